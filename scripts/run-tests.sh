@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs every test suite: native (CTest), then the page's and browser tests when present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build}
+
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+
+if [ -f web/package.json ] && [ -d web/node_modules ]; then
+  (cd web && npm test --silent)
+fi

@@ -1,0 +1,160 @@
+#include "db/sqlite.h"
+
+namespace qm::db {
+
+CommandError sqlite_error(sqlite3* handle, int rc) {
+  if (handle != nullptr) {
+    if (const char* msg = sqlite3_errmsg(handle); msg != nullptr && *msg != '\0') {
+      return CommandError::database(msg);
+    }
+  }
+  return CommandError::database("Error code " + std::to_string(rc) + ": " + sqlite3_errstr(rc));
+}
+
+CommandError no_rows_error() { return CommandError::database("Query returned no rows"); }
+
+Result<Connection> Connection::open(const std::string& path, int flags) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Connection conn(raw);
+  if (rc != SQLITE_OK) {
+    if (raw == nullptr) return CommandError::database("Error code " + std::to_string(rc) + ": " + sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(raw, 1);
+    return sqlite_error(raw, sqlite3_extended_errcode(raw));
+  }
+  return conn;
+}
+
+Result<Statement> Connection::prepare(std::string_view sql) const {
+  sqlite3_stmt* stmt = nullptr;
+  const int rc = sqlite3_prepare_v2(handle(), sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return sqlite_error(handle(), rc);
+  }
+  return Statement(handle(), stmt);
+}
+
+Status Connection::execute_batch(std::string_view sql) const {
+  const char* tail = sql.data();
+  const char* end = sql.data() + sql.size();
+  while (tail < end) {
+    sqlite3_stmt* raw = nullptr;
+    const char* next = nullptr;
+    const int rc = sqlite3_prepare_v2(handle(), tail, static_cast<int>(end - tail), &raw, &next);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      return sqlite_error(handle(), rc);
+    }
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw, &sqlite3_finalize);
+    tail = next;
+    if (!stmt) continue;  // only whitespace or a comment was left
+    int step_rc;
+    while ((step_rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (step_rc != SQLITE_DONE) return sqlite_error(handle(), step_rc);
+  }
+  return ok_status();
+}
+
+std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(handle()); }
+int Connection::changes() const { return sqlite3_changes(handle()); }
+
+Status Statement::bind(int index, std::int64_t value) {
+  const int rc = sqlite3_bind_int64(stmt_.get(), index, value);
+  if (rc != SQLITE_OK) return sqlite_error(db_, rc);
+  return ok_status();
+}
+
+Status Statement::bind(int index, std::string_view value) {
+  const int rc = sqlite3_bind_text64(stmt_.get(), index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  if (rc != SQLITE_OK) return sqlite_error(db_, rc);
+  return ok_status();
+}
+
+Status Statement::bind(int index, std::nullptr_t) {
+  const int rc = sqlite3_bind_null(stmt_.get(), index);
+  if (rc != SQLITE_OK) return sqlite_error(db_, rc);
+  return ok_status();
+}
+
+Result<bool> Statement::step() {
+  const int rc = sqlite3_step(stmt_.get());
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return sqlite_error(db_, rc);
+}
+
+void Statement::reset() {
+  sqlite3_reset(stmt_.get());
+  sqlite3_clear_bindings(stmt_.get());
+}
+
+namespace {
+const char* storage_class_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    case SQLITE_BLOB: return "Blob";
+    default: return "Null";
+  }
+}
+}  // namespace
+
+bool RowReader::expect(int column, bool allow_null, int wanted) {
+  if (error_) return false;
+  const int type = sqlite3_column_type(stmt_, column);
+  if (type == wanted || (allow_null && type == SQLITE_NULL)) return type == wanted;
+  const char* name = sqlite3_column_name(stmt_, column);
+  error_ = std::string("Invalid column type ") + storage_class_name(type) + " at index: " + std::to_string(column) +
+           ", name: " + (name ? name : "");
+  return false;
+}
+
+std::int64_t RowReader::integer() {
+  const int c = column_++;
+  return expect(c, false, SQLITE_INTEGER) ? sqlite3_column_int64(stmt_, c) : 0;
+}
+
+std::string RowReader::text() {
+  const int c = column_++;
+  if (!expect(c, false, SQLITE_TEXT)) return {};
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+  return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)));
+}
+
+std::optional<std::int64_t> RowReader::optional_integer() {
+  const int c = column_++;
+  if (!expect(c, true, SQLITE_INTEGER)) return std::nullopt;
+  return sqlite3_column_int64(stmt_, c);
+}
+
+std::optional<std::string> RowReader::optional_text() {
+  const int c = column_++;
+  if (!expect(c, true, SQLITE_TEXT)) return std::nullopt;
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+  return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)));
+}
+
+Status RowReader::status() const {
+  if (error_) return CommandError::database(*error_);
+  return ok_status();
+}
+
+Result<Transaction> Transaction::begin(const Connection& conn) {
+  QM_TRY(conn.execute_batch("BEGIN DEFERRED"));
+  return Transaction(&conn);
+}
+
+Status Transaction::commit() {
+  Status status = conn_->execute_batch("COMMIT");
+  if (status.ok()) conn_ = nullptr;  // a failed commit is rolled back on destruction
+  return status;
+}
+
+Transaction::~Transaction() {
+  if (conn_ != nullptr) (void)conn_->execute_batch("ROLLBACK");
+}
+
+}  // namespace qm::db

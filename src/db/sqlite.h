@@ -1,0 +1,159 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.h"
+
+namespace qm::db {
+
+// The Database error for a failed SQLite call: SQLite's own message where the
+// connection captured one, else the extended code and its description.
+CommandError sqlite_error(sqlite3* handle, int rc);
+CommandError no_rows_error();
+
+class Statement;
+
+// Owns one connection; closing finalizes nothing by itself, so statements are
+// owned separately and always die first (they hold the connection by pointer).
+class Connection {
+ public:
+  static Result<Connection> open(const std::string& path, int flags);
+
+  sqlite3* handle() const { return db_.get(); }
+  Result<Statement> prepare(std::string_view sql) const;
+  // Runs the statements of a script one after another up to the first failure.
+  Status execute_batch(std::string_view sql) const;
+  std::int64_t last_insert_rowid() const;
+  int changes() const;
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  };
+  explicit Connection(sqlite3* db) : db_(db) {}
+  std::unique_ptr<sqlite3, Closer> db_;
+};
+
+// Reads one row column by column, in order; the first column of an
+// unexpected storage class fails the whole read.
+class RowReader {
+ public:
+  RowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}  // NOLINT
+  std::int64_t integer();
+  std::string text();
+  std::optional<std::int64_t> optional_integer();
+  std::optional<std::string> optional_text();
+  void skip() { ++column_; }
+  Status status() const;
+
+ private:
+  bool expect(int column, bool allow_null, int wanted);
+  sqlite3_stmt* stmt_;
+  int column_ = 0;
+  std::optional<std::string> error_;
+};
+
+class Statement {
+ public:
+  // Parameters are numbered from 1, as SQLite counts them.
+  Status bind(int index, std::int64_t value);
+  Status bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
+  Status bind(int index, bool value) { return bind(index, static_cast<std::int64_t>(value ? 1 : 0)); }
+  Status bind(int index, std::string_view value);
+  Status bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
+  Status bind(int index, const char* value) { return bind(index, std::string_view(value)); }
+  Status bind(int index, std::nullptr_t);
+  template <class T>
+  Status bind(int index, const std::optional<T>& value) {
+    return value ? bind(index, *value) : bind(index, nullptr);
+  }
+  template <class... A>
+  Status bind_all(const A&... args) {
+    int index = 0;
+    Status status = ok_status();
+    ((status.ok() ? (void)(status = bind(++index, args)) : void()), ...);
+    return status;
+  }
+
+  // True when a row is ready, false when the statement is done.
+  Result<bool> step();
+  // Makes the statement ready for new bindings, as when run once per element.
+  void reset();
+  RowReader row() const { return RowReader(stmt_.get()); }
+  sqlite3_stmt* handle() const { return stmt_.get(); }
+
+ private:
+  friend class Connection;
+  struct Finalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+  };
+  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  sqlite3* db_;
+  std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+};
+
+// Runs a statement that returns no rows; gives the count of changed rows.
+template <class... A>
+Result<int> execute(const Connection& conn, std::string_view sql, const A&... args) {
+  QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
+  QM_TRY(stmt.bind_all(args...));
+  QM_TRY_ASSIGN(bool has_row, stmt.step());
+  (void)has_row;
+  return conn.changes();
+}
+
+// Every row of a query, each through the mapper.
+template <class Map, class... A>
+auto query_all(const Connection& conn, std::string_view sql, Map map, const A&... args)
+    -> Result<std::vector<decltype(map(std::declval<RowReader&>()))>> {
+  using Row = decltype(map(std::declval<RowReader&>()));
+  QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
+  QM_TRY(stmt.bind_all(args...));
+  std::vector<Row> rows;
+  for (;;) {
+    QM_TRY_ASSIGN(bool has_row, stmt.step());
+    if (!has_row) break;
+    RowReader reader = stmt.row();
+    Row value = map(reader);
+    QM_TRY(reader.status());
+    rows.push_back(std::move(value));
+  }
+  return rows;
+}
+
+// The first row of a query; "Query returned no rows" when there is none.
+template <class Map, class... A>
+auto query_one(const Connection& conn, std::string_view sql, Map map, const A&... args)
+    -> Result<decltype(map(std::declval<RowReader&>()))> {
+  QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
+  QM_TRY(stmt.bind_all(args...));
+  QM_TRY_ASSIGN(bool has_row, stmt.step());
+  if (!has_row) return no_rows_error();
+  RowReader reader = stmt.row();
+  auto value = map(reader);
+  QM_TRY(reader.status());
+  return value;
+}
+
+// A deferred transaction that rolls back unless committed.
+class Transaction {
+ public:
+  static Result<Transaction> begin(const Connection& conn);
+  Status commit();
+  Transaction(Transaction&& other) noexcept : conn_(other.conn_) { other.conn_ = nullptr; }
+  Transaction& operator=(Transaction&&) = delete;
+  ~Transaction();
+
+ private:
+  explicit Transaction(const Connection* conn) : conn_(conn) {}
+  const Connection* conn_;
+};
+
+}  // namespace qm::db

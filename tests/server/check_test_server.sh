@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Checks the test server's command interface from outside, byte for byte.
+set -euo pipefail
+server=$1
+cfg=$(mktemp -d)
+out=$(mktemp)
+XDG_CONFIG_HOME=$cfg "$server" 0 >"$out" &
+pid=$!
+trap 'kill $pid 2>/dev/null; rm -rf "$cfg" "$out"' EXIT
+for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.05; done
+port=$(head -n1 "$out")
+fail=0
+
+expect() { # name, body, wanted status, wanted reply
+  local got status
+  got=$(curl -s -o /dev/stdout -w '\n%{http_code}' -H 'Content-Type: application/json' -X POST --data-binary "$2" "http://127.0.0.1:$port/ipc")
+  status=${got##*$'\n'}
+  got=${got%$'\n'*}
+  if [ "$status" != "$3" ] || { [ -n "$4" ] && [ "$got" != "$4" ]; }; then
+    echo "FAIL $1: status $status, reply $got"; fail=1
+  else
+    echo "ok   $1"
+  fi
+}
+
+expect "unknown command" '{"cmd":"nope","args":{}}' 200 '{"err":"Command nope not found"}'
+expect "case differs" '{"cmd":"LIST_SCENES","args":{}}' 200 '{"err":"Command LIST_SCENES not found"}'
+expect "host operation" '{"cmd":"plugin:fs.read","args":{}}' 200 '{"err":"Command plugin:fs.read not allowed by ACL"}'
+expect "not json" 'hello' 400 ''
+expect "invalid utf-8" $'{"cmd":"\xff\xfe","args":{}}' 400 ''
+expect "no cmd" '{"args":{}}' 400 ''
+deep=$(printf '[%.0s' $(seq 20000))
+closing=$(printf ']%.0s' $(seq 20000))
+expect "deep nesting, unclosed" "{\"cmd\":\"x\",\"args\":$deep" 400 ''
+expect "deep nesting, closed" "{\"cmd\":\"x\",\"args\":$deep$closing}" 200 '{"err":"Command x not found"}'
+expect "server still up" '{"cmd":"nope","args":{}}' 200 '{"err":"Command nope not found"}'
+exit $fail

@@ -1,0 +1,82 @@
+// A loopback HTTP server that links the core: browser tests and outside
+// checks reach the real commands through POST /ipc, and the page is served
+// from web/dist. Usage: test_server <port|0> [dist-folder]
+#include <httplib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "core/app_data_dir.h"
+#include "core/envelope.h"
+#include "core/json_writer.h"
+#include "db/db_state.h"
+
+namespace {
+
+std::string error_envelope(const std::string& text) {
+  std::string out = R"({"err":)";
+  qm::append_json_string(out, text);
+  return out + "}";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: test_server <port|0> [dist-folder]\n";
+    return 2;
+  }
+  const int port = std::atoi(argv[1]);
+  const qm::Application app{qm::app_data_dir_from_environment()};
+  qm::DbState db;
+  // Commands run one at a time, as on the program's main thread.
+  std::mutex calls;
+
+  httplib::Server server;
+  server.Post("/ipc", [&](const httplib::Request& req, httplib::Response& res) {
+    qm::Json call;
+    try {
+      call = qm::Json::parse(req.body);
+    } catch (const qm::Json::exception& e) {
+      res.status = 400;
+      res.set_content(error_envelope(std::string("Bad request body: ") + e.what()), "application/json");
+      return;
+    }
+    if (!call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
+      res.status = 400;
+      res.set_content(error_envelope("Bad request body: expected {\"cmd\": name, \"args\": object}"),
+                      "application/json");
+      return;
+    }
+    std::string name = call["cmd"].get<std::string>();
+    qm::Json args = call.contains("args") ? std::move(call["args"]) : qm::Json::object();
+    std::string body;
+    {
+      std::lock_guard lock(calls);
+      if (name.rfind("plugin:", 0) == 0) {
+        body = qm::reply_envelope(qm::not_allowed(name));
+      } else {
+        body = qm::run_call_envelope(std::move(name), std::move(args), app, db);
+      }
+    }
+    res.status = 200;
+    res.set_content(body, "application/json");
+  });
+  if (argc >= 3) server.set_mount_point("/", argv[2]);
+
+  int bound = port;
+  if (port == 0) {
+    bound = server.bind_to_any_port("127.0.0.1");
+  } else if (!server.bind_to_port("127.0.0.1", port)) {
+    bound = -1;
+  }
+  if (bound <= 0) {
+    std::cerr << "test_server: cannot bind 127.0.0.1:" << port << "\n";
+    return 1;
+  }
+  std::cout << bound << std::endl;
+  return server.listen_after_bind() ? 0 : 1;
+}

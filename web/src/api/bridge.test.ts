@@ -1,0 +1,112 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { installFakeBridge, Rejection, removeFakeBridge } from '../test/fakeBridge';
+import { invoke, settleEnvelope } from './bridge';
+import { openDialog, saveDialog, setWebviewZoom } from './host';
+
+afterEach(removeFakeBridge);
+
+describe('settleEnvelope', () => {
+  it.each([
+    ['text ok', '{"ok":{"title":"A","schema_version":"1"}}', { title: 'A', schema_version: '1' }],
+    ['text ok null', '{"ok":null}', null],
+    ['object ok', { ok: [1, 2] }, [1, 2]],
+    ['object ok null', { ok: null }, null],
+  ])('resolves the ok value (%s)', (_name, reply, expected) => {
+    expect(settleEnvelope('cmd', reply)).toEqual(expected);
+  });
+
+  it.each([
+    ['text err string', '{"err":"No project open"}', 'No project open'],
+    ['object err string', { err: 'Not found' }, 'Not found'],
+    [
+      'validation object',
+      '{"err":{"code":"costume_not_found","message":"Costume does not exist"}}',
+      { code: 'costume_not_found', message: 'Costume does not exist' },
+    ],
+    ['err null', '{"err":null}', null],
+  ])('throws exactly the err value (%s)', (_name, reply, expected) => {
+    let thrown: unknown = 'nothing thrown';
+    try {
+      settleEnvelope('cmd', reply);
+    } catch (error) {
+      thrown = error;
+    }
+    expect(thrown).toEqual(expected);
+  });
+
+  it.each([['not json'], ['{}'], [42], [null], ['"ok"']])('rejects a malformed reply %j', (reply) => {
+    expect(() => settleEnvelope('list_scenes', reply)).toThrow();
+  });
+});
+
+describe('invoke', () => {
+  it('posts one JSON text with the launch key, the name and the arguments, dropping undefined keys', async () => {
+    const bridge = installFakeBridge({ open_project: { title: 'T', schema_version: '1' } }, { key: 'k-123' });
+    await invoke('open_project', { path: '/p.db', skip: undefined, none: null });
+    expect(bridge.calls).toEqual([
+      { key: 'k-123', cmd: 'open_project', args: { path: '/p.db', none: null } },
+    ]);
+  });
+
+  it('sends an empty object when a command has no arguments', async () => {
+    const bridge = installFakeBridge({ list_scenes: [] });
+    await invoke('list_scenes');
+    expect(bridge.calls[0]?.args).toEqual({});
+  });
+
+  it.each([false, true])('rejects with the host value unchanged (object envelopes: %s)', async (objectEnvelopes) => {
+    const validation = { code: 'costume_character_immutable', message: 'x' };
+    installFakeBridge(
+      {
+        get_scene: () => {
+          throw new Rejection('Not found');
+        },
+        upsert_costume: () => {
+          throw new Rejection(validation);
+        },
+      },
+      { objectEnvelopes },
+    );
+    await expect(invoke('get_scene', { id: 1 })).rejects.toBe('Not found');
+    await expect(invoke('upsert_costume', {})).rejects.toEqual(validation);
+  });
+
+  it('rejects when there is no host bridge', async () => {
+    await expect(invoke('list_scenes')).rejects.toBeTypeOf('string');
+  });
+});
+
+describe('host operations', () => {
+  it('opens a folder chooser with the host operation arguments and passes a cancel on as null', async () => {
+    const bridge = installFakeBridge({ 'plugin:dialog.open': null });
+    const chosen = await openDialog({ title: 'Choose folder', directory: true });
+    expect(chosen).toBeNull();
+    expect(bridge.calls[0]).toMatchObject({
+      cmd: 'plugin:dialog.open',
+      args: { title: 'Choose folder', filters: [], multiple: false, directory: true },
+    });
+  });
+
+  it('returns the chosen save path', async () => {
+    const bridge = installFakeBridge({ 'plugin:dialog.save': '/tmp/out.pdf' });
+    const filters = [{ name: 'PDF', extensions: ['pdf'] }];
+    await expect(saveDialog({ title: 'Save', defaultPath: '/tmp/a.pdf', filters })).resolves.toBe('/tmp/out.pdf');
+    expect(bridge.argsOf('plugin:dialog.save')).toEqual([{ title: 'Save', defaultPath: '/tmp/a.pdf', filters }]);
+  });
+
+  it('sets the zoom without surfacing a refusal', async () => {
+    const bridge = installFakeBridge({
+      'plugin:webview.set_zoom': () => {
+        throw new Rejection('Command plugin:webview.set_zoom not allowed by ACL');
+      },
+    });
+    const unhandled: unknown[] = [];
+    const onUnhandled = (reason: unknown) => unhandled.push(reason);
+    process.on('unhandledRejection', onUnhandled);
+    setWebviewZoom(1.5);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    process.off('unhandledRejection', onUnhandled);
+    expect(bridge.argsOf('plugin:webview.set_zoom')).toEqual([{ value: 1.5 }]);
+    expect(unhandled).toEqual([]);
+  });
+});

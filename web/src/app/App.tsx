@@ -1,0 +1,42 @@
+import { useEffect, useReducer, useRef, useState } from 'react';
+import { errorText } from '../api/errorText';
+import { Dashboard } from '../dashboard/Dashboard';
+import { ProjectShell } from '../project/ProjectShell';
+import { SetupWizard } from '../wizard/SetupWizard';
+import { useUiZoom } from '../zoom/useUiZoom';
+import { appPhaseReducer, initialAppPhase } from './appPhase';
+import { LoadingScreen } from './LoadingScreen';
+import { runStartup } from './startup';
+
+export function App() {
+  const [state, dispatch] = useReducer(appPhaseReducer, initialAppPhase);
+  const [startupError, setStartupError] = useState<string | null>(null);
+  const started = useRef(false);
+
+  // Zoom keys and wheel work in every phase, the loading screen included.
+  useUiZoom();
+
+  useEffect(() => {
+    // Once per page life; strict mode's second effect run must not repeat it.
+    if (started.current) return;
+    started.current = true;
+    runStartup(dispatch).catch((error: unknown) => setStartupError(errorText(error)));
+  }, []);
+
+  switch (state.phase) {
+    case 'loading':
+      return <LoadingScreen error={startupError} />;
+    case 'dashboard':
+      return <Dashboard settings={state.settings} dispatch={dispatch} />;
+    case 'project-setup':
+      return <SetupWizard meta={state.meta} settings={state.settings} dispatch={dispatch} />;
+    case 'project':
+      return (
+        <ProjectShell
+          meta={state.meta}
+          projectPath={state.settings.last_opened_path}
+          dispatch={dispatch}
+        />
+      );
+  }
+}

@@ -1,0 +1,17 @@
+// Cached per-user settings and the zoom store that refreshes them.
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { getAppSettings, setUiZoom } from '../api/commands';
+import { queryKeys } from '../api/queryKeys';
+
+export function useAppSettings() {
+  return useQuery({ queryKey: queryKeys.appSettings, queryFn: getAppSettings });
+}
+
+export function useSetUiZoom() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: (zoom: number | null) => setUiZoom(zoom),
+    // Returning the promise makes the mutation finish after the refetch.
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: queryKeys.appSettings }),
+  });
+}

@@ -1,0 +1,4 @@
+export const en = {
+  loading: 'Loading…',
+  setup_save_failed: 'Save failed: {{error}}',
+};
