@@ -1,12 +1,26 @@
-#include <array>
+#include <vector>
 
-#include "core/dispatch.h"
+#include "commands/families.h"
 
 namespace qm {
 
-// Commands join the index family by family as they are built.
+// Commands join the index family by family as they are built; each family
+// gives its entries in the order of its own table.
 std::span<const CommandEntry> command_index() {
-  static const std::array<CommandEntry, 0> index{};
+  static const std::vector<CommandEntry> index = [] {
+    std::vector<CommandEntry> all;
+    using Family = std::span<const CommandEntry> (*)();
+    const Family families[] = {
+        // family functions are listed here
+        nullptr,
+    };
+    for (Family family : families) {
+      if (family == nullptr) continue;
+      const auto entries = family();
+      all.insert(all.end(), entries.begin(), entries.end());
+    }
+    return all;
+  }();
   return index;
 }
 
