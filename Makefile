@@ -19,8 +19,7 @@ test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR)
 
 run: build
-	@if [ -x $(BUILD_DIR)/quillamore ]; then exec $(BUILD_DIR)/quillamore; \
-	else echo "The application window is not built yet: only the core, its tests and the test server exist."; fi
+	@exec $(BUILD_DIR)/quillamore
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -12,6 +12,15 @@ std::span<const CommandEntry> command_index() {
     using Family = std::span<const CommandEntry> (*)();
     const Family families[] = {
         // family functions are listed here
+        project_commands,
+        settings_commands,
+        project_settings_commands,
+        overview_commands,
+        scene_commands,
+        story_day_commands,
+        character_commands,
+        costume_commands,
+        location_commands,
         nullptr,
     };
     for (Family family : families) {

@@ -11,6 +11,20 @@ CommandError sqlite_error(sqlite3* handle, int rc) {
   return CommandError::database("Error code " + std::to_string(rc) + ": " + sqlite3_errstr(rc));
 }
 
+std::vector<std::string_view> split_statements(std::string_view sql) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    if (sql[i] != ';') continue;
+    const std::string candidate(sql.substr(start, i + 1 - start));
+    if (sqlite3_complete(candidate.c_str()) == 0) continue;
+    out.push_back(sql.substr(start, i + 1 - start));
+    start = i + 1;
+  }
+  if (sql.find_first_not_of(" \t\r\n", start) != std::string_view::npos) out.push_back(sql.substr(start));
+  return out;
+}
+
 CommandError no_rows_error() { return CommandError::database("Query returned no rows"); }
 
 Result<Connection> Connection::open(const std::string& path, int flags) {

@@ -20,6 +20,10 @@ CommandError no_rows_error();
 
 class Statement;
 
+// Splits a script into its statements, each ending with its semicolon, where
+// SQLite itself would end them (quotes, comments and trigger bodies kept).
+std::vector<std::string_view> split_statements(std::string_view sql);
+
 // Owns one connection; closing finalizes nothing by itself, so statements are
 // owned separately and always die first (they hold the connection by pointer).
 class Connection {

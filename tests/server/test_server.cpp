@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <mutex>
 #include <string>
+
+#include "config/app_config.h"
 
 #include "core/app_data_dir.h"
 #include "core/envelope.h"
@@ -22,6 +25,31 @@ std::string error_envelope(const std::string& text) {
   return out + "}";
 }
 
+bool granted(std::string_view name) {
+  for (auto op : qm::config::kGrantedHostOperations) {
+    if (op == name) return true;
+  }
+  return false;
+}
+
+// Stands in for the host's own operations: dialogs answer from what the test
+// queued (null when nothing is queued), and every operation is logged.
+struct HostStandIn {
+  std::deque<qm::Json> dialog_answers;
+  qm::Json log = qm::Json::array();
+
+  std::string run(const std::string& name, const qm::Json& args) {
+    if (!granted(name)) return qm::reply_envelope(qm::not_allowed(name));
+    log.push_back({{"cmd", name}, {"args", args}});
+    qm::Json answer = nullptr;
+    if (name != "plugin:webview.set_zoom" && name != "plugin:dialog.message" && !dialog_answers.empty()) {
+      answer = std::move(dialog_answers.front());
+      dialog_answers.pop_front();
+    }
+    return R"({"ok":)" + answer.dump() + "}";
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +62,7 @@ int main(int argc, char** argv) {
   qm::DbState db;
   // Commands run one at a time, as on the program's main thread.
   std::mutex calls;
+  HostStandIn host;
 
   httplib::Server server;
   server.Post("/ipc", [&](const httplib::Request& req, httplib::Response& res) {
@@ -57,13 +86,28 @@ int main(int argc, char** argv) {
     {
       std::lock_guard lock(calls);
       if (name.rfind("plugin:", 0) == 0) {
-        body = qm::reply_envelope(qm::not_allowed(name));
+        body = host.run(name, args);
       } else {
         body = qm::run_call_envelope(std::move(name), std::move(args), app, db);
       }
     }
     res.status = 200;
     res.set_content(body, "application/json");
+  });
+  // Test controls: queue dialog answers (a JSON array), read the host log.
+  server.Post("/test/dialog-answers", [&](const httplib::Request& req, httplib::Response& res) {
+    const qm::Json answers = qm::Json::parse(req.body, nullptr, false);
+    if (!answers.is_array()) {
+      res.status = 400;
+      return;
+    }
+    std::lock_guard lock(calls);
+    for (const auto& a : answers) host.dialog_answers.push_back(a);
+    res.set_content("null", "application/json");
+  });
+  server.Get("/test/host-log", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(calls);
+    res.set_content(host.log.dump(), "application/json");
   });
   if (argc >= 3) server.set_mount_point("/", argv[2]);
 

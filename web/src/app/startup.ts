@@ -2,6 +2,7 @@
 // the last project or fall back to the dashboard.
 import { clearLastOpened, getAppSettings, openProject } from '../api/commands';
 import { setWebviewZoom } from '../api/host';
+import type { AppSettings, ProjectInfo } from '../api/types';
 import type { AppDispatch } from './appPhase';
 
 /** Rejects only when the settings cannot be read; the caller shows why. */
@@ -15,7 +16,7 @@ export async function runStartup(dispatch: AppDispatch): Promise<void> {
     return;
   }
 
-  let reopened;
+  let reopened: { meta: ProjectInfo; settings: AppSettings };
   try {
     const meta = await openProject(lastPath);
     reopened = { meta, settings: await getAppSettings() };

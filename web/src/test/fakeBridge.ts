@@ -15,6 +15,9 @@ export class Rejection {
 
 export type Handler = (args: Record<string, unknown>) => unknown;
 
+/** A handler, or a fixed reply. */
+export type Answer = Handler | object | string | number | boolean | null;
+
 export interface FakeBridge {
   calls: RecordedCall[];
   /** Names of the calls so far, in order. */
@@ -29,7 +32,7 @@ export interface FakeBridgeOptions {
 }
 
 export function installFakeBridge(
-  handlers: Record<string, Handler | unknown>,
+  handlers: Record<string, Answer>,
   options: FakeBridgeOptions = {},
 ): FakeBridge {
   const calls: RecordedCall[] = [];
@@ -42,7 +45,7 @@ export function installFakeBridge(
     } else {
       const handler = handlers[call.cmd];
       try {
-        const value = typeof handler === 'function' ? await (handler as Handler)(call.args) : handler;
+        const value = typeof handler === 'function' ? await handler(call.args) : handler;
         envelope = { ok: value === undefined ? null : value };
       } catch (error) {
         if (!(error instanceof Rejection)) throw error;

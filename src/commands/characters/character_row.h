@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/records.h"
+#include "db/sqlite.h"
+
+namespace qm {
+
+// The eight character columns, with no filter and no order; completed by a
+// WHERE, an ORDER BY or both.
+inline constexpr char CHARACTER_SELECT[] =
+    "SELECT id, role_number, character_name, actor_name, \"type\", quantity, sort_position, notes "
+    "FROM character";
+
+// The character lists' order: type rank, blank role numbers last, role number
+// as trimmed lower-case text ("10" before "2"), lower-case name. Unqualified
+// columns, so it also serves queries that join scene_character.
+inline constexpr char CHARACTER_ORDER_BY[] =
+    "ORDER BY CASE \"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
+    "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, "
+    "CASE WHEN role_number IS NULL OR TRIM(role_number) = '' THEN 1 ELSE 0 END, "
+    "LOWER(TRIM(COALESCE(role_number, ''))), LOWER(character_name)";
+
+// Reads the next eight columns of the row in CHARACTER_SELECT's order.
+Character character_from_row(db::RowReader& row);
+
+}  // namespace qm

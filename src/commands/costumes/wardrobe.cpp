@@ -1,0 +1,52 @@
+#include <string>
+
+#include "commands/costumes/costume_row.h"
+#include "commands/costumes/costumes.h"
+#include "commands/db_command.h"
+
+namespace qm {
+
+Result<std::vector<Costume>> list_character_costumes(const db::Connection& conn, std::int64_t character_id) {
+  static const std::string sql = std::string(COSTUME_SELECT) + " WHERE character_id = ?1 ORDER BY LOWER(name), id";
+  return db::query_all(conn, sql, costume_from_row, character_id);
+}
+
+Result<Costume> upsert_costume(const db::Connection& conn, const CostumeInput& input) {
+  std::int64_t id = 0;
+  if (input.id) {
+    Result<std::int64_t> owner = query_integer(conn, "SELECT character_id FROM costume WHERE id = ?1", *input.id);
+    if (!owner.ok()) {
+      if (is_no_rows(owner.error())) return CommandError::not_found();
+      return std::move(owner).error();
+    }
+    // An assignment's character is its costume's: moving a costume would
+    // leave its assignments naming the wrong character.
+    if (owner.value() != input.character_id) {
+      return CommandError::validation("costume_character_immutable",
+                                      "A costume's character cannot be changed after creation");
+    }
+    QM_TRY_ASSIGN(int changed, db::execute(conn, "UPDATE costume\nSET name = ?1, description = ?2, notes = ?3\nWHERE id = ?4",
+                                           input.name, input.description, input.notes, *input.id));
+    if (changed == 0) return CommandError::not_found();
+    id = *input.id;
+  } else {
+    QM_TRY_ASSIGN(std::int64_t count,
+                  query_integer(conn, "SELECT COUNT(*) FROM character WHERE id = ?1", input.character_id));
+    if (count == 0) return CommandError::not_found();
+    QM_TRY(db::execute(conn, "INSERT INTO costume (character_id, name, description, notes)\nVALUES (?1, ?2, ?3, ?4)",
+                       input.character_id, input.name, input.description, input.notes));
+    id = conn.last_insert_rowid();
+  }
+  static const std::string read_back = std::string(COSTUME_SELECT) + " WHERE id = ?1";
+  Result<Costume> costume = db::query_one(conn, read_back, costume_from_row, id);
+  if (!costume.ok() && is_no_rows(costume.error())) return CommandError::not_found();
+  return costume;
+}
+
+Status delete_costume(const db::Connection& conn, std::int64_t id) {
+  QM_TRY_ASSIGN(int deleted, db::execute(conn, "DELETE FROM costume WHERE id = ?1", id));
+  if (deleted == 0) return CommandError::not_found();
+  return ok_status();
+}
+
+}  // namespace qm

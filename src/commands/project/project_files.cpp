@@ -1,0 +1,210 @@
+#include "commands/project/project_files.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "commands/families.h"
+#include "commands/settings/settings_file.h"
+#include "commands/text_trim.h"
+#include "db/db_state.h"
+#include "db/open_project_db.h"
+
+namespace qm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTitleWrite = "INSERT OR REPLACE INTO project_meta (key, value) VALUES ('title', ?1)";
+constexpr std::string_view kVersionWrite =
+    "INSERT OR REPLACE INTO project_meta (key, value) VALUES ('schema_version', '1')";
+constexpr std::string_view kTitleRead = "SELECT value FROM project_meta WHERE key = 'title'";
+constexpr std::string_view kVersionRead = "SELECT value FROM project_meta WHERE key = 'schema_version'";
+
+Result<std::string> read_text(const db::Connection& conn, std::string_view sql) {
+  return db::query_one(conn, sql, [](db::RowReader& r) { return r.text(); });
+}
+
+Status write_title(const db::Connection& conn, const std::string& title) {
+  QM_TRY(db::execute(conn, kTitleWrite, title));
+  return ok_status();
+}
+
+bool status_known(const fs::path& p) {
+  std::error_code ec;
+  (void)fs::status(p, ec);
+  return !ec;
+}
+
+Result<ProjectInfo> open_project(const CommandRequest& req, const std::string& path) {
+  if (!status_known(path)) return CommandError::file_not_found(path);
+  QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(path));
+  QM_TRY_ASSIGN(std::string title, read_text(conn, kTitleRead));
+  QM_TRY_ASSIGN(std::string version, read_text(conn, kVersionRead));
+  {
+    QM_TRY_ASSIGN(DbState::Guard guard, req.db.lock());
+    guard.slot() = std::move(conn);  // the previous connection closes here
+  }
+  (void)record_recent_project(req.app, path, title);  // the project is open either way
+  return ProjectInfo{title, version};
+}
+
+Result<ProjectInfo> create_project(const CommandRequest& req, const std::string& path, const std::string& title) {
+  // Checked before the old file is deleted: a cut-short path would delete another file.
+  QM_TRY(db::refuse_nul_in_path(path));
+  if (status_known(path) && ::unlink(path.c_str()) != 0) {
+    return CommandError::message("Cannot remove old file: " + std::error_code(errno, std::generic_category()).message());
+  }
+  QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(path));
+  QM_TRY(write_title(conn, title));
+  QM_TRY(db::execute(conn, kVersionWrite));
+  QM_TRY_ASSIGN(DbState::Guard guard, req.db.lock());
+  guard.slot() = std::move(conn);
+  (void)record_recent_project(req.app, path, title);
+  return ProjectInfo{title, "1"};
+}
+
+Result<Unit> close_project(const CommandRequest& req) {
+  QM_TRY_ASSIGN(DbState::Guard guard, req.db.lock());
+  guard.slot().reset();
+  return Unit{};
+}
+
+// Step 5 of a rename: whether the file must move to `target`, or an error
+// when another file already holds that name.
+Result<bool> needs_move(const fs::path& current, const fs::path& target, const std::string& stem) {
+  if (current == target) return false;
+  if (status_known(target)) {
+    std::error_code ec_a;
+    std::error_code ec_b;
+    const fs::path a = fs::canonical(current, ec_a);
+    const fs::path b = fs::canonical(target, ec_b);
+    if ((!ec_a && !ec_b && a == b) || (ec_a && ec_b)) return false;
+  }
+  if (status_known(target)) {
+    return CommandError::message("A project named '" + stem + "' already exists in that folder");
+  }
+  return true;
+}
+
+Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string& path, const std::string& new_title) {
+  const std::string title(trim_unicode_space(new_title));
+  if (title.empty()) return CommandError::message("Project title cannot be empty");
+  std::string stem = sanitize_file_name(title);
+  while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
+  if (stem.empty()) return CommandError::message("Invalid project title");
+  QM_TRY(db::refuse_nul_in_path(path));
+  QM_TRY(db::refuse_nul_in_path(stem));
+
+  const fs::path current(path);
+  if (path.empty() || !current.has_relative_path()) {
+    return CommandError::message("Cannot determine parent directory of project file");
+  }
+  const fs::path target = current.parent_path() / (stem + ".db");
+  const std::string target_text = target.string();
+  QM_TRY_ASSIGN(bool move, needs_move(current, target, stem));
+
+  QM_TRY_ASSIGN(DbState::Guard guard, req.db.lock());
+  const bool was_open = guard.slot().has_value();
+  guard.slot().reset();
+
+  if (move) {
+    std::error_code ec;
+    fs::rename(current, target, ec);
+    if (ec) {
+      if (was_open) {
+        auto reopened = db::open_project_db(path);
+        if (reopened.ok()) guard.slot() = std::move(reopened).value();
+      }
+      return CommandError::message("Could not rename project file: " + ec.message());
+    }
+  }
+  QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(target_text));
+  QM_TRY(write_title(conn, title));
+  auto version = read_text(conn, kVersionRead);
+  const std::string schema_version = version.ok() ? version.value() : "1";
+  if (was_open) guard.slot() = std::move(conn);
+  QM_TRY(update_recent_project(req.app, path, target_text, title));
+  return ProjectInfo{title, schema_version};
+}
+
+Result<ProjectInfo> duplicate_project_file(const CommandRequest& req, const std::string& src, const std::string& dst,
+                                           const std::string& new_title) {
+  QM_TRY(db::refuse_nul_in_path(src));
+  QM_TRY(db::refuse_nul_in_path(dst));
+  std::error_code ec;
+  // copy_file refuses to copy a file onto itself (which would empty it).
+  fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
+  if (ec) return CommandError::message("Could not copy file: " + ec.message());
+  auto conn = db::open_plain_connection(dst);
+  if (!conn.ok()) {
+    const auto* sqlite = std::get_if<CommandError::Database>(&conn.error().value());
+    return CommandError::message("Could not open copy: " + (sqlite ? sqlite->detail : conn.error().text()));
+  }
+  QM_TRY(write_title(conn.value(), new_title));
+  { auto closing = std::move(conn).value(); }
+  (void)record_recent_project(req.app, dst, new_title);
+  return ProjectInfo{new_title, "1"};
+}
+
+CommandReply create_project_command(const CommandRequest& req) {
+  ArgReader args(req);
+  auto path = args.required<std::string>("path");
+  auto title = args.required<std::string>("title");
+  QM_ARGS_OR_REJECT(args);
+  return reply_with(create_project(req, path, title));
+}
+
+CommandReply open_project_command(const CommandRequest& req) {
+  ArgReader args(req);
+  auto path = args.required<std::string>("path");
+  QM_ARGS_OR_REJECT(args);
+  return reply_with(open_project(req, path));
+}
+
+CommandReply close_project_command(const CommandRequest& req) { return reply_with(close_project(req)); }
+
+CommandReply rename_project_command(const CommandRequest& req) {
+  ArgReader args(req);
+  auto path = args.required<std::string>("path");
+  auto new_title = args.required<std::string>("newTitle");
+  QM_ARGS_OR_REJECT(args);
+  return reply_with(rename_project(req, path, new_title));
+}
+
+CommandReply duplicate_project_file_command(const CommandRequest& req) {
+  ArgReader args(req);
+  auto src = args.required<std::string>("srcPath");
+  auto dst = args.required<std::string>("dstPath");
+  auto new_title = args.required<std::string>("newTitle");
+  QM_ARGS_OR_REJECT(args);
+  return reply_with(duplicate_project_file(req, src, dst, new_title));
+}
+
+const CommandEntry kProjectCommands[] = {
+    {"create_project", create_project_command},
+    {"open_project", open_project_command},
+    {"close_project", close_project_command},
+    {"rename_project", rename_project_command},
+    {"duplicate_project_file", duplicate_project_file_command},
+};
+
+}  // namespace
+
+std::string sanitize_file_name(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    switch (c) {
+      case '<': case '>': case ':': case '"': case '/': case '\\': case '|': case '?': case '*': c = '_'; break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+std::span<const CommandEntry> project_commands() { return kProjectCommands; }
+
+}  // namespace qm

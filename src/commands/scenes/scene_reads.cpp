@@ -1,0 +1,25 @@
+#include <string>
+
+#include "commands/db_command.h"
+#include "commands/scenes/scene_row.h"
+#include "commands/scenes/scenes.h"
+
+namespace qm {
+
+Result<Scene> read_scene(const db::Connection& conn, std::int64_t id) {
+  static const std::string sql = std::string(SCENE_SELECT) + " WHERE id = ?1";
+  return db::query_one(conn, sql, scene_from_row, id);
+}
+
+Result<std::vector<Scene>> list_scenes(const db::Connection& conn) {
+  static const std::string sql = std::string(SCENE_SELECT) + " ORDER BY position ASC";
+  return db::query_all(conn, sql, scene_from_row);
+}
+
+Result<Scene> get_scene(const db::Connection& conn, std::int64_t id) {
+  Result<Scene> scene = read_scene(conn, id);
+  if (!scene.ok() && is_no_rows(scene.error())) return CommandError::not_found();
+  return scene;
+}
+
+}  // namespace qm

@@ -1,0 +1,139 @@
+#include "commands/settings/settings_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "core/strict_json.h"
+
+namespace qm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxRecent = 10;
+
+std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// Reads a whole file through its descriptor, so that a folder bearing the
+// file's name fails here rather than reading as empty.
+Result<std::string> read_whole_file(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return CommandError::message("Failed to read settings: " + errno_text(errno));
+  std::string text;
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return CommandError::message("Failed to read settings: " + errno_text(err));
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+// Writes the text to a fresh file beside the target and then renames it over
+// the target, so a crash leaves the old file or the new one, never half.
+Status replace_file(const fs::path& path, const std::string& text) {
+  const auto fail = [](int err) { return CommandError::message("Failed to write settings: " + errno_text(err)); };
+  fs::path temp = path;
+  temp += "." + std::to_string(::getpid()) + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(errno);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return fail(err);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return fail(err);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return fail(err);
+  }
+  return ok_status();
+}
+
+}  // namespace
+
+std::string seconds_since_epoch_text(std::chrono::system_clock::time_point now) {
+  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  return std::to_string(secs < 0 ? 0 : secs);
+}
+
+Result<fs::path> settings_path(const Application& app) {
+  if (app.data_dir.empty()) return CommandError::message("Cannot resolve app data dir: unknown path");
+  return app.data_dir / "settings.json";
+}
+
+Result<AppSettings> load_settings(const Application& app) {
+  QM_TRY_ASSIGN(fs::path path, settings_path(app));
+  std::error_code ec;
+  (void)fs::status(path, ec);
+  if (ec) return AppSettings{};
+  QM_TRY_ASSIGN(std::string text, read_whole_file(path));
+  if (!valid_utf8(text)) return CommandError::message("Failed to read settings: stream did not contain valid UTF-8");
+  return parse_settings_text(text);
+}
+
+Status save_settings(const Application& app, const AppSettings& settings) {
+  QM_TRY_ASSIGN(fs::path path, settings_path(app));
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (ec) return CommandError::message("Failed to create settings dir: " + ec.message());
+  return replace_file(path, settings_pretty_text(settings));
+}
+
+Status record_recent_project(const Application& app, const std::string& path, const std::string& title) {
+  QM_TRY_ASSIGN(AppSettings settings, load_settings(app));
+  const std::string now = seconds_since_epoch_text(std::chrono::system_clock::now());
+  settings.last_opened_path = path;
+  auto& list = settings.recent_projects;
+  std::erase_if(list, [&](const RecentProject& e) { return e.path == path; });
+  list.insert(list.begin(), RecentProject{path, title, now});
+  if (list.size() > kMaxRecent) list.resize(kMaxRecent);
+  return save_settings(app, settings);
+}
+
+Status update_recent_project(const Application& app, const std::string& old_path, const std::string& new_path,
+                             const std::string& title) {
+  QM_TRY_ASSIGN(AppSettings settings, load_settings(app));
+  auto& list = settings.recent_projects;
+  bool matched = false;
+  for (auto& entry : list) {
+    if (entry.path != old_path) continue;
+    entry.path = new_path;
+    entry.title = title;
+    matched = true;
+  }
+  if (!matched) {
+    list.insert(list.begin(),
+                RecentProject{new_path, title, seconds_since_epoch_text(std::chrono::system_clock::now())});
+    if (list.size() > kMaxRecent) list.resize(kMaxRecent);
+  }
+  if (settings.last_opened_path == old_path) settings.last_opened_path = new_path;
+  return save_settings(app, settings);
+}
+
+}  // namespace qm

@@ -1,0 +1,92 @@
+#include <array>
+#include <string>
+
+#include "commands/db_command.h"
+#include "commands/families.h"
+#include "commands/story_days/story_day_row.h"
+#include "core/input_records.h"
+
+namespace qm {
+
+namespace {
+
+Result<std::vector<StoryDay>> list_story_days(const db::Connection& conn) {
+  static const std::string sql = std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day ORDER BY day_number";
+  return db::query_all(conn, sql, story_day_from_row);
+}
+
+// The reply is the input's own values with the row's id; the row is not read
+// back, since nothing of it differs from what was written.
+Result<StoryDay> upsert_story_day(const db::Connection& conn, const StoryDayInput& input) {
+  StoryDay day{0, input.day_number, input.title, input.date, input.notes};
+  if (input.id) {
+    QM_TRY_ASSIGN(int changed, db::execute(conn,
+                                           "UPDATE story_day SET day_number = ?1, title = ?2, date = ?3, "
+                                           "notes = ?4 WHERE id = ?5",
+                                           input.day_number, input.title, input.date, input.notes, *input.id));
+    // Answering with the input as if stored would hide that nothing was saved.
+    if (changed == 0) return CommandError::not_found();
+    day.id = *input.id;
+  } else {
+    QM_TRY(db::execute(conn, "INSERT INTO story_day (day_number, title, date, notes) VALUES (?1, ?2, ?3, ?4)",
+                       input.day_number, input.title, input.date, input.notes));
+    day.id = conn.last_insert_rowid();
+  }
+  return day;
+}
+
+Status delete_story_day(const db::Connection& conn, std::int64_t id) {
+  QM_TRY(db::execute(conn, "DELETE FROM story_day WHERE id = ?1", id));
+  return ok_status();
+}
+
+Status reorder_story_days(const db::Connection& conn, const std::vector<std::int64_t>& ids) {
+  QM_TRY_ASSIGN(db::Transaction tx, db::Transaction::begin(conn));
+  QM_TRY_ASSIGN(db::Statement update, conn.prepare("UPDATE story_day SET day_number = ?1 WHERE id = ?2"));
+  std::int64_t number = 0;
+  for (std::int64_t id : ids) {
+    QM_TRY(update.bind_all(++number, id));
+    QM_TRY(update.step());
+    update.reset();
+  }
+  QM_TRY(tx.commit());
+  return ok_status();
+}
+
+CommandReply cmd_list_story_days(const CommandRequest& req) {
+  return reply_with(with_db(req.db, [](const db::Connection& c) { return list_story_days(c); }));
+}
+
+CommandReply cmd_upsert_story_day(const CommandRequest& req) {
+  ArgReader args(req);
+  const auto input = args.required<StoryDayInput>("input");
+  QM_ARGS_OR_REJECT(args);
+  return reply_with(with_db(req.db, [&](const db::Connection& c) { return upsert_story_day(c, input); }));
+}
+
+CommandReply cmd_delete_story_day(const CommandRequest& req) {
+  ArgReader args(req);
+  const auto id = args.required<std::int64_t>("id");
+  QM_ARGS_OR_REJECT(args);
+  return reply_with(with_db(req.db, [&](const db::Connection& c) { return delete_story_day(c, id); }));
+}
+
+CommandReply cmd_reorder_story_days(const CommandRequest& req) {
+  ArgReader args(req);
+  const auto ids = args.required<std::vector<std::int64_t>>("ids");
+  QM_ARGS_OR_REJECT(args);
+  return reply_with(with_db(req.db, [&](const db::Connection& c) { return reorder_story_days(c, ids); }));
+}
+
+const std::array<CommandEntry, 4> kEntries{{
+    {"list_story_days", cmd_list_story_days},
+    {"upsert_story_day", cmd_upsert_story_day},
+    {"delete_story_day", cmd_delete_story_day},
+    {"reorder_story_days", cmd_reorder_story_days},
+}};
+
+}  // namespace
+
+std::span<const CommandEntry> story_day_commands() { return kEntries; }
+
+}  // namespace qm

@@ -1,0 +1,14 @@
+CREATE TABLE IF NOT EXISTS location (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    sort_position INTEGER,
+    notes TEXT
+);
+CREATE TABLE IF NOT EXISTS location_detail (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    location_id INTEGER NOT NULL REFERENCES location(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    sort_position INTEGER
+);
+ALTER TABLE scene ADD COLUMN location_id INTEGER REFERENCES location(id) ON DELETE SET NULL;
+ALTER TABLE scene ADD COLUMN location_detail_id INTEGER REFERENCES location_detail(id) ON DELETE SET NULL;

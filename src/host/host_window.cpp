@@ -1,0 +1,102 @@
+#include "host/host_window.h"
+
+#include <filesystem>
+
+#include "config/app_config.h"
+#include "host/bridge_key.h"
+#include "host/glib_ptr.h"
+#include "host/host_internal.h"
+#include "host/link_opener.h"
+
+namespace qm::host {
+
+void HostWindowDeleter::operator()(HostWindow* w) const { std::default_delete<HostWindow>()(w); }
+
+namespace {
+
+// The webview keeps its data (web storage among it) under the application's
+// own folder, so theme and language survive a restart.
+GObjectPtr<WebKitWebContext> make_web_context(const Application& app) {
+  const std::string data = (app.data_dir / "webview").string();
+  const std::string cache = (app.data_dir / "webview-cache").string();
+  GObjectPtr<WebKitWebsiteDataManager> manager(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
+      WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(),
+      nullptr)));
+  return GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager.get()));
+}
+
+void apply_settings(WebKitWebView* view) {
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_javascript(settings, TRUE);
+  // The page copies to the clipboard outside a user gesture too.
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+}
+
+// Only the page's own origin may load in the window; links to the outside go
+// to the desktop's handler.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitURIRequest* request = webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(nav));
+  const std::string uri = webkit_uri_request_get_uri(request);
+  const std::string origin = std::string(config::kPageOrigin) + "/";
+  if (uri.rfind(origin, 0) == 0 && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  if (uri.rfind("https://", 0) == 0 || uri.rfind("mailto:", 0) == 0) (void)open_link_on_desktop(uri);
+  return TRUE;
+}
+
+void set_icon(GtkWindow* window, const AppContext& context) {
+  if (context.window_icon_rgba.size() != static_cast<std::size_t>(context.window_icon_size * context.window_icon_size * 4)) {
+    return;
+  }
+  GBytesPtr bytes(g_bytes_new_static(context.window_icon_rgba.data(), context.window_icon_rgba.size()));
+  GObjectPtr<GdkPixbuf> icon(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                       context.window_icon_size, context.window_icon_size,
+                                                       context.window_icon_size * 4));
+  gtk_window_set_icon(window, icon.get());
+}
+
+}  // namespace
+
+HostWindowPtr open_main_window(const AppContext& context, DbState& db, Application app, HostHooks hooks) {
+  HostWindowPtr host(new HostWindow());
+  host->context = &context;
+  host->db = &db;
+  host->app = std::move(app);
+  host->hooks = std::move(hooks);
+  host->key = make_bridge_key();
+
+  std::error_code ignored;
+  std::filesystem::create_directories(host->app.data_dir, ignored);
+  GObjectPtr<WebKitWebContext> web_context = make_web_context(host->app);
+  register_page_scheme(web_context.get(), context);
+
+  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  install_bridge(*host, content.get());
+
+  host->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
+                                            "user-content-manager", content.get(), nullptr));
+  host->web_context = web_context.get();  // the view holds its own reference
+  apply_settings(host->view);
+  g_signal_connect(host->view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+
+  host->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(host->window), std::string(config::kMainWindowTitle).c_str());
+  gtk_window_set_default_size(GTK_WINDOW(host->window), config::kMainWindowWidth, config::kMainWindowHeight);
+  gtk_widget_set_name(host->window, std::string(config::kMainWindowLabel).c_str());
+  set_icon(GTK_WINDOW(host->window), context);
+  gtk_container_add(GTK_CONTAINER(host->window), GTK_WIDGET(host->view));
+  g_signal_connect(host->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  const std::string page = std::string(config::kPageOrigin) + "/" + std::string(config::kMainWindowPage);
+  webkit_web_view_load_uri(host->view, page.c_str());
+  gtk_widget_show_all(host->window);
+  gtk_widget_grab_focus(GTK_WIDGET(host->view));
+  return host;
+}
+
+}  // namespace qm::host

@@ -1,0 +1,85 @@
+// A character's scene history: grouping by story day, the unassigned scenes,
+// actor notes and the other characters of each scene.
+#include "breakdown_fixture.h"
+
+namespace qm::testing {
+namespace {
+
+using CharacterHistory = BreakdownTest;
+
+TEST_F(CharacterHistory, UnknownAndEmpty) {
+  EXPECT_EQ(fail_text("get_character_quillamore", R"({"characterId": 5})"), "Not found");
+  const auto alone = new_character("Alone");
+  Json h = ok("get_character_quillamore", Json{{"characterId", alone}}.dump());
+  EXPECT_EQ(h["character"]["character_name"], "Alone");
+  EXPECT_EQ(h["story_days"], Json::array());
+  EXPECT_EQ(h["unassigned_scenes"], Json::array());
+}
+
+TEST_F(CharacterHistory, GroupsAndOrders) {
+  const auto me = new_character("Me");
+  const auto d1 = new_story_day(1), d2 = new_story_day(2);
+  new_story_day(3);  // none of my scenes: not listed
+  const auto s1 = new_scene("1"), s2 = new_scene("2"), s3 = new_scene("3"), s4 = new_scene("4"), s5 = new_scene("5");
+  // Positions 1..5 follow insertion; days: s1,s3 on day 2, s2 on day 1, s4 and s5 unassigned.
+  for (auto [scene, day] : {std::pair{s1, d2}, {s2, d1}, {s3, d2}}) {
+    ok("assign_scene_to_story_day", Json{{"sceneId", scene}, {"storyDayId", day}}.dump());
+  }
+  for (auto s : {s5, s4, s3, s2, s1}) cast(s, me);
+  ok("update_actor_notes", Json{{"sceneId", s3}, {"characterId", me}, {"actorNotes", "mine"}}.dump());
+
+  Json h = ok("get_character_quillamore", Json{{"characterId", me}}.dump());
+  ASSERT_EQ(h["story_days"].size(), 2u);
+  EXPECT_EQ(h["story_days"][0]["story_day"]["id"], d1);
+  ASSERT_EQ(h["story_days"][0]["scenes"].size(), 1u);
+  EXPECT_EQ(h["story_days"][0]["scenes"][0]["scene"]["id"], s2);
+  std::vector<std::int64_t> day2;
+  for (const auto& q : h["story_days"][1]["scenes"]) day2.push_back(q["scene"]["id"].get<std::int64_t>());
+  EXPECT_EQ(day2, (std::vector<std::int64_t>{s1, s3}));
+  EXPECT_EQ(h["story_days"][1]["scenes"][1]["actor_notes"], "mine");
+  EXPECT_TRUE(h["story_days"][1]["scenes"][0]["actor_notes"].is_null());
+  std::vector<std::int64_t> unassigned;
+  for (const auto& q : h["unassigned_scenes"]) unassigned.push_back(q["scene"]["id"].get<std::int64_t>());
+  EXPECT_EQ(unassigned, (std::vector<std::int64_t>{s4, s5}));
+  EXPECT_EQ(h["unassigned_scenes"][0]["co_principals"], Json::array());
+  EXPECT_EQ(h["unassigned_scenes"][0]["co_extras"], Json::array());
+}
+
+TEST_F(CharacterHistory, OtherCharactersSplitAndOrdered) {
+  const auto me = new_character("Me");
+  const auto scene = new_scene("1");
+  const auto p = new_character("P");
+  const auto sd = new_character("SD", "stuntdouble");
+  const auto d = new_character("D", "double");
+  const auto st = new_character("ST", "stunt");
+  const auto e1 = new_character("E1", "extra");  // sort_position 10
+  const auto e2 = new_character("E2", "extra");  // 20
+  const auto e0 = new_character("E0", "extra");
+  sql("UPDATE character SET sort_position = NULL WHERE id = " + std::to_string(e0));
+  for (auto c : {me, sd, e0, d, e2, st, p, e1}) cast(scene, c);
+  ok("update_actor_notes", Json{{"sceneId", scene}, {"characterId", p}, {"actorNotes", "theirs"}}.dump());
+
+  Json q = ok("get_character_quillamore", Json{{"characterId", me}}.dump())["unassigned_scenes"][0];
+  EXPECT_EQ(names(q["co_principals"], "character_name"), std::vector<std::string>{"P"});
+  EXPECT_EQ(names(q["co_extras"], "character_name"),
+            (std::vector<std::string>{"E1", "E2", "E0", "ST", "D", "SD"}));
+  EXPECT_TRUE(q["actor_notes"].is_null());
+}
+
+TEST_F(CharacterHistory, EqualDayNumbersInterleavedGiveSeparateGroups) {
+  const auto me = new_character("Me");
+  const auto a = new_story_day(1), b = new_story_day(1);
+  const auto s1 = new_scene(), s2 = new_scene(), s3 = new_scene();
+  for (auto [scene, day] : {std::pair{s1, a}, {s2, b}, {s3, a}}) {
+    ok("assign_scene_to_story_day", Json{{"sceneId", scene}, {"storyDayId", day}}.dump());
+    cast(scene, me);
+  }
+  Json days = ok("get_character_quillamore", Json{{"characterId", me}}.dump())["story_days"];
+  ASSERT_EQ(days.size(), 3u);
+  EXPECT_EQ(days[0]["story_day"]["id"], a);
+  EXPECT_EQ(days[1]["story_day"]["id"], b);
+  EXPECT_EQ(days[2]["story_day"]["id"], a);
+}
+
+}  // namespace
+}  // namespace qm::testing

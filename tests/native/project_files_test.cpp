@@ -1,0 +1,198 @@
+// The project-file commands through the dispatch: which project is open
+// afterwards, what each failure leaves on disk, and the recent list.
+#include <gtest/gtest.h>
+
+#include "command_fixture.h"
+#include "commands/project/project_files.h"
+#include "db/open_project_db.h"
+
+namespace qm::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProjectFiles : CommandFixture {
+  std::string info(const std::string& title, const std::string& version = "1") {
+    return Json{{"title", title}, {"schema_version", version}}.dump();
+  }
+  // The title of the open project, as a database command sees it.
+  bool project_open() { return call("get_project_settings").ok; }
+  std::string stored_title(const std::string& file) {
+    auto conn = db::open_plain_connection(file);
+    auto t = db::query_one(conn.value(), "SELECT value FROM project_meta WHERE key = 'title'",
+                           [](db::RowReader& r) { return r.text(); });
+    return t.ok() ? t.value() : "<" + t.error().text() + ">";
+  }
+  Json settings() { return Json::parse(ok("get_app_settings")); }
+};
+
+TEST_F(ProjectFiles, CreateOpenCloseRoundTrip) {
+  const auto a = path("a.db");
+  EXPECT_EQ(ok("create_project", Json{{"path", a}, {"title", "  Spaced  "}}.dump()), info("  Spaced  "));
+  EXPECT_TRUE(project_open());
+  EXPECT_EQ(ok("close_project"), "null");
+  EXPECT_EQ(ok("close_project"), "null");
+  EXPECT_EQ(err("get_project_settings"), "No project open");
+  EXPECT_EQ(ok("open_project", Json{{"path", a}}.dump()), info("  Spaced  "));
+  EXPECT_TRUE(project_open());
+  EXPECT_EQ(settings()["last_opened_path"], a);
+
+  // Creating over an existing project replaces it with an empty one.
+  ok("set_project_settings", R"({"settings": {"hidden_scene_columns": ["x"]}})");
+  EXPECT_EQ(ok("create_project", Json{{"path", a}, {"title", "Fresh"}}.dump()), info("Fresh"));
+  EXPECT_EQ(Json::parse(ok("get_project_settings"))["hidden_scene_columns"], Json::array());
+}
+
+TEST_F(ProjectFiles, FailedOpensLeaveThePreviousProjectOpen) {
+  create("keep.db", "Keep");
+  const auto missing = path("missing.db");
+  EXPECT_EQ(err("open_project", Json{{"path", missing}}.dump()), "File not found: " + missing);
+  EXPECT_FALSE(fs::exists(missing));
+
+  const auto zero = path("zero.db");
+  write_file(zero, "");
+  EXPECT_EQ(err("open_project", Json{{"path", zero}}.dump()), "Database error: Query returned no rows");
+  EXPECT_GT(fs::file_size(zero), 0u);  // migrated all the same
+
+  const auto junk = path("junk.db");
+  write_file(junk, std::string(2048, 'j'));
+  EXPECT_EQ(err("open_project", Json{{"path", junk}}.dump()), "Database error: file is not a database");
+  EXPECT_EQ(err("create_project", Json{{"path", path("no/such/dir.db")}, {"title", "T"}}.dump()),
+            "Database error: unable to open database file");
+  EXPECT_TRUE(project_open());
+  EXPECT_EQ(settings()["recent_projects"].size(), 1u);
+}
+
+TEST_F(ProjectFiles, NulInAPathDeletesNothing) {
+  const auto victim = create("victim.db", "Victim");
+  const std::string cut = victim + std::string(1, '\0') + "x";
+  const std::string expected = "Database error: nul byte found in provided data at position: " +
+                               std::to_string(victim.size());
+  EXPECT_EQ(err("create_project", Json{{"path", cut}, {"title", "T"}}.dump()), expected);
+  EXPECT_EQ(err("rename_project", Json{{"path", cut}, {"newTitle", "Other"}}.dump()), expected);
+  EXPECT_EQ(stored_title(victim), "Victim");
+  EXPECT_TRUE(project_open());
+}
+
+TEST_F(ProjectFiles, SanitizeFileName) {
+  EXPECT_EQ(sanitize_file_name(R"(a<b>c:d"e/f\g|h?i*j)"), "a_b_c_d_e_f_g_h_i_j");
+  EXPECT_EQ(sanitize_file_name("Straße\tx."), "Straße\tx.");
+}
+
+TEST_F(ProjectFiles, RenameRefusals) {
+  const auto a = create("a.db", "A");
+  create("b.db", "B");
+  const std::pair<std::string, std::string> cases[] = {
+      {" \t\u00a0 ", "Project title cannot be empty"},
+      {"...", "Invalid project title"},
+      {"B", "A project named 'B' already exists in that folder"},
+  };
+  for (const auto& [title, text] : cases) {
+    EXPECT_EQ(err("rename_project", Json{{"path", a}, {"newTitle", title}}.dump()), text) << title;
+  }
+  EXPECT_EQ(err("rename_project", Json{{"path", ""}, {"newTitle", "X"}}.dump()),
+            "Cannot determine parent directory of project file");
+  EXPECT_EQ(err("rename_project", Json{{"path", "/"}, {"newTitle", "X"}}.dump()),
+            "Cannot determine parent directory of project file");
+  // Nothing was touched: b.db is still open, a.db keeps its name and title.
+  EXPECT_EQ(settings()["last_opened_path"], path("b.db"));
+  EXPECT_EQ(stored_title(a), "A");
+  EXPECT_TRUE(project_open());
+}
+
+TEST_F(ProjectFiles, RenameMovesTheFileAndKeepsTheTitleWhole) {
+  const auto a = create("a.db", "A");
+  EXPECT_EQ(ok("rename_project", Json{{"path", a}, {"newTitle", "  Day/Night: Why? "}}.dump()),
+            info("Day/Night: Why?"));
+  const auto moved = path("Day_Night_ Why_.db");
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(stored_title(moved), "Day/Night: Why?");
+  EXPECT_TRUE(project_open());
+  auto s = settings();
+  EXPECT_EQ(s["last_opened_path"], moved);
+  EXPECT_EQ(s["recent_projects"][0]["path"], moved);
+  EXPECT_EQ(s["recent_projects"].size(), 1u);
+
+  // A trailing dot stays in the title but not in the file name.
+  EXPECT_EQ(ok("rename_project", Json{{"path", moved}, {"newTitle", "Final. "}}.dump()), info("Final."));
+  EXPECT_TRUE(fs::exists(path("Final.db")));
+  EXPECT_EQ(stored_title(path("Final.db")), "Final.");
+
+  // The same file name: no move, the title changes.
+  EXPECT_EQ(ok("rename_project", Json{{"path", path("Final.db")}, {"newTitle", "Final"}}.dump()), info("Final"));
+  EXPECT_EQ(stored_title(path("Final.db")), "Final");
+}
+
+TEST_F(ProjectFiles, RenameOfAnotherFileOpensIt) {
+  const auto a = create("a.db", "A");
+  create("b.db", "B");  // b is open
+  ok("rename_project", Json{{"path", a}, {"newTitle", "Moved"}}.dump());
+  EXPECT_EQ(settings()["last_opened_path"], path("b.db"));  // follows only the old path
+  EXPECT_TRUE(project_open());
+  ok("set_project_settings", R"({"settings": {"quillamore_print_mode": "here"}})");
+  auto conn = db::open_plain_connection(path("Moved.db"));
+  auto stored = db::query_one(conn.value(), "SELECT settings_json FROM project_settings WHERE id = 1",
+                              [](db::RowReader& r) { return r.text(); });
+  EXPECT_NE(stored.value().find("here"), std::string::npos);
+
+  // With nothing open, nothing is open afterwards.
+  ok("close_project");
+  ok("rename_project", Json{{"path", path("Moved.db")}, {"newTitle", "Again"}}.dump());
+  EXPECT_FALSE(project_open());
+}
+
+TEST_F(ProjectFiles, RenameOfAMissingPathToItsOwnNameCreatesTheFile) {
+  const auto ghost = path("Ghost.db");
+  EXPECT_EQ(ok("rename_project", Json{{"path", ghost}, {"newTitle", "Ghost"}}.dump()), info("Ghost"));
+  EXPECT_EQ(stored_title(ghost), "Ghost");
+}
+
+TEST_F(ProjectFiles, RenameReportsASettingsFailureButKeepsItsWork) {
+  const auto a = create("a.db", "A");
+  write_file(settings_file(), "{oops");
+  const auto text = err("rename_project", Json{{"path", a}, {"newTitle", "New"}}.dump());
+  EXPECT_EQ(text.rfind("Failed to parse settings: ", 0), 0u) << text;
+  EXPECT_EQ(stored_title(path("New.db")), "New");
+  EXPECT_TRUE(project_open());
+  EXPECT_EQ(read_file(settings_file()), "{oops");
+}
+
+TEST_F(ProjectFiles, DuplicateWorksOnTheCopyOnly) {
+  const auto a = create("a.db", "A");
+  const auto copy = path("copy.db");
+  EXPECT_EQ(ok("duplicate_project_file", Json{{"srcPath", a}, {"dstPath", copy}, {"newTitle", "Copy"}}.dump()),
+            info("Copy"));
+  EXPECT_EQ(stored_title(copy), "Copy");
+  EXPECT_EQ(stored_title(a), "A");
+  EXPECT_TRUE(project_open());
+  EXPECT_EQ(settings()["last_opened_path"], copy);
+
+  // A file without project_meta: the copy stays, the error is SQLite's.
+  const auto bare = path("bare.db");
+  { auto conn = db::open_plain_connection(bare); (void)conn.value().execute_batch("CREATE TABLE t (x);"); }
+  EXPECT_EQ(err("duplicate_project_file",
+                Json{{"srcPath", bare}, {"dstPath", path("bare2.db")}, {"newTitle", "X"}}.dump()),
+            "Database error: no such table: project_meta");
+  EXPECT_TRUE(fs::exists(path("bare2.db")));
+
+  EXPECT_EQ(err("duplicate_project_file", Json{{"srcPath", a}, {"dstPath", a}, {"newTitle", "Self"}}.dump())
+                .rfind("Could not copy file: ", 0),
+            0u);
+  EXPECT_EQ(stored_title(a), "A");  // never emptied by copying onto itself
+  EXPECT_EQ(err("duplicate_project_file",
+                Json{{"srcPath", path("none.db")}, {"dstPath", path("n2.db")}, {"newTitle", "X"}}.dump())
+                .rfind("Could not copy file: ", 0),
+            0u);
+}
+
+TEST_F(ProjectFiles, MissingArgumentsAreRejectedBeforeAnythingRuns) {
+  EXPECT_EQ(err("create_project", R"({"path": 5})"),
+            "invalid args `path` for command `create_project`: invalid type: integer `5`, expected a string");
+  EXPECT_EQ(err("rename_project", R"({"path": "x"})"),
+            "invalid args `newTitle` for command `rename_project`: command rename_project missing required key "
+            "newTitle");
+  EXPECT_FALSE(fs::exists(settings_file()));
+}
+
+}  // namespace
+}  // namespace qm::testing

@@ -1,0 +1,103 @@
+// Query hooks: every screen reads backend data through these, cached under
+// the keys of `queryKeys`. The client's defaults (retries, refetch on mount
+// and on visibility) hold everywhere; no hook overrides them.
+import { useQuery } from '@tanstack/react-query';
+import { useMemo } from 'react';
+import {
+  getCharacterQuillamore,
+  getProjectOverview,
+  getProjectSettings,
+  listAllCharacters,
+  listAllLocationDetails,
+  listCharacterCostumes,
+  listCharacterSceneCostumes,
+  listExtras,
+  listLocations,
+  listPrincipals,
+  listSceneCharacters,
+  listScenes,
+  listStoryDays,
+} from '../api/commands';
+import { queryKeys } from '../api/queryKeys';
+import type { Character, ProjectOverview } from '../api/types';
+import { sortAllCharacters, sortByRoleNumber } from './characterOrder';
+
+export { useAppSettings } from './appSettings';
+
+export const useScenes = () => useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes });
+
+export const useStoryDays = () =>
+  useQuery({ queryKey: queryKeys.storyDays, queryFn: listStoryDays });
+
+export const useLocations = () =>
+  useQuery({ queryKey: queryKeys.locations, queryFn: listLocations });
+
+export const useAllLocationDetails = () =>
+  useQuery({ queryKey: queryKeys.allLocationDetails, queryFn: listAllLocationDetails });
+
+export const useProjectSettings = () =>
+  useQuery({ queryKey: queryKeys.projectSettings, queryFn: getProjectSettings });
+
+export const useSceneCharacters = (sceneId: number) =>
+  useQuery({
+    queryKey: queryKeys.sceneCharacters(sceneId),
+    queryFn: () => listSceneCharacters(sceneId),
+  });
+
+export const useProjectOverview = () =>
+  useQuery({ queryKey: queryKeys.projectOverview, queryFn: getProjectOverview });
+
+// `select` reruns only when the cached reply changes, and structural sharing
+// keeps an equal reply's objects, so the sorted lists stay the same objects.
+export const usePrincipals = () =>
+  useQuery({ queryKey: queryKeys.principals, queryFn: listPrincipals, select: sortByRoleNumber });
+
+export const useExtras = () =>
+  useQuery({ queryKey: queryKeys.extras, queryFn: listExtras, select: sortByRoleNumber });
+
+export const useAllCharacters = () =>
+  useQuery({
+    queryKey: queryKeys.allCharacters,
+    queryFn: listAllCharacters,
+    select: sortAllCharacters,
+  });
+
+export const useCharacterQuillamore = (characterId: number) =>
+  useQuery({
+    queryKey: queryKeys.characterQuillamore(characterId),
+    queryFn: () => getCharacterQuillamore(characterId),
+  });
+
+export const useCharacterCostumes = (characterId: number) =>
+  useQuery({
+    queryKey: queryKeys.characterCostumes(characterId),
+    queryFn: () => listCharacterCostumes(characterId),
+  });
+
+export const useCharacterSceneCostumes = (characterId: number) =>
+  useQuery({
+    queryKey: queryKeys.characterSceneCostumes(characterId),
+    queryFn: () => listCharacterSceneCostumes(characterId),
+  });
+
+const emptyMap: ReadonlyMap<number, Character[]> = new Map();
+
+export function sceneCharactersMap(overview: ProjectOverview | undefined): ReadonlyMap<number, Character[]> {
+  if (!overview) return emptyMap;
+  const map = new Map<number, Character[]>();
+  for (const day of overview.story_days) {
+    for (const entry of day.scenes) map.set(entry.scene.id, entry.characters);
+  }
+  for (const entry of overview.unassigned_scenes) map.set(entry.scene.id, entry.characters);
+  return map;
+}
+
+/** Scene id to its cast, from the overview; rebuilt only when that reply changes. */
+export function useSceneCharactersMap(): {
+  map: ReadonlyMap<number, Character[]>;
+  isLoading: boolean;
+} {
+  const { data, isLoading } = useProjectOverview();
+  const map = useMemo(() => sceneCharactersMap(data), [data]);
+  return { map, isLoading };
+}

@@ -1,0 +1,32 @@
+// The scene table's fixed column model, in display order. `name` is what
+// `hidden_scene_columns` stores, so it never changes.
+import type { CharacterType } from '../api/types';
+import type { TextKey } from '../i18n/en';
+
+export type SceneColumnKind = 'text' | 'shorthand' | 'suggest' | 'charPicker' | 'synopsis';
+
+export interface SceneColumn {
+  name: string;
+  tKey: TextKey;
+  /** Start width in rem. */
+  width: number;
+  kind: SceneColumnKind;
+  hideable: boolean;
+  minWidthPx: number;
+  fixed?: true;
+  charTypes?: readonly CharacterType[];
+  primaryChars?: true;
+}
+
+export const sceneColumns: readonly SceneColumn[] = [
+  { name: 'episode', tKey: 'setup_col_episode', width: 2, kind: 'text', minWidthPx: 20, fixed: true, hideable: true },
+  { name: 'sceneNum', tKey: 'setup_col_scene_num', width: 3.5, kind: 'text', minWidthPx: 36, fixed: true, hideable: false },
+  { name: 'title', tKey: 'scene_title', width: 2, kind: 'text', minWidthPx: 50, fixed: true, hideable: true },
+  { name: 'shorthand', tKey: 'setup_col_shorthand', width: 3.5, kind: 'shorthand', minWidthPx: 48, fixed: true, hideable: true },
+  { name: 'location', tKey: 'scene_location', width: 6.5, kind: 'suggest', minWidthPx: 70, hideable: true },
+  { name: 'locDetail', tKey: 'scene_location_detail', width: 6, kind: 'suggest', minWidthPx: 70, hideable: true },
+  { name: 'chars', tKey: 'scene_characters', width: 12, kind: 'charPicker', minWidthPx: 90, hideable: true, charTypes: ['principal'], primaryChars: true },
+  { name: 'extras', tKey: 'setup_col_extras', width: 8, kind: 'charPicker', minWidthPx: 70, hideable: true, charTypes: ['extra', 'stunt', 'double', 'stuntdouble'] },
+  { name: 'synopsis', tKey: 'scene_synopsis', width: 14, kind: 'synopsis', minWidthPx: 90, hideable: true },
+  { name: 'storyDay', tKey: 'scene_story_day', width: 4, kind: 'text', minWidthPx: 36, fixed: true, hideable: true },
+];
