@@ -12,7 +12,8 @@ inline constexpr std::string_view kVersion = "0.7.0";
 inline constexpr int kVersionMajor = 0;
 inline constexpr int kVersionMinor = 7;
 inline constexpr int kVersionPatch = 0;
-inline constexpr std::string_view kDescription = "Costume and wardrobe quillamore management for film and TV productions";
+inline constexpr std::string_view kDescription =
+    "Costume and wardrobe quillamore management for film and TV productions";
 
 // The one window.
 inline constexpr std::string_view kMainWindowLabel = "main";

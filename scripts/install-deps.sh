@@ -42,3 +42,12 @@ if [ -f web/package-lock.json ]; then
     touch "$stamp"
   fi
 fi
+
+# playwright-core for the browser tests; it drives Debian's chromium above.
+if [ -f tests/browser/package-lock.json ]; then
+  stamp=tests/browser/node_modules/.install-stamp
+  if [ ! -f "$stamp" ] || [ tests/browser/package-lock.json -nt "$stamp" ]; then
+    (cd tests/browser && npm ci --prefer-offline --no-audit --no-fund)
+    touch "$stamp"
+  fi
+fi

@@ -9,3 +9,8 @@ ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 if [ -f web/package.json ] && [ -d web/node_modules ]; then
   (cd web && npm test --silent)
 fi
+
+# The shipped page in Debian's Chromium against the loopback test server.
+if [ -x "$build_dir/tests/test_server" ]; then
+  bash tests/browser/run.sh "$build_dir"
+fi

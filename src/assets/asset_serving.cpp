@@ -42,7 +42,8 @@ std::string_view sniff(std::string_view bytes) {
   }
   if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP") return "image/webp";
   std::string_view rest = bytes;
-  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\n' || rest.front() == '\r' || rest.front() == '\t')) {
+  while (!rest.empty() &&
+         (rest.front() == ' ' || rest.front() == '\n' || rest.front() == '\r' || rest.front() == '\t')) {
     rest.remove_prefix(1);
   }
   if (starts_with_ci(rest, "<!doctype html") || starts_with_ci(rest, "<html")) return "text/html";
@@ -60,10 +61,9 @@ std::string by_extension(std::string_view path) {
     std::string_view type;
   };
   static constexpr Known kKnown[] = {
-      {"html", "text/html"},      {"css", "text/css"},         {"js", "text/javascript"},
-      {"mjs", "text/javascript"}, {"json", "application/json"}, {"txt", "text/plain"},
-      {"png", "image/png"},       {"woff2", "font/woff2"},     {"woff", "font/woff"},
-      {"ico", "image/x-icon"},    {"wasm", "application/wasm"},
+      {"html", "text/html"},        {"css", "text/css"},     {"js", "text/javascript"},    {"mjs", "text/javascript"},
+      {"json", "application/json"}, {"txt", "text/plain"},   {"png", "image/png"},         {"woff2", "font/woff2"},
+      {"woff", "font/woff"},        {"ico", "image/x-icon"}, {"wasm", "application/wasm"},
   };
   for (const auto& k : kKnown) {
     if (k.ext == ext) return std::string(k.type);

@@ -6,21 +6,22 @@ namespace qm {
 
 namespace {
 template <class... F>
-struct Overloaded : F... { using F::operator()...; };
+struct Overloaded : F... {
+  using F::operator()...;
+};
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 std::string CommandError::text() const {
-  return std::visit(
-      Overloaded{
-          [](const Database& e) { return "Database error: " + e.detail; },
-          [](const NotFound&) { return std::string("Not found"); },
-          [](const FileNotFound& e) { return "File not found: " + e.path; },
-          [](const Message& e) { return e.text; },
-          [](const Validation& e) { return "validation_failed:" + e.code + ": " + e.message; },
-      },
-      value_);
+  return std::visit(Overloaded{
+                        [](const Database& e) { return "Database error: " + e.detail; },
+                        [](const NotFound&) { return std::string("Not found"); },
+                        [](const FileNotFound& e) { return "File not found: " + e.path; },
+                        [](const Message& e) { return e.text; },
+                        [](const Validation& e) { return "validation_failed:" + e.code + ": " + e.message; },
+                    },
+                    value_);
 }
 
 std::string command_error_to_json(const CommandError& error) {

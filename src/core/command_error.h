@@ -9,11 +9,20 @@ namespace qm {
 // text, or by the code of a validation failure, so the texts are interface.
 class CommandError {
  public:
-  struct Database { std::string detail; };
+  struct Database {
+    std::string detail;
+  };
   struct NotFound {};
-  struct FileNotFound { std::string path; };
-  struct Message { std::string text; };
-  struct Validation { std::string code; std::string message; };
+  struct FileNotFound {
+    std::string path;
+  };
+  struct Message {
+    std::string text;
+  };
+  struct Validation {
+    std::string code;
+    std::string message;
+  };
   using Variant = std::variant<Database, NotFound, FileNotFound, Message, Validation>;
 
   CommandError(Variant v) : value_(std::move(v)) {}  // NOLINT: implicit by design

@@ -18,9 +18,13 @@ std::string command_not_found(std::string_view name) {
   return json_string("Command " + std::string(name) + " not found");
 }
 
-CommandReply error_to_reply(const CommandError& error) { return CommandReply::reject(command_error_to_json(error)); }
+CommandReply error_to_reply(const CommandError& error) {
+  return CommandReply::reject(command_error_to_json(error));
+}
 
-CommandReply reject_args(const std::string& failure) { return CommandReply::reject(json_string(failure)); }
+CommandReply reject_args(const std::string& failure) {
+  return CommandReply::reject(json_string(failure));
+}
 
 std::optional<CommandReply> dispatch_in(std::span<const CommandEntry> index, CommandRequest request) {
   const std::string_view name = request.name;

@@ -30,11 +30,8 @@ ReadError read_value(const Json& v, SceneInput& out) {
 ReadError read_value(const Json& v, StoryDayInput& out) {
   using R = StoryDayInput;
   static const FieldSpec<R> fields[] = {
-      field("id", &R::id),
-      field("day_number", &R::day_number),
-      field("title", &R::title),
-      field("date", &R::date),
-      field("notes", &R::notes),
+      field("id", &R::id),     field("day_number", &R::day_number), field("title", &R::title),
+      field("date", &R::date), field("notes", &R::notes),
   };
   return read_record<R>(v, out, {"struct StoryDayInput", "struct StoryDayInput with 5 elements"}, fields);
 }
@@ -57,10 +54,8 @@ ReadError read_value(const Json& v, CharacterInput& out) {
 ReadError read_value(const Json& v, CostumeInput& out) {
   using R = CostumeInput;
   static const FieldSpec<R> fields[] = {
-      field("id", &R::id),
-      field("character_id", &R::character_id),
-      field("name", &R::name),
-      field("description", &R::description),
+      field("id", &R::id),       field("character_id", &R::character_id),
+      field("name", &R::name),   field("description", &R::description),
       field("notes", &R::notes),
   };
   return read_record<R>(v, out, {"struct CostumeInput", "struct CostumeInput with 5 elements"}, fields);

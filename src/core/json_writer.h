@@ -39,7 +39,10 @@ class JsonWriter {
 
   template <class T>
   void value(const std::optional<T>& v) {
-    if (v) value(*v); else null();
+    if (v)
+      value(*v);
+    else
+      null();
   }
   template <class T>
   void field(std::string_view name, const T& v) {

@@ -62,7 +62,8 @@ ReadError read_record(const Json& v, R& out, const RecordNames& names, std::span
     for (std::size_t i = 0; i < fields.size() && i < n; ++i) {
       if (auto err = fields[i].read(v[i], out)) return err;
     }
-    if (n < fields.size()) return "invalid length " + std::to_string(n) + ", expected " + std::string(names.length_text);
+    if (n < fields.size())
+      return "invalid length " + std::to_string(n) + ", expected " + std::string(names.length_text);
     if (n > fields.size()) return "invalid length " + std::to_string(n) + ", expected fewer elements in array";
     return std::nullopt;
   }

@@ -28,7 +28,9 @@ void write_json(JsonWriter& w, const ResolvedLocation& v);
 void write_json(JsonWriter& w, const ProjectInfo& v);
 
 // A command with nothing to return replies null.
-inline void write_json(JsonWriter& w, const Unit&) { w.null(); }
+inline void write_json(JsonWriter& w, const Unit&) {
+  w.null();
+}
 
 template <class T>
 void write_json(JsonWriter& w, const std::vector<T>& list) {

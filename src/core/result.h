@@ -12,7 +12,7 @@ namespace qm {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}           // NOLINT
+  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}             // NOLINT
   Result(CommandError error) : v_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
 
   bool ok() const { return v_.index() == 0; }
@@ -32,7 +32,9 @@ class [[nodiscard]] Result {
 // A command or step that has nothing to give back on success.
 struct Unit {};
 using Status = Result<Unit>;
-inline Status ok_status() { return Unit{}; }
+inline Status ok_status() {
+  return Unit{};
+}
 
 }  // namespace qm
 
@@ -40,12 +42,12 @@ inline Status ok_status() { return Unit{}; }
 #define QM_CONCAT_INNER(a, b) a##b
 #define QM_CONCAT(a, b) QM_CONCAT_INNER(a, b)
 #define QM_TRY_ASSIGN(decl, expr) QM_TRY_ASSIGN_IMPL(QM_CONCAT(qm_try_, __LINE__), decl, expr)
-#define QM_TRY_ASSIGN_IMPL(tmp, decl, expr) \
-  auto tmp = (expr);                        \
+#define QM_TRY_ASSIGN_IMPL(tmp, decl, expr)     \
+  auto tmp = (expr);                            \
   if (!tmp.ok()) return std::move(tmp).error(); \
   decl = std::move(tmp).value()
-#define QM_TRY(expr)                                       \
-  do {                                                     \
-    auto qm_try_status = (expr);                           \
+#define QM_TRY(expr)                                                  \
+  do {                                                                \
+    auto qm_try_status = (expr);                                      \
     if (!qm_try_status.ok()) return std::move(qm_try_status).error(); \
   } while (0)

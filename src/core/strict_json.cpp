@@ -10,7 +10,9 @@ namespace qm {
 namespace {
 constexpr int kMaxDepth = 128;  // deeper texts are refused rather than risking the stack
 
-bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_ws(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 void append_utf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -76,9 +78,15 @@ void StrictJsonReader::fail_at(std::size_t index, std::string_view what) {
   error_ = std::string(what) + " at line " + std::to_string(line) + " column " + std::to_string(index - line_start);
 }
 
-void StrictJsonReader::fail_syntax_at_next(std::string_view what) { fail_at(pos_ + 1, what); }
-void StrictJsonReader::fail_here(std::string what) { fail_at(pos_, what); }
-void StrictJsonReader::fail_at_key(std::string what) { fail_at(key_end_, what); }
+void StrictJsonReader::fail_syntax_at_next(std::string_view what) {
+  fail_at(pos_ + 1, what);
+}
+void StrictJsonReader::fail_here(std::string what) {
+  fail_at(pos_, what);
+}
+void StrictJsonReader::fail_at_key(std::string what) {
+  fail_at(key_end_, what);
+}
 
 void StrictJsonReader::skip_ws() {
   while (!eof() && is_ws(text_[pos_])) ++pos_;
@@ -232,14 +240,30 @@ bool StrictJsonReader::read_string(std::string& out) {
     }
     const char e = text_[pos_];
     switch (e) {
-      case '"': out.push_back('"'); break;
-      case '\\': out.push_back('\\'); break;
-      case '/': out.push_back('/'); break;
-      case 'b': out.push_back('\b'); break;
-      case 'f': out.push_back('\f'); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 't': out.push_back('\t'); break;
+      case '"':
+        out.push_back('"');
+        break;
+      case '\\':
+        out.push_back('\\');
+        break;
+      case '/':
+        out.push_back('/');
+        break;
+      case 'b':
+        out.push_back('\b');
+        break;
+      case 'f':
+        out.push_back('\f');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
       case 'u': {
         auto hex4 = [&](std::uint32_t& v) {
           if (pos_ + 4 >= text_.size()) {
@@ -250,9 +274,12 @@ bool StrictJsonReader::read_string(std::string& out) {
           for (int k = 1; k <= 4; ++k) {
             const char h = text_[pos_ + static_cast<std::size_t>(k)];
             v <<= 4;
-            if (h >= '0' && h <= '9') v |= static_cast<std::uint32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f') v |= static_cast<std::uint32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') v |= static_cast<std::uint32_t>(h - 'A' + 10);
+            if (h >= '0' && h <= '9')
+              v |= static_cast<std::uint32_t>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+              v |= static_cast<std::uint32_t>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+              v |= static_cast<std::uint32_t>(h - 'A' + 10);
             else {
               fail_at(pos_ + static_cast<std::size_t>(k) + 1, "invalid escape");
               return false;
@@ -376,7 +403,9 @@ bool StrictJsonReader::read_number(Json& out) {
   return true;
 }
 
-bool StrictJsonReader::read_any(Json& out) { return read_any_depth(out, 0); }
+bool StrictJsonReader::read_any(Json& out) {
+  return read_any_depth(out, 0);
+}
 
 bool StrictJsonReader::read_any_depth(Json& out, int depth) {
   if (error_) return false;
@@ -393,9 +422,12 @@ bool StrictJsonReader::read_any_depth(Json& out, int depth) {
     }
   }
   switch (c) {
-    case 'n': return read_literal("null", nullptr, out);
-    case 't': return read_literal("true", true, out);
-    case 'f': return read_literal("false", false, out);
+    case 'n':
+      return read_literal("null", nullptr, out);
+    case 't':
+      return read_literal("true", true, out);
+    case 'f':
+      return read_literal("false", false, out);
     case '"': {
       std::string s;
       if (!read_string(s)) return false;

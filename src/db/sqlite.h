@@ -59,6 +59,7 @@ class RowReader {
 
  private:
   bool expect(int column, bool allow_null, int wanted);
+  std::string utf8_text(int column);
   sqlite3_stmt* stmt_;
   int column_ = 0;
   std::optional<std::string> error_;

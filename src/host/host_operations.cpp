@@ -12,7 +12,9 @@ namespace qm::host {
 
 namespace {
 
-std::string ok_envelope(const Json& value) { return R"({"ok":)" + value.dump(-1, ' ', false, Json::error_handler_t::replace) + "}"; }
+std::string ok_envelope(const Json& value) {
+  return R"({"ok":)" + value.dump(-1, ' ', false, Json::error_handler_t::replace) + "}";
+}
 
 std::string err_envelope(const std::string& text) {
   std::string out = R"({"err":)";
@@ -93,8 +95,8 @@ void open_file_dialog(HostWindow& host, const std::string& name, const Json& arg
                                       : folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                : GTK_FILE_CHOOSER_ACTION_OPEN;
   const std::string title = text_arg(args, "title");
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title.c_str(), GTK_WINDOW(host.window), action,
-                                                             nullptr, nullptr);
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(title.c_str(), GTK_WINDOW(host.window), action, nullptr, nullptr);
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   auto call = std::make_unique<DialogCall>();
   call->multiple = !saving && bool_arg(args, "multiple");

@@ -10,7 +10,9 @@
 
 namespace qm::host {
 
-void HostWindowDeleter::operator()(HostWindow* w) const { std::default_delete<HostWindow>()(w); }
+void HostWindowDeleter::operator()(HostWindow* w) const {
+  std::default_delete<HostWindow>()(w);
+}
 
 namespace {
 
@@ -19,9 +21,9 @@ namespace {
 GObjectPtr<WebKitWebContext> make_web_context(const Application& app) {
   const std::string data = (app.data_dir / "webview").string();
   const std::string cache = (app.data_dir / "webview-cache").string();
-  GObjectPtr<WebKitWebsiteDataManager> manager(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
-      WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(),
-      nullptr)));
+  GObjectPtr<WebKitWebsiteDataManager> manager(
+      WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
+                                               "base-cache-directory", cache.c_str(), nullptr)));
   return GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager.get()));
 }
 
@@ -40,17 +42,21 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     return FALSE;
   }
   auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitURIRequest* request = webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(nav));
+  WebKitURIRequest* request =
+      webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(nav));
   const std::string uri = webkit_uri_request_get_uri(request);
   const std::string origin = std::string(config::kPageOrigin) + "/";
   if (uri.rfind(origin, 0) == 0 && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   webkit_policy_decision_ignore(decision);
-  if (uri.rfind("https://", 0) == 0 || uri.rfind("mailto:", 0) == 0) (void)open_link_on_desktop(uri);
+  if (uri.rfind("https://", 0) == 0 || uri.rfind("mailto:", 0) == 0) {
+    if (auto failure = open_link_on_desktop(uri)) g_warning("Cannot open link: %s", failure->c_str());
+  }
   return TRUE;
 }
 
 void set_icon(GtkWindow* window, const AppContext& context) {
-  if (context.window_icon_rgba.size() != static_cast<std::size_t>(context.window_icon_size * context.window_icon_size * 4)) {
+  if (context.window_icon_rgba.size() !=
+      static_cast<std::size_t>(context.window_icon_size * context.window_icon_size * 4)) {
     return;
   }
   GBytesPtr bytes(g_bytes_new_static(context.window_icon_rgba.data(), context.window_icon_rgba.size()));

@@ -35,8 +35,8 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
 
 void register_page_scheme(WebKitWebContext* context, const AppContext& app_context) {
   const std::string scheme(config::kPageScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_request,
-                                         const_cast<AppContext*>(&app_context), nullptr);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_request, const_cast<AppContext*>(&app_context),
+                                         nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

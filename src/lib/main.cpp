@@ -1,3 +1,5 @@
 #include "lib/startup.h"
 
-int main() { qm::run(); }
+int main() {
+  qm::run();
+}

@@ -14,6 +14,7 @@
 #include "db/db_state.h"
 #include "host/app_context.h"
 #include "host/host_window.h"
+#include "host/link_opener.h"
 
 namespace qm {
 
@@ -68,7 +69,7 @@ void run() {
   // Managed state: no project is open at start.
   static DbState db;
   static const host::AppContext context = obtain_context();
-  const Application app{std::filesystem::path(g_get_user_config_dir()) / kAppIdentifier};
+  const Application app{std::filesystem::path(g_get_user_config_dir()) / kAppIdentifier, host::open_link_on_desktop};
   static auto window = host::open_main_window(context, db, app);
   gtk_main();
   // Closing the window ends the process; nothing else runs at exit.

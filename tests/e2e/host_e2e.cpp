@@ -50,8 +50,8 @@ std::string eval(WebKitWebView* view, const std::string& body, int timeout_ms = 
     std::string result;
   } state;
   webkit_web_view_call_async_javascript_function(
-      view, ("return JSON.stringify(await (async () => {" + body + "})());").c_str(), -1, nullptr, nullptr,
-      nullptr, nullptr,
+      view, ("return JSON.stringify(await (async () => {" + body + "})());").c_str(), -1, nullptr, nullptr, nullptr,
+      nullptr,
       [](GObject* source, GAsyncResult* res, gpointer data) {
         auto* st = static_cast<State*>(data);
         GError* error = nullptr;
@@ -122,12 +122,21 @@ int main(int argc, char** argv) {
                    }),
                    &loaded);
   check(spin_until([&] { return loaded; }, 20000), "page loads from the embedded table");
+  // First paint: the page's script has rendered into the root and a frame
+  // has been drawn.
   const std::string painted = eval(view, R"(
+      const root = document.getElementById('root');
+      for (let i = 0; i < 500 && root && root.childElementCount === 0; i++) {
+        await new Promise(r => setTimeout(r, 10));
+      }
       await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
-      return document.getElementById('root')?.childElementCount ?? -1;)");
+      return root?.childElementCount ?? -1;)");
   const auto first_paint_ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
   check(painted != "0" && painted != "-1" && painted.rfind("<", 0) != 0, "the page's script rendered", painted);
   std::printf("time from start to first paint: %lld ms\n", static_cast<long long>(first_paint_ms));
+  const auto totals = qm::assets::embedded_asset_totals();
+  std::printf("asset table: %zu files, %zu bytes stored, %zu bytes unpacked\n", totals.files, totals.stored_bytes,
+              totals.unpacked_bytes);
 
   check(eval(view, "return location.href;") == "\"app://localhost/index.html\"", "page origin",
         eval(view, "return location.href;"));
@@ -154,9 +163,10 @@ int main(int argc, char** argv) {
         refused);
 
   // The key cannot be replaced by the page.
-  check(eval(view, "try { window.__QUILLAMORE__ = {key: 'x'}; } catch (e) {} return window.__QUILLAMORE__.key.length;") ==
-            "64",
-        "the launch key is frozen");
+  check(
+      eval(view, "try { window.__QUILLAMORE__ = {key: 'x'}; } catch (e) {} return window.__QUILLAMORE__.key.length;") ==
+          "64",
+      "the launch key is frozen");
 
   // Without the key (or with a wrong one) there is no answer at all.
   const std::string silent = eval(view, R"(
@@ -181,6 +191,64 @@ int main(int argc, char** argv) {
   spin_until([&] { return read_text(settings_file).find("\"ui_zoom\": 1.1") != std::string::npos; }, 3000);
   check(read_text(settings_file).find("\"ui_zoom\": 1.1") != std::string::npos, "the zoom is stored",
         read_text(settings_file));
+
+  // A real file dialog opens from a call and its cancel answers null.
+  webkit_web_view_evaluate_javascript(view, R"(
+      window.__dialogAnswer = 'pending';
+      window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({key: window.__QUILLAMORE__.key,
+          cmd: 'plugin:dialog.open', args: {title: 'Open Project', multiple: false, directory: false,
+          filters: [{name: 'Quillamore Project', extensions: ['db']}]}})).then(e => { window.__dialogAnswer = e; });)",
+                                      -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  GtkWidget* chooser = nullptr;
+  spin_until(
+      [&] {
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* it = tops; it != nullptr; it = it->next) {
+          if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data))) {
+            chooser = GTK_WIDGET(it->data);
+          }
+        }
+        g_list_free(tops);
+        return chooser != nullptr;
+      },
+      5000);
+  check(chooser != nullptr, "plugin:dialog.open shows a file dialog");
+  if (chooser != nullptr) {
+    check(std::string(gtk_window_get_title(GTK_WINDOW(chooser))) == "Open Project", "the dialog has the page's title");
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    const std::string answer = eval(view, R"(
+        for (let i = 0; i < 300 && window.__dialogAnswer === 'pending'; i++) await new Promise(r => setTimeout(r, 10));
+        return window.__dialogAnswer;)");
+    check(answer == R"("{\"ok\":null}")", "a cancelled dialog answers null", answer);
+  }
+
+  // The clipboard is writable from the page without a user gesture.
+  const std::string clip = eval(view, "await navigator.clipboard.writeText('Kostüm 12A'); return 'written';");
+  check(clip == "\"written\"", "the page writes the clipboard", clip);
+
+  // window.print() goes through WebKitGTK's printing; here to a PDF file
+  // instead of the dialog a user sees.
+  const auto pdf = app.data_dir / "printed.pdf";
+  static std::string pdf_uri;
+  pdf_uri = "file://" + pdf.string();
+  g_signal_connect(view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation* op, gpointer) -> gboolean {
+                     GtkPrintSettings* settings = gtk_print_settings_new();
+                     gtk_print_settings_set_printer(settings, "Print to File");
+                     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, pdf_uri.c_str());
+                     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+                     webkit_print_operation_set_print_settings(op, settings);
+                     g_object_unref(settings);
+                     webkit_print_operation_print(op);
+                     return TRUE;
+                   }),
+                   nullptr);
+  const std::string printed = eval(view, R"(
+      let after = false;
+      addEventListener('afterprint', () => { after = true; }, {once: true});
+      window.print();
+      return 'asked';)");
+  spin_until([&] { return read_text(pdf).rfind("%PDF", 0) == 0; }, 10000);
+  check(read_text(pdf).rfind("%PDF", 0) == 0, "window.print() prints", printed);
 
   if (argc > 1) {
     struct Snap {

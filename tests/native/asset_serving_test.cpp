@@ -1,11 +1,11 @@
 // Serving the page's files from the compressed table: path rules, fallbacks
 // and content types.
+#include "assets/asset_serving.h"
+
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "assets/asset_serving.h"
 
 namespace qm::assets {
 namespace {

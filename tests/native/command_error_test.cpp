@@ -1,7 +1,7 @@
 // The texts of the error variants and the values the page receives.
-#include <gtest/gtest.h>
-
 #include "core/command_error.h"
+
+#include <gtest/gtest.h>
 
 namespace qm {
 namespace {
@@ -11,7 +11,8 @@ TEST(CommandError, TextsAndJsonForms) {
       {CommandError::database("Query returned no rows"), "Database error: Query returned no rows",
        R"("Database error: Query returned no rows")"},
       {CommandError::not_found(), "Not found", R"("Not found")"},
-      {CommandError::file_not_found(R"(C:\a\b.db)"), R"(File not found: C:\a\b.db)", R"("File not found: C:\\a\\b.db")"},
+      {CommandError::file_not_found(R"(C:\a\b.db)"), R"(File not found: C:\a\b.db)",
+       R"("File not found: C:\\a\\b.db")"},
       {CommandError::message("No project open"), "No project open", R"("No project open")"},
       {CommandError::message(""), "", R"("")"},
       {CommandError::validation("costume_not_found", "Costume does not exist"),

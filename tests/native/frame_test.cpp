@@ -55,7 +55,9 @@ CommandReply needs_db(const CommandRequest& req) {
   return reply_with<Unit>(Unit{});
 }
 
-CommandReply returns_nothing(const CommandRequest&) { return reply_with<Unit>(Unit{}); }
+CommandReply returns_nothing(const CommandRequest&) {
+  return reply_with<Unit>(Unit{});
+}
 
 CommandReply fails_validation(const CommandRequest&) {
   return reply_with<Unit>(CommandError::validation("costume_not_found", "Costume does not exist"));
@@ -170,7 +172,8 @@ TEST_F(Frame, NamesMatchExactly) {
 
 TEST_F(Frame, ArgumentsAreReadBeforeTheLock) {
   EXPECT_EQ(rejection("list_scenes", "{}"), "No project open");
-  EXPECT_EQ(rejection("get_scene", "{}"), "invalid args `id` for command `get_scene`: command get_scene missing required key id");
+  EXPECT_EQ(rejection("get_scene", "{}"),
+            "invalid args `id` for command `get_scene`: command get_scene missing required key id");
 }
 
 TEST_F(Frame, ResultsAndErrorsAreSettled) {

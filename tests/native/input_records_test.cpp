@@ -1,8 +1,8 @@
 // Reading the records the page sends under `input`: object and array forms,
 // and the exact failure texts.
-#include <gtest/gtest.h>
-
 #include "core/input_records.h"
+
+#include <gtest/gtest.h>
 
 namespace qm {
 namespace {
@@ -61,7 +61,8 @@ TEST(InputRecords, ArrayFormLengths) {
 TEST(InputRecords, WholeSceneIsReadBackSkippingUnknownKeys) {
   SceneInput s;
   ASSERT_FALSE(read_value(Json::parse(R"({"id":4,"scene_number":"","story_day_id":null,"position":2,
-      "title":"T","created_at":"2026-01-01","extra":{"nested":[1]},"episode":"E1"})"), s));
+      "title":"T","created_at":"2026-01-01","extra":{"nested":[1]},"episode":"E1"})"),
+                          s));
   EXPECT_EQ(s.id, 4);
   EXPECT_EQ(s.scene_number, "");
   EXPECT_FALSE(s.story_day_id);

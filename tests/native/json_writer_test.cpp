@@ -1,9 +1,9 @@
 // The compact writer's escaping and the shortest float text.
+#include "core/json_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "core/json_writer.h"
 
 namespace qm {
 namespace {

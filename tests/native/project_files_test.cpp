@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 struct ProjectFiles : CommandFixture {
   std::string info(const std::string& title, const std::string& version = "1") {
-    return Json{{"title", title}, {"schema_version", version}}.dump();
+    return "{\"title\":" + Json(title).dump() + ",\"schema_version\":" + Json(version).dump() + "}";
   }
   // The title of the open project, as a database command sees it.
   bool project_open() { return call("get_project_settings").ok; }
@@ -85,7 +85,7 @@ TEST_F(ProjectFiles, RenameRefusals) {
   const std::pair<std::string, std::string> cases[] = {
       {" \t\u00a0 ", "Project title cannot be empty"},
       {"...", "Invalid project title"},
-      {"B", "A project named 'B' already exists in that folder"},
+      {"b", "A project named 'b' already exists in that folder"},
   };
   for (const auto& [title, text] : cases) {
     EXPECT_EQ(err("rename_project", Json{{"path", a}, {"newTitle", title}}.dump()), text) << title;

@@ -1,8 +1,8 @@
 // Every record has one JSON form: all keys in declaration order, null for no
 // value, lists never null.
-#include <gtest/gtest.h>
-
 #include "core/records_json.h"
+
+#include <gtest/gtest.h>
 
 namespace qm {
 namespace {
@@ -44,9 +44,8 @@ TEST(RecordJson, NestedRecordsAndEmptyLists) {
   EXPECT_EQ(to_json(ProjectOverview{}), R"({"story_days":[],"unassigned_scenes":[]})");
 
   Character c{1, std::nullopt, "Anna", "A. Actor", "principal", 1, std::nullopt, std::nullopt};
-  EXPECT_EQ(to_json(c),
-            R"({"id":1,"role_number":null,"character_name":"Anna","actor_name":"A. Actor",)"
-            R"("character_type":"principal","quantity":1,"sort_position":null,"notes":null})");
+  EXPECT_EQ(to_json(c), R"({"id":1,"role_number":null,"character_name":"Anna","actor_name":"A. Actor",)"
+                        R"("character_type":"principal","quantity":1,"sort_position":null,"notes":null})");
 
   OverviewStoryDay day{{2, 1, std::nullopt, std::nullopt, std::nullopt}, {}};
   EXPECT_EQ(to_json(day), R"({"story_day":{"id":2,"day_number":1,"title":null,"date":null,"notes":null},"scenes":[]})");

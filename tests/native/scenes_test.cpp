@@ -138,6 +138,8 @@ TEST_F(Scenes, StoredValueOfWrongKindFailsTheWholeList) {
   const auto bad = new_scene();
   sql("UPDATE scene SET position = 'late' WHERE id = " + std::to_string(bad));
   EXPECT_EQ(fail_text("list_scenes"), "Database error: Invalid column type Text at index: 3, name: position");
+  sql("UPDATE scene SET position = 2, title = CAST(x'c328' AS TEXT) WHERE id = " + std::to_string(bad));
+  EXPECT_EQ(fail_text("get_scene", Json{{"id", bad}}.dump()), "Database error: Invalid UTF-8 text at index: 4, name: title");
 }
 
 TEST_F(Scenes, NoProjectOpen) {

@@ -33,5 +33,10 @@ deep=$(printf '[%.0s' $(seq 20000))
 closing=$(printf ']%.0s' $(seq 20000))
 expect "deep nesting, unclosed" "{\"cmd\":\"x\",\"args\":$deep" 400 ''
 expect "deep nesting, closed" "{\"cmd\":\"x\",\"args\":$deep$closing}" 200 '{"err":"Command x not found"}'
+expect "settings, none yet" '{"cmd":"get_app_settings","args":{}}' 200 '{"ok":{"last_opened_path":null,"recent_projects":[],"pdf_export_path":null,"ui_zoom":null}}'
+[ ! -e "$cfg/app.quillamore.desktop" ] || { echo "FAIL settings folder created by a read"; fail=1; }
+expect "zoom, wrong type" '{"cmd":"set_ui_zoom","args":{"zoom":"1"}}' 200 '{"err":"invalid args `zoom` for command `set_ui_zoom`: invalid type: string \"1\", expected f64"}'
+expect "zoom, clamped" '{"cmd":"set_ui_zoom","args":{"zoom":3}}' 200 '{"ok":{"last_opened_path":null,"recent_projects":[],"pdf_export_path":null,"ui_zoom":2.0}}'
+expect "url, plain http" '{"cmd":"open_external_url","args":{"url":"http://x"}}' 200 '{"err":"refusing to open non-https/mailto URL: http://x"}'
 expect "server still up" '{"cmd":"nope","args":{}}' 200 '{"err":"Command nope not found"}'
 exit $fail

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "config/app_config.h"
-
 #include "core/app_data_dir.h"
 #include "core/envelope.h"
 #include "core/json_writer.h"

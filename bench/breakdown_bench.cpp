@@ -1,0 +1,537 @@
+// Times the breakdown commands on a season-sized project, each through the
+// dispatch with JSON text in and out, and beside it the same SQL run bare
+// through the SQLite C API on the same file, so our own layers show as a ratio.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "commands/characters/character_row.h"
+#include "commands/scenes/scene_row.h"
+#include "core/dispatch.h"
+#include "db/db_state.h"
+#include "db/open_project_db.h"
+
+namespace {
+
+constexpr int kScenes = 5000;
+constexpr int kStoryDays = 300;
+constexpr int kEpisodes = 10;
+constexpr int kCharacters = 400;
+constexpr int kCastPerScene = 5;  // 25,000 cast rows
+constexpr int kCostumes = 1500;
+constexpr int kAssignedPerScene = 2;  // 10,000 costume assignments
+constexpr int kLocations = 200;
+constexpr int kDetailsPerLocation = 4;  // 800 details
+
+// ---- the bare side: the C API with RAII handles ----
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using RawDb = std::unique_ptr<sqlite3, DbCloser>;
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using RawStmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+RawStmt prepare(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+    throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db) + " in " + sql);
+  }
+  return RawStmt(raw);
+}
+
+void exec(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string text = err ? err : "?";
+    sqlite3_free(err);
+    throw std::runtime_error("exec: " + text + " in " + sql);
+  }
+}
+
+// Steps to the end and reads every column as its kind, as a row reader would,
+// without building records.
+std::size_t drain(sqlite3_stmt* stmt) {
+  std::size_t sink = 0;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const int n = sqlite3_column_count(stmt);
+    for (int c = 0; c < n; ++c) {
+      switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER: sink += static_cast<std::size_t>(sqlite3_column_int64(stmt, c)); break;
+        case SQLITE_TEXT:
+          sqlite3_column_text(stmt, c);
+          sink += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+          break;
+        default: break;
+      }
+    }
+  }
+  if (rc != SQLITE_DONE) throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(sqlite3_db_handle(stmt)));
+  return sink;
+}
+
+std::size_t run(sqlite3* db, const std::string& sql, const std::vector<std::int64_t>& params = {}) {
+  RawStmt stmt = prepare(db, sql);
+  for (std::size_t i = 0; i < params.size(); ++i) sqlite3_bind_int64(stmt.get(), static_cast<int>(i + 1), params[i]);
+  return drain(stmt.get());
+}
+
+std::int64_t scalar(sqlite3* db, const std::string& sql, const std::vector<std::int64_t>& params = {}) {
+  RawStmt stmt = prepare(db, sql);
+  for (std::size_t i = 0; i < params.size(); ++i) sqlite3_bind_int64(stmt.get(), static_cast<int>(i + 1), params[i]);
+  if (sqlite3_step(stmt.get()) != SQLITE_ROW) throw std::runtime_error("no row: " + sql);
+  return sqlite3_column_int64(stmt.get(), 0);
+}
+
+// ---- the season ----
+
+struct Season {
+  std::filesystem::path dir;
+  std::string path;
+  qm::Application app{"/nonexistent"};
+  qm::DbState state;
+  RawDb raw;
+  std::vector<std::int64_t> scene_ids;  // in list order
+  std::int64_t busiest_character = 0;
+  std::int64_t first_scene = 0;
+  std::int64_t edited_scene = 0;
+  std::string reorder_args;
+};
+
+Season* g_season = nullptr;
+
+void generate(sqlite3* db) {
+  exec(db, "BEGIN");
+  {
+    RawStmt day = prepare(db, "INSERT INTO story_day (day_number, title) VALUES (?1, 'Day ' || ?1)");
+    for (int d = 1; d <= kStoryDays; ++d) {
+      sqlite3_bind_int(day.get(), 1, d);
+      drain(day.get());
+      sqlite3_reset(day.get());
+    }
+    RawStmt loc = prepare(db, "INSERT INTO location (name, sort_position) VALUES ('Location ' || ?1, ?1 * 10)");
+    RawStmt det = prepare(db,
+                          "INSERT INTO location_detail (location_id, name, sort_position) VALUES (?1, 'Detail ' || ?2, ?2 * 10)");
+    for (int l = 1; l <= kLocations; ++l) {
+      sqlite3_bind_int(loc.get(), 1, l);
+      drain(loc.get());
+      sqlite3_reset(loc.get());
+      for (int k = 1; k <= kDetailsPerLocation; ++k) {
+        sqlite3_bind_int(det.get(), 1, l);
+        sqlite3_bind_int(det.get(), 2, k);
+        drain(det.get());
+        sqlite3_reset(det.get());
+      }
+    }
+    static const char* const types[] = {"principal", "extra", "stunt", "double", "stuntdouble"};
+    RawStmt chr = prepare(db,
+                          "INSERT INTO character (role_number, character_name, actor_name, \"type\", quantity, "
+                          "sort_position) VALUES (?1, 'Character ' || ?2, 'Actor ' || ?2, ?3, 1, ?2 * 10)");
+    for (int c = 1; c <= kCharacters; ++c) {
+      // 150 principals, 150 extras, then 40 stunts, 30 doubles, 30 stunt doubles.
+      const int t = c <= 150 ? 0 : c <= 300 ? 1 : c <= 340 ? 2 : c <= 370 ? 3 : 4;
+      const std::string role = (c % 7 == 0) ? "" : std::to_string(c);
+      sqlite3_bind_text(chr.get(), 1, role.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(chr.get(), 2, c);
+      sqlite3_bind_text(chr.get(), 3, types[t], -1, SQLITE_STATIC);
+      drain(chr.get());
+      sqlite3_reset(chr.get());
+    }
+    RawStmt costume = prepare(db, "INSERT INTO costume (character_id, name, description) VALUES (?1, 'Costume ' || ?2, 'wool')");
+    for (int k = 0; k < kCostumes; ++k) {
+      sqlite3_bind_int(costume.get(), 1, k % kCharacters + 1);
+      sqlite3_bind_int(costume.get(), 2, k + 1);
+      drain(costume.get());
+      sqlite3_reset(costume.get());
+    }
+    static const char* const int_ext[] = {"INT", "EXT", "INT/EXT"};
+    static const char* const tod[] = {"DAY", "NIGHT", "MORNING", "EVENING"};
+    RawStmt scene = prepare(db,
+                            "INSERT INTO scene (scene_number, story_day_id, position, title, synopsis, location_id, "
+                            "location_detail_id, int_ext, time_of_day, page_count, episode) "
+                            "VALUES (?1, ?2, ?3, 'Scene ' || ?1, 'Something happens in scene ' || ?1, ?4, ?5, ?6, ?7, "
+                            "'1 2/8', ?8)");
+    RawStmt cast = prepare(db, "INSERT INTO scene_character (scene_id, character_id, actor_notes) VALUES (?1, ?2, ?3)");
+    RawStmt assign = prepare(db,
+                             "INSERT INTO scene_character_costume (scene_id, character_id, costume_id) VALUES (?1, ?2, ?3)");
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int s = 0; s < kScenes; ++s) {
+      const std::string number = std::to_string(s % (kScenes / kEpisodes) + 1);
+      const std::string episode = "E" + std::to_string(s / (kScenes / kEpisodes) + 1);
+      const int location = s % kLocations + 1;
+      sqlite3_bind_text(scene.get(), 1, number.c_str(), -1, SQLITE_TRANSIENT);
+      if (s % 50 == 49) {
+        sqlite3_bind_null(scene.get(), 2);  // a few scenes without a story day
+      } else {
+        sqlite3_bind_int(scene.get(), 2, s * kStoryDays / kScenes + 1);
+      }
+      sqlite3_bind_int(scene.get(), 3, (s + 1) * 10);
+      sqlite3_bind_int(scene.get(), 4, location);
+      sqlite3_bind_int(scene.get(), 5, (location - 1) * kDetailsPerLocation + s % kDetailsPerLocation + 1);
+      sqlite3_bind_text(scene.get(), 6, int_ext[s % 3], -1, SQLITE_STATIC);
+      sqlite3_bind_text(scene.get(), 7, tod[s % 4], -1, SQLITE_STATIC);
+      sqlite3_bind_text(scene.get(), 8, episode.c_str(), -1, SQLITE_TRANSIENT);
+      drain(scene.get());
+      sqlite3_reset(scene.get());
+      const std::int64_t scene_id = sqlite3_last_insert_rowid(db);
+
+      // Five distinct characters; character 1, the lead, is in two scenes of five.
+      std::vector<int> chosen;
+      if (s % 5 < 2) chosen.push_back(1);
+      while (chosen.size() < kCastPerScene) {
+        const int c = static_cast<int>(next() % kCharacters) + 1;
+        if (std::find(chosen.begin(), chosen.end(), c) == chosen.end()) chosen.push_back(c);
+      }
+      for (std::size_t i = 0; i < chosen.size(); ++i) {
+        sqlite3_bind_int64(cast.get(), 1, scene_id);
+        sqlite3_bind_int(cast.get(), 2, chosen[i]);
+        if (i == 0) {
+          sqlite3_bind_text(cast.get(), 3, "hold the letter", -1, SQLITE_STATIC);
+        } else {
+          sqlite3_bind_null(cast.get(), 3);
+        }
+        drain(cast.get());
+        sqlite3_reset(cast.get());
+        if (i < kAssignedPerScene) {
+          // Costume k belongs to character k % 400 + 1: ids c, c + 400 and c + 800 are c's.
+          sqlite3_bind_int64(assign.get(), 1, scene_id);
+          sqlite3_bind_int(assign.get(), 2, chosen[i]);
+          sqlite3_bind_int(assign.get(), 3, chosen[i] + kCharacters * (s % 3));
+          drain(assign.get());
+          sqlite3_reset(assign.get());
+        }
+      }
+    }
+  }
+  exec(db, "COMMIT");
+}
+
+void open_season(Season& s) {
+  s.dir = std::filesystem::temp_directory_path() / ("qm-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(s.dir);
+  s.path = (s.dir / "season.db").string();
+  auto conn = qm::db::open_project_db(s.path);
+  if (!conn.ok()) throw std::runtime_error(conn.error().text());
+  generate(conn.value().handle());
+  {
+    auto guard = s.state.lock();
+    if (!guard.ok()) throw std::runtime_error("lock");
+    guard->slot() = std::move(conn).value();
+  }
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(s.path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    throw std::runtime_error("open raw");
+  }
+  s.raw.reset(raw);
+  exec(raw, "PRAGMA foreign_keys = ON");
+  sqlite3_busy_timeout(raw, 5000);
+
+  RawStmt ids = prepare(raw, "SELECT id FROM scene ORDER BY position");
+  while (sqlite3_step(ids.get()) == SQLITE_ROW) s.scene_ids.push_back(sqlite3_column_int64(ids.get(), 0));
+  s.first_scene = s.scene_ids.front();
+  s.edited_scene = s.scene_ids[kScenes / 2];
+  s.busiest_character = scalar(raw,
+                               "SELECT character_id FROM scene_character GROUP BY character_id "
+                               "ORDER BY COUNT(*) DESC LIMIT 1");
+  qm::Json reversed = qm::Json::array();
+  for (auto it = s.scene_ids.rbegin(); it != s.scene_ids.rend(); ++it) reversed.push_back(*it);
+  s.reorder_args = qm::Json{{"ids", reversed}}.dump();
+}
+
+// ---- the dispatch side ----
+
+// One call as the host makes it: parse the argument text, dispatch, keep the reply text.
+std::size_t call(const std::string& name, const std::string& args) {
+  auto reply = qm::dispatch_command(qm::CommandRequest{name, qm::Json::parse(args), g_season->app, g_season->state});
+  if (!reply) throw std::runtime_error(name + " is not in the index");
+  if (!reply->ok) throw std::runtime_error(name + " failed: " + reply->json);
+  return reply->json.size();
+}
+
+std::string id_args(const char* key, std::int64_t id) { return qm::Json{{key, id}}.dump(); }
+
+const std::string& scene_by_id_sql() {
+  static const std::string sql = std::string(qm::SCENE_SELECT) + " WHERE id = ?1";
+  return sql;
+}
+
+// ---- the bare counterparts: the commands' statements, in their order ----
+
+std::size_t bare_list_scenes(sqlite3* db) { return run(db, std::string(qm::SCENE_SELECT) + " ORDER BY position ASC"); }
+
+std::size_t bare_overview(sqlite3* db) {
+  return run(db, "SELECT id, day_number, title, date, notes FROM story_day ORDER BY day_number") +
+         run(db, std::string(qm::SCENE_SELECT) + " ORDER BY position") +
+         run(db,
+             "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
+             "c.sort_position, c.notes FROM scene_character sc JOIN character c ON c.id = sc.character_id "
+             "ORDER BY CASE c.\"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
+             "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, c.sort_position ASC NULLS LAST");
+}
+
+std::size_t bare_history(sqlite3* db) {
+  const std::int64_t who = g_season->busiest_character;
+  std::size_t sink = run(db, std::string(qm::CHARACTER_SELECT) + " WHERE id = ?1", {who});
+  std::vector<std::int64_t> scene_ids;
+  const auto collect = [&](const std::string& sql, int id_column) {
+    RawStmt stmt = prepare(db, sql);
+    sqlite3_bind_int64(stmt.get(), 1, who);
+    while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+      scene_ids.push_back(sqlite3_column_int64(stmt.get(), id_column));
+      for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c) {
+        if (sqlite3_column_type(stmt.get(), c) == SQLITE_TEXT) sink += static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), c));
+      }
+    }
+  };
+  collect(std::string("SELECT sd.id, sd.day_number, sd.title, sd.date, sd.notes, ") + qm::SCENE_COLUMNS_S +
+              ", sc.actor_notes FROM story_day sd JOIN scene s ON s.story_day_id = sd.id "
+              "JOIN scene_character sc ON sc.scene_id = s.id WHERE sc.character_id = ?1 "
+              "ORDER BY sd.day_number, s.position",
+          5);
+  collect(std::string("SELECT ") + qm::SCENE_COLUMNS_S +
+              ", sc.actor_notes FROM scene s JOIN scene_character sc ON sc.scene_id = s.id "
+              "WHERE sc.character_id = ?1 AND s.story_day_id IS NULL ORDER BY s.position",
+          0);
+  std::string sql =
+      "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
+      "c.sort_position, c.notes FROM scene_character sc JOIN character c ON c.id = sc.character_id "
+      "WHERE sc.scene_id IN (";
+  for (std::size_t i = 0; i < scene_ids.size(); ++i) sql += i == 0 ? "?" : ",?";
+  sql += ") AND c.id != ? ORDER BY CASE c.\"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
+         "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, c.sort_position ASC NULLS LAST";
+  scene_ids.push_back(who);
+  return sink + run(db, sql, scene_ids);
+}
+
+std::size_t bare_all_characters(sqlite3* db) {
+  return run(db, std::string(qm::CHARACTER_SELECT) + " " + qm::CHARACTER_ORDER_BY);
+}
+
+std::size_t bare_insert_at_start(sqlite3* db) {
+  exec(db, "BEGIN DEFERRED");
+  const std::int64_t base = scalar(db, "SELECT position FROM scene WHERE id = ?1", {g_season->first_scene});
+  run(db, "UPDATE scene SET position = position + 2 WHERE position > ?1", {base});
+  run(db, "INSERT INTO scene (scene_number, position, created_at) VALUES ('', ?1, datetime('now'))", {base + 1});
+  const std::size_t sink = run(db, scene_by_id_sql(), {sqlite3_last_insert_rowid(db)});
+  exec(db, "COMMIT");
+  return sink;
+}
+
+std::size_t bare_reorder(sqlite3* db) {
+  exec(db, "BEGIN DEFERRED");
+  RawStmt update = prepare(db, "UPDATE scene SET position = ?1 WHERE id = ?2");
+  std::int64_t position = 0;
+  const auto& ids = g_season->scene_ids;
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    sqlite3_bind_int64(update.get(), 1, position += 10);
+    sqlite3_bind_int64(update.get(), 2, *it);
+    drain(update.get());
+    sqlite3_reset(update.get());
+  }
+  exec(db, "COMMIT");
+  return static_cast<std::size_t>(position);
+}
+
+std::size_t bare_update_scene(sqlite3* db) {
+  RawStmt update = prepare(db,
+                           "UPDATE scene SET scene_number = ?1, story_day_id = ?2, title = ?3, synopsis = ?4, "
+                           "notes = ?5, location_id = ?6, location_detail_id = ?7, int_ext = ?8, time_of_day = ?9, "
+                           "weather = ?10, baseline_condition = ?11, page_count = ?12, shooting_date = ?13, "
+                           "episode = ?14 WHERE id = ?15");
+  const char* texts[] = {"42A", nullptr, "The letter", "She reads it", "rain machine"};
+  sqlite3_bind_text(update.get(), 1, texts[0], -1, SQLITE_STATIC);
+  sqlite3_bind_int(update.get(), 2, 7);
+  sqlite3_bind_text(update.get(), 3, texts[2], -1, SQLITE_STATIC);
+  sqlite3_bind_text(update.get(), 4, texts[3], -1, SQLITE_STATIC);
+  sqlite3_bind_text(update.get(), 5, texts[4], -1, SQLITE_STATIC);
+  sqlite3_bind_int(update.get(), 6, 3);
+  sqlite3_bind_int(update.get(), 7, 9);
+  sqlite3_bind_text(update.get(), 8, "INT", -1, SQLITE_STATIC);
+  sqlite3_bind_text(update.get(), 9, "NIGHT", -1, SQLITE_STATIC);
+  sqlite3_bind_text(update.get(), 10, "RAIN", -1, SQLITE_STATIC);
+  sqlite3_bind_text(update.get(), 11, "WET", -1, SQLITE_STATIC);
+  sqlite3_bind_text(update.get(), 12, "2/8", -1, SQLITE_STATIC);
+  sqlite3_bind_text(update.get(), 13, "2025-03-01", -1, SQLITE_STATIC);
+  sqlite3_bind_text(update.get(), 14, "E5", -1, SQLITE_STATIC);
+  sqlite3_bind_int64(update.get(), 15, g_season->edited_scene);
+  drain(update.get());
+  std::size_t sink = run(db, scene_by_id_sql(), {g_season->edited_scene});
+  run(db,
+      "DELETE FROM location_detail WHERE auto_created = 1 AND id NOT IN "
+      "(SELECT location_detail_id FROM scene WHERE location_detail_id IS NOT NULL)");
+  run(db,
+      "DELETE FROM location WHERE auto_created = 1 AND id NOT IN "
+      "(SELECT location_id FROM scene WHERE location_id IS NOT NULL) "
+      "AND id NOT IN (SELECT location_id FROM location_detail)");
+  return sink;
+}
+
+std::size_t bare_resolve(sqlite3* db) {
+  exec(db, "BEGIN DEFERRED");
+  RawStmt loc = prepare(db, "SELECT id FROM location WHERE LOWER(TRIM(name)) = LOWER(?1)");
+  sqlite3_bind_text(loc.get(), 1, "location 17", -1, SQLITE_STATIC);
+  if (sqlite3_step(loc.get()) != SQLITE_ROW) throw std::runtime_error("no location");
+  const std::int64_t id = sqlite3_column_int64(loc.get(), 0);
+  RawStmt det = prepare(db, "SELECT id FROM location_detail WHERE location_id = ?1 AND LOWER(TRIM(name)) = LOWER(?2)");
+  sqlite3_bind_int64(det.get(), 1, id);
+  sqlite3_bind_text(det.get(), 2, "detail 2", -1, SQLITE_STATIC);
+  if (sqlite3_step(det.get()) != SQLITE_ROW) throw std::runtime_error("no detail");
+  const std::int64_t detail = sqlite3_column_int64(det.get(), 0);
+  exec(db, "COMMIT");
+  return static_cast<std::size_t>(id + detail);
+}
+
+std::size_t bare_scene_costumes(sqlite3* db) {
+  return run(db,
+             "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet\n"
+             "FROM scene_character_costume\nWHERE character_id = ?1",
+             {g_season->busiest_character});
+}
+
+// Takes away the scene that an insert benchmark added, outside the timing.
+void drop_newest_scene(benchmark::State& st) {
+  st.PauseTiming();
+  exec(g_season->raw.get(), "DELETE FROM scene WHERE id = (SELECT MAX(id) FROM scene)");
+  st.ResumeTiming();
+}
+
+// Collects each benchmark's time to print the dispatch/bare ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Plain text: the output usually goes to a file or a closing note.
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& r : runs) {
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+  }
+  void print_ratios(const std::vector<std::string>& commands) const {
+    std::printf("\n%-32s %14s %14s %8s\n", "command", "dispatch (ms)", "bare SQL (ms)", "ratio");
+    for (const auto& c : commands) {
+      const auto d = times_.find(c + "/dispatch");
+      const auto b = times_.find(c + "/bare");
+      if (d == times_.end() || b == times_.end()) {
+        std::printf("%-32s %14s\n", c.c_str(), "skipped");
+        continue;
+      }
+      std::printf("%-32s %14.3f %14.3f %8.2f\n", c.c_str(), d->second, b->second, d->second / b->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+bool in_index(std::string_view name) {
+  for (const auto& e : qm::command_index()) {
+    if (e.name == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Season season;
+  g_season = &season;
+  try {
+    open_season(season);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "could not build the season: %s\n", e.what());
+    return 1;
+  }
+  std::printf("season: %d scenes, %d story days, %d episodes, %d characters, %lld cast rows, %d costumes, "
+              "%lld assignments, %d locations, %d details; busiest character %lld in %lld scenes\n",
+              kScenes, kStoryDays, kEpisodes, kCharacters,
+              static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character")), kCostumes,
+              static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character_costume")),
+              kLocations, kLocations * kDetailsPerLocation, static_cast<long long>(season.busiest_character),
+              static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character WHERE character_id = ?1",
+                                            {season.busiest_character})));
+
+  const std::string who = id_args("characterId", season.busiest_character);
+  const std::string after_first = id_args("afterId", season.first_scene);
+  const std::string update_args =
+      qm::Json{{"input",
+                {{"id", season.edited_scene}, {"scene_number", "42A"}, {"story_day_id", 7}, {"title", "The letter"},
+                 {"synopsis", "She reads it"}, {"notes", "rain machine"}, {"location_id", 3},
+                 {"location_detail_id", 9}, {"int_ext", "INT"}, {"time_of_day", "NIGHT"}, {"weather", "RAIN"},
+                 {"baseline_condition", "WET"}, {"page_count", "2/8"}, {"shooting_date", "2025-03-01"},
+                 {"episode", " E5 "}}}}
+          .dump();
+  const std::string resolve_args = R"({"name": " location 17 ", "detailName": "detail 2"})";
+
+  struct Pair {
+    std::string command;
+    std::string args;
+    std::size_t (*bare)(sqlite3*);
+    bool adds_scene;
+  };
+  const std::vector<Pair> pairs = {
+      {"list_scenes", "{}", bare_list_scenes, false},
+      {"get_project_overview", "{}", bare_overview, false},
+      {"get_character_quillamore", who, bare_history, false},
+      {"list_all_characters", "{}", bare_all_characters, false},
+      {"insert_scene_after", after_first, bare_insert_at_start, true},
+      {"reorder_scenes", season.reorder_args, bare_reorder, false},
+      {"update_scene", update_args, bare_update_scene, false},
+      {"resolve_scene_location", resolve_args, bare_resolve, false},
+      {"list_character_scene_costumes", who, bare_scene_costumes, false},
+  };
+  std::vector<std::string> commands;
+  for (const auto& p : pairs) {
+    commands.push_back(p.command);
+    if (!in_index(p.command)) {
+      std::printf("%s: not in the command index, skipped\n", p.command.c_str());
+      continue;
+    }
+    benchmark::RegisterBenchmark((p.command + "/dispatch").c_str(), [p](benchmark::State& st) {
+      std::size_t bytes = 0;
+      for (auto _ : st) {
+        benchmark::DoNotOptimize(bytes = call(p.command, p.args));
+        if (p.adds_scene) drop_newest_scene(st);
+      }
+      st.counters["reply_bytes"] = static_cast<double>(bytes);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((p.command + "/bare").c_str(), [p](benchmark::State& st) {
+      for (auto _ : st) {
+        benchmark::DoNotOptimize(p.bare(g_season->raw.get()));
+        if (p.adds_scene) drop_newest_scene(st);
+      }
+    })->Unit(benchmark::kMillisecond);
+  }
+
+  RatioReporter reporter;
+  try {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+    return 1;
+  }
+  reporter.print_ratios(commands);
+  benchmark::Shutdown();
+
+  season.raw.reset();
+  {
+    auto guard = season.state.lock();
+    if (guard.ok()) guard->slot().reset();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(season.dir, ec);
+  return 0;
+}

@@ -1,0 +1,139 @@
+// Drives the shipped page (web/dist) in Debian's Chromium against the loopback
+// test server, which answers the bridge's calls over HTTP like the host does.
+import { spawn } from 'node:child_process';
+import { mkdtemp, mkdir, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, '..', '..');
+export const artifactsDir = path.join(repoRoot, 'test-artifacts');
+
+const buildDir = path.resolve(repoRoot, process.env.QM_BUILD_DIR ?? 'build');
+const serverBinary = path.join(buildDir, 'tests', 'test_server');
+const distDir = path.join(repoRoot, 'web', 'dist');
+
+// The host's document-start script, over HTTP: the same global key and the
+// same message handler, answering with the envelope text.
+function bridgeInitScript() {
+  Object.defineProperty(window, '__QUILLAMORE__', {
+    value: Object.freeze({ key: 'browser-test' }),
+    writable: false,
+    configurable: false,
+  });
+  const postMessage = (text) => {
+    const { cmd, args } = JSON.parse(text);
+    return fetch('/ipc', {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ cmd, args }),
+    }).then((response) => response.text());
+  };
+  window.webkit = { messageHandlers: { ipc: { postMessage } } };
+}
+
+async function startServer(configHome) {
+  const child = spawn(serverBinary, ['0', distDir], {
+    env: { ...process.env, XDG_CONFIG_HOME: configHome },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const lines = createInterface({ input: child.stdout });
+  const port = await new Promise((resolve, reject) => {
+    child.once('error', reject);
+    child.once('exit', (code) => reject(new Error(`test server exited with ${code}`)));
+    lines.once('line', (line) => resolve(Number.parseInt(line, 10)));
+  });
+  child.removeAllListeners('exit');
+  return { child, port };
+}
+
+/**
+ * One fresh world: a test server with its own settings folder, a browser
+ * profile of its own and a temporary folder for project files.
+ */
+export async function openSession({ colorScheme = 'light' } = {}) {
+  const root = await mkdtemp(path.join(tmpdir(), 'qm-browser-'));
+  const configHome = path.join(root, 'config');
+  const profile = path.join(root, 'profile');
+  const files = path.join(root, 'files');
+  await Promise.all([mkdir(configHome), mkdir(profile), mkdir(files)]);
+
+  const { child, port } = await startServer(configHome);
+  const base = `http://127.0.0.1:${port}`;
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    colorScheme,
+    viewport: { width: 1100, height: 720 },
+    args: [
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+  await context.addInitScript(bridgeInitScript);
+  const page = context.pages()[0] ?? (await context.newPage());
+  // Every step here is local; a step that takes this long is stuck.
+  page.setDefaultTimeout(10_000);
+  const pageErrors = [];
+  page.on('pageerror', (error) => pageErrors.push(error));
+
+  const post = async (route, body) => {
+    const response = await fetch(base + route, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify(body),
+    });
+    if (!response.ok) throw new Error(`${route}: HTTP ${response.status}`);
+    return response.json();
+  };
+
+  return {
+    page,
+    files,
+    pageErrors,
+    /** Loads the page and waits until start-up has left the loading screen. */
+    async load() {
+      await page.goto(`${base}/index.html`);
+      await page.locator('[data-screen]').first().waitFor();
+    },
+    /** Calls a backend command directly, as set-up for a test. */
+    async command(cmd, args = {}) {
+      const envelope = await post('/ipc', { cmd, args });
+      if ('err' in envelope) throw new Error(`${cmd}: ${JSON.stringify(envelope.err)}`);
+      return envelope.ok;
+    },
+    /** Answers for the next file dialogs, in order; null is a cancel. */
+    queueDialogs: (answers) => post('/test/dialog-answers', answers),
+    async hostLog() {
+      const response = await fetch(`${base}/test/host-log`);
+      return response.json();
+    },
+    /** Waits until the page has called a host operation. */
+    async waitForHostCall(cmd) {
+      for (;;) {
+        const log = await this.hostLog();
+        const call = log.find((c) => c.cmd === cmd);
+        if (call) return call;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+    },
+    async screenshot(name) {
+      await mkdir(artifactsDir, { recursive: true });
+      await page.screenshot({ path: path.join(artifactsDir, `${name}.png`), fullPage: true });
+    },
+    async close() {
+      await context.close();
+      child.kill('SIGTERM');
+      await rm(root, { recursive: true, force: true });
+    },
+  };
+}
