@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utf8.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -69,7 +71,5 @@ class StrictJsonReader {
   std::optional<std::string> error_;
 };
 
-// Whether a text is well-formed UTF-8 (no overlongs, no surrogates).
-bool valid_utf8(std::string_view text);
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "db/sqlite.h"
 
+#include "core/utf8.h"
+
 namespace qm::db {
 
 CommandError sqlite_error(sqlite3* handle, int rc) {
@@ -104,54 +106,7 @@ void Statement::reset() {
   sqlite3_clear_bindings(stmt_.get());
 }
 
-namespace {
-bool is_valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-      cp = b0 & 0x1Fu;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-      cp = b0 & 0x0Fu;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-      cp = b0 & 0x07u;
-    } else {
-      return false;
-    }
-    if (i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3Fu);
-    }
-    // Overlong forms, surrogates and code points above U+10FFFF are not UTF-8.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += len;
-  }
-  return true;
-}
 
-const char* storage_class_name(int type) {
-  switch (type) {
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    case SQLITE_BLOB: return "Blob";
-    default: return "Null";
-  }
-}
-}  // namespace
 
 bool RowReader::expect(int column, bool allow_null, int wanted) {
   if (error_) return false;
@@ -179,7 +134,7 @@ std::string RowReader::text() {
 std::string RowReader::utf8_text(int column) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
   std::string out(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
-  if (!is_valid_utf8(out)) {
+  if (!valid_utf8(out)) {
     const char* name = sqlite3_column_name(stmt_, column);
     error_ = "Invalid UTF-8 text at index: " + std::to_string(column) + ", name: " + (name ? name : "");
     return {};

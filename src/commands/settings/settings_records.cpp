@@ -141,10 +141,7 @@ void write_json(JsonWriter& w, const RecentProject& v) {
 void write_json(JsonWriter& w, const AppSettings& v) {
   w.begin_object();
   w.field("last_opened_path", v.last_opened_path);
-  w.key("recent_projects");
-  w.begin_array();
-  for (const auto& entry : v.recent_projects) write_json(w, entry);
-  w.end_array();
+  write_field(w, "recent_projects", v.recent_projects);
   w.field("pdf_export_path", v.pdf_export_path);
   w.key("ui_zoom");
   write_zoom(w, v.ui_zoom);
