@@ -108,6 +108,18 @@ void Statement::reset() {
 
 
 
+namespace {
+const char* storage_class_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    case SQLITE_BLOB: return "Blob";
+    default: return "Null";
+  }
+}
+}  // namespace
+
 bool RowReader::expect(int column, bool allow_null, int wanted) {
   if (error_) return false;
   const int type = sqlite3_column_type(stmt_, column);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/records_json.h"
 #include "core/strict_json.h"
 
 namespace qm {

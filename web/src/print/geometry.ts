@@ -1,0 +1,31 @@
+// Fixed page geometry of the printed documents, in CSS pixels at 96 per inch.
+// The PDF pages and the paginator share these numbers; the budgets are the
+// heights the rows of one page may fill once header, column headers and footer
+// are drawn.
+
+export const PORTRAIT_PAGE = { width: 794, height: 1122 } as const;
+export const LANDSCAPE_PAGE = { width: 1122, height: 794 } as const;
+
+export const PAGE_PADDING = '40px 50px';
+
+/** Width of the rows' table: the page width less 2 × 50 px of side padding. */
+export const PORTRAIT_CONTENT_WIDTH = 694;
+export const LANDSCAPE_CONTENT_WIDTH = 1022;
+
+export const LIST_ROW_BUDGET = 978;
+/** The character block on a character's first list page. */
+export const LIST_FIRST_PAGE_OFFSET = 52;
+
+export const SHEET_ROW_BUDGET = 916;
+/** The photo area on the first page of every day group. */
+export const SHEET_PHOTO_OFFSET = 292;
+/** The character block on a character's first sheet page. */
+export const SHEET_CHARACTER_OFFSET = 52;
+
+export const OVERVIEW_ROW_BUDGET = 622;
+/** The title block on the overview's first page. */
+export const OVERVIEW_FIRST_PAGE_OFFSET = 40;
+
+export const LIST_COLUMN_WIDTHS = ['21%', '22%', '32%', '25%'] as const;
+export const SHEET_COLUMN_WIDTHS = ['20%', '20%', '30%', '30%'] as const;
+export const OVERVIEW_COLUMN_WIDTHS = ['19%', '41%', '40%'] as const;

@@ -1,0 +1,79 @@
+// Inline styles of the print and PDF documents. They use fixed sizes and
+// colours and no theme variables, so a page looks the same in either theme;
+// text without its own colour takes the document's, which printing and the
+// PDF capture set to the light colours.
+import type { CSSProperties } from 'react';
+
+export const PRINT_FONT = 'Arial, Helvetica, sans-serif';
+
+const table: CSSProperties = {
+  width: '100%',
+  borderCollapse: 'collapse',
+  tableLayout: 'fixed',
+  fontFamily: PRINT_FONT,
+  fontSize: '8.5pt',
+};
+
+const headerCell: CSSProperties = {
+  padding: '5px 8px 8px',
+  textAlign: 'left',
+  fontSize: '7.5pt',
+  fontWeight: 'bold',
+  textTransform: 'uppercase',
+  letterSpacing: '0.04em',
+  color: '#555',
+  border: '1px solid #999',
+  background: '#f5f5f5',
+};
+
+const bodyCell: CSSProperties = {
+  padding: '6px 8px 10px',
+  verticalAlign: 'top',
+  border: '0.5px solid #ccc',
+  fontSize: '8.5pt',
+  lineHeight: 1.35,
+};
+
+const dayHeaderCell: CSSProperties = {
+  padding: '5px 6px',
+  fontWeight: 'bold',
+  fontSize: '9pt',
+  background: '#e8e8e8',
+  border: '1px solid #999',
+};
+
+const characterName: CSSProperties = { fontWeight: 'bold', fontSize: '15pt' };
+
+const actorName: CSSProperties = { fontSize: '10pt', color: '#555', marginTop: 2 };
+
+const sceneLabel: CSSProperties = {
+  fontWeight: 'bold',
+  fontFamily: 'monospace',
+  whiteSpace: 'nowrap',
+  color: '#000',
+};
+
+const sceneTitle: CSSProperties = { fontSize: '8pt', color: '#444' };
+
+const photoBox: CSSProperties = {
+  border: '1.5px dashed #aaa',
+  height: '7.5cm',
+  width: '100%',
+  boxSizing: 'border-box',
+  display: 'flex',
+  alignItems: 'center',
+  justifyContent: 'center',
+  marginBottom: 8,
+};
+
+export const printStyles = {
+  table,
+  headerCell,
+  bodyCell,
+  dayHeaderCell,
+  characterName,
+  actorName,
+  sceneLabel,
+  sceneTitle,
+  photoBox,
+} as const;
