@@ -1,7 +1,8 @@
 // The real program's window under a display server: the page loads from the
 // embedded table, calls travel through the real bridge, calls without the
 // launch key stay unanswered, and the zoom keys reach the page.
-// Usage: host_e2e [snapshot.png]
+// Usage: host_e2e [snapshot.png]      the first run
+//        host_e2e --second-run        a later run on the same data folder
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   const qm::Application app{qm::app_data_dir_from_environment()};
   auto host = qm::host::open_main_window(context, db, app);
   WebKitWebView* view = host->view;
+  const bool second_run = argc > 1 && std::string(argv[1]) == "--second-run";
 
   bool loaded = false;
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
@@ -137,6 +139,19 @@ int main(int argc, char** argv) {
   const auto totals = qm::assets::embedded_asset_totals();
   std::printf("asset table: %zu files, %zu bytes stored, %zu bytes unpacked\n", totals.files, totals.stored_bytes,
               totals.unpacked_bytes);
+
+  if (second_run) {
+    // What the page stored in the first run is still there.
+    const std::string stored = eval(view, "return [localStorage.getItem('language'), localStorage.getItem('theme')];");
+    check(stored == R"(["de","dark"])", "web storage survives a restart", stored);
+    const std::string shown = eval(view, R"(
+        for (let i = 0; i < 300 && !document.body.innerText.includes('Projekt'); i++) await new Promise(r => setTimeout(r, 10));
+        return [document.body.innerText.includes('Öffne ein bestehendes Projekt'),
+                document.documentElement.classList.contains('dark')];)");
+    check(shown == "[true,true]", "the stored language and theme are in force", shown);
+    std::fflush(stdout);
+    std::_Exit(failures == 0 ? 0 : 1);
+  }
 
   check(eval(view, "return location.href;") == "\"app://localhost/index.html\"", "page origin",
         eval(view, "return location.href;"));
@@ -249,6 +264,8 @@ int main(int argc, char** argv) {
       return 'asked';)");
   spin_until([&] { return read_text(pdf).rfind("%PDF", 0) == 0; }, 10000);
   check(read_text(pdf).rfind("%PDF", 0) == 0, "window.print() prints", printed);
+
+  eval(view, "localStorage.setItem('language', 'de'); localStorage.setItem('theme', 'dark'); return 1;");
 
   if (argc > 1) {
     struct Snap {

@@ -1,0 +1,142 @@
+// Off-screen measuring of rows: every row is drawn once, in its own table at
+// the page's content width, and its height read after layout and fonts.
+import { useEffect, useRef, type ReactNode, type RefObject } from 'react';
+import { OverviewRows, PrintRows, type PrintVariant } from './cells';
+import {
+  LANDSCAPE_CONTENT_WIDTH,
+  LIST_COLUMN_WIDTHS,
+  OVERVIEW_COLUMN_WIDTHS,
+  PORTRAIT_CONTENT_WIDTH,
+  SHEET_COLUMN_WIDTHS,
+} from './geometry';
+import { PRINT_FONT, printStyles } from './printStyles';
+import type { OverviewRow, PrintRow } from './rows';
+import { ColumnGroup } from './tables';
+
+/** Reads the height of one row's block, in whole px. */
+export type MeasureBlock = (block: HTMLElement) => number;
+
+/**
+ * Rounded up: a row counted a fraction short could, summed over a page, push
+ * the last row past the page's foot, where it would be cut off.
+ */
+export const measureRenderedHeight: MeasureBlock = (block) => Math.ceil(block.getBoundingClientRect().height);
+
+function fontsLoaded(): Promise<unknown> {
+  const fonts = (document as { fonts?: FontFaceSet }).fonts;
+  // A failed face must not stop the export; the fallback font is measured then.
+  return fonts ? fonts.ready.catch(() => undefined) : Promise.resolve();
+}
+
+/** Measures the container's blocks once, one frame after mounting and after the fonts. */
+function useMeasureOnce(
+  containerRef: RefObject<HTMLDivElement | null>,
+  onMeasured: (heights: number[]) => void,
+  measureBlock: MeasureBlock,
+) {
+  const latest = useRef({ onMeasured, measureBlock });
+  useEffect(() => {
+    latest.current = { onMeasured, measureBlock };
+  });
+  useEffect(() => {
+    let cancelled = false;
+    const frame = requestAnimationFrame(() => {
+      void fontsLoaded().then(() => {
+        const container = containerRef.current;
+        if (cancelled || !container) return;
+        const blocks = Array.from(container.querySelectorAll<HTMLElement>(':scope > [data-measure-block]'));
+        const { onMeasured: report, measureBlock: measure } = latest.current;
+        report(blocks.map(measure));
+      });
+    });
+    return () => {
+      cancelled = true;
+      cancelAnimationFrame(frame);
+    };
+  }, [containerRef]);
+}
+
+function MeasureFrame({
+  width,
+  children,
+  containerRef,
+}: {
+  width: number;
+  children: ReactNode;
+  containerRef: RefObject<HTMLDivElement | null>;
+}) {
+  return (
+    <div
+      ref={containerRef}
+      aria-hidden="true"
+      style={{
+        visibility: 'hidden',
+        position: 'absolute',
+        left: -9999,
+        top: 0,
+        width,
+        fontFamily: PRINT_FONT,
+        fontSize: '8.5pt',
+      }}
+    >
+      {children}
+    </div>
+  );
+}
+
+export interface RowMeasurerProps {
+  rows: readonly PrintRow[];
+  onMeasured: (heights: number[]) => void;
+  variant?: PrintVariant;
+  /** How a block's height is read; the rendered height unless a test says otherwise. */
+  measureBlock?: MeasureBlock;
+}
+
+/**
+ * Hidden rows of a character document; calls `onMeasured` once with one height
+ * per row. A new measurement needs a new instance (key it by character).
+ */
+export function RowMeasurer({ rows, onMeasured, variant = 'list', measureBlock = measureRenderedHeight }: RowMeasurerProps) {
+  const containerRef = useRef<HTMLDivElement>(null);
+  useMeasureOnce(containerRef, onMeasured, measureBlock);
+  const widths = variant === 'costume' ? SHEET_COLUMN_WIDTHS : LIST_COLUMN_WIDTHS;
+  return (
+    <MeasureFrame width={PORTRAIT_CONTENT_WIDTH} containerRef={containerRef}>
+      {rows.map((row, index) => (
+        <div key={index} data-measure-block="">
+          <table style={printStyles.table}>
+            <ColumnGroup widths={widths} />
+            <tbody>
+              <PrintRows rows={[row]} variant={variant} />
+            </tbody>
+          </table>
+        </div>
+      ))}
+    </MeasureFrame>
+  );
+}
+
+export interface OverviewRowMeasurerProps {
+  rows: readonly OverviewRow[];
+  onMeasured: (heights: number[]) => void;
+  measureBlock?: MeasureBlock;
+}
+
+export function OverviewRowMeasurer({ rows, onMeasured, measureBlock = measureRenderedHeight }: OverviewRowMeasurerProps) {
+  const containerRef = useRef<HTMLDivElement>(null);
+  useMeasureOnce(containerRef, onMeasured, measureBlock);
+  return (
+    <MeasureFrame width={LANDSCAPE_CONTENT_WIDTH} containerRef={containerRef}>
+      {rows.map((row, index) => (
+        <div key={index} data-measure-block="">
+          <table style={printStyles.table}>
+            <ColumnGroup widths={OVERVIEW_COLUMN_WIDTHS} />
+            <tbody>
+              <OverviewRows rows={[row]} />
+            </tbody>
+          </table>
+        </div>
+      ))}
+    </MeasureFrame>
+  );
+}
