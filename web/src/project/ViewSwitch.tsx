@@ -1,6 +1,7 @@
+import type { ReactElement } from 'react';
 import type { ProjectInfo } from '../api/types';
 import type { AppDispatch } from '../app/appPhase';
-import type { ActiveView, SetActiveView } from './activeView';
+import type { ActiveView, SetActiveView, ViewName } from './activeView';
 
 export interface ViewSwitchProps {
   activeView: ActiveView;
@@ -11,10 +12,21 @@ export interface ViewSwitchProps {
   dispatch: AppDispatch;
 }
 
+type ViewPage = (props: ViewSwitchProps) => ReactElement;
+
+/** The page of each view; a view without one leaves the main area empty. */
+const pages: Partial<Record<ViewName, ViewPage>> = {};
+
 /**
  * The page of the active view, keyed by view so that choosing the view shown
- * keeps its page. No view has a page yet: the main area stays empty.
+ * keeps its page.
  */
-export function ViewSwitch({ activeView }: ViewSwitchProps) {
-  return <div key={activeView.view} data-view={activeView.view} />;
+export function ViewSwitch(props: ViewSwitchProps) {
+  const { activeView } = props;
+  const Page = pages[activeView.view];
+  return (
+    <div key={activeView.view} data-view={activeView.view} className="h-full min-h-0">
+      {Page ? <Page {...props} /> : null}
+    </div>
+  );
 }
