@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { closedList, listAfterTyping, suggestKeyDown, suggestMatches, type SuggestListState } from './suggestList';
+import { closedList, listAfterTyping, suggestKeyDown, suggestMatches, type SuggestKeyOutcome, type SuggestListState } from './suggestList';
 
 const options = ['Paris', 'Parkhaus', 'Berlin'];
 
@@ -25,7 +25,7 @@ describe('suggestKeyDown', () => {
   function press(text: string, keys: string[], placeholder: string | null = null) {
     const matches = suggestMatches(options, text);
     let list: SuggestListState = listAfterTyping(options, text);
-    let last = suggestKeyDown('x', list, matches, text, placeholder);
+    let last: SuggestKeyOutcome = { list, preventDefault: false, action: { kind: 'none' } };
     for (const key of keys) {
       last = suggestKeyDown(key, list, matches, text, placeholder);
       list = last.list;

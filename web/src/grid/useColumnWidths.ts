@@ -29,6 +29,10 @@ export interface ColumnWidthsResult {
 
 const NO_FITS: readonly number[] = [];
 
+function sameNumbers(a: readonly number[], b: readonly number[]): boolean {
+  return a.length === b.length && a.every((n, i) => n === b[i]);
+}
+
 export function useColumnWidths({
   theadRef,
   scrollContainerRef,
@@ -47,7 +51,9 @@ export function useColumnWidths({
   useLayoutEffect(() => {
     const head = theadRef.current;
     if (!head) return;
-    setHeaderFitPx(measureHeaderFit(head, headers, (column) => column === sortedColumn));
+    const fits = measureHeaderFit(head, headers, (column) => column === sortedColumn);
+    // Equal fits keep the old list, so a header list made anew on every drawing cannot loop.
+    setHeaderFitPx((current) => (sameNumbers(current, fits) ? current : fits));
   }, [theadRef, headers, sortedColumn]);
 
   useLayoutEffect(() => {
