@@ -35,6 +35,24 @@ export function EmptyPhotoBox() {
   );
 }
 
+/** The dark bar that opens a story day on the costume sheet. */
+export function SheetDayBar({ text }: { text: string }) {
+  return (
+    <div
+      style={{
+        background: '#1a1a1a',
+        color: '#fff',
+        fontWeight: 'bold',
+        fontSize: '10pt',
+        padding: '6px 10px',
+        marginBottom: 0,
+      }}
+    >
+      {text}
+    </div>
+  );
+}
+
 export function CostumeBox({ run }: { run: CostumeRun }) {
   const { costume } = run;
   return (

@@ -13,6 +13,8 @@ export {
 } from './text';
 export {
   PhotoPlaceholder,
+  EmptyPhotoBox,
+  SheetDayBar,
   CostumeBox,
   CostumeBoxRow,
   DayHeaderRow,
@@ -23,7 +25,7 @@ export {
   notesColumnContent,
   type PrintVariant,
 } from './cells';
-export { ColumnGroup, CharacterTableHead } from './tables';
+export { ColumnGroup, CharacterTableHead, OverviewTableHead } from './tables';
 export {
   RowMeasurer,
   OverviewRowMeasurer,

@@ -3,7 +3,7 @@
 import type { CSSProperties, ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Character, PrintMode } from '../api/types';
-import { CostumeBox, EmptyPhotoBox, OverviewRows, PrintRows } from './cells';
+import { CostumeBox, EmptyPhotoBox, OverviewRows, PrintRows, SheetDayBar } from './cells';
 import {
   LANDSCAPE_PAGE,
   LIST_COLUMN_WIDTHS,
@@ -155,18 +155,7 @@ export function SheetPdfPage({ page, character, projectTitle, printMode }: Sheet
         // Fixed height: the paginator reserved exactly this much for it.
         <CharacterBlock character={character} style={{ height: 52, boxSizing: 'border-box', overflow: 'hidden' }} />
       )}
-      <div
-        style={{
-          background: '#1a1a1a',
-          color: '#fff',
-          fontWeight: 'bold',
-          fontSize: '10pt',
-          padding: '6px 10px',
-          marginBottom: 0,
-        }}
-      >
-        {page.isContinuation ? `${label} ${t('print_day_continued')}` : label}
-      </div>
+      <SheetDayBar text={page.isContinuation ? `${label} ${t('print_day_continued')}` : label} />
       {page.showPhotoBox && (page.topRun ? <CostumeBox run={page.topRun} /> : <EmptyPhotoBox />)}
       <table style={printStyles.table}>
         <ColumnGroup widths={SHEET_COLUMN_WIDTHS} />

@@ -1,3 +1,4 @@
+import { formatShorthand } from '../grid/shorthand';
 // Texts drawn in the print documents, apart from the components that hold them.
 import type { TFunction } from 'i18next';
 import type {
@@ -50,17 +51,6 @@ export function locationLine(
   return parts.join(', ');
 }
 
-/**
- * The stored INT/EXT and time of day in the display form of the current
- * language, as the scene table shows them ("INT/DAY", German "I/T").
- */
-export function shorthandText(intExt: string | null, timeOfDay: string | null, t: TFunction): string {
-  const parts: string[] = [];
-  if (hasText(intExt)) parts.push(t(`shorthand_${intExt}`, { defaultValue: intExt }));
-  if (hasText(timeOfDay)) parts.push(t(`shorthand_${timeOfDay}`, { defaultValue: timeOfDay }));
-  return parts.join('/');
-}
-
 /** The scene's second line: shorthand and location, empty parts dropped. */
 export function sceneDetailLine(
   scene: Scene,
@@ -68,7 +58,7 @@ export function sceneDetailLine(
   detailsById: ReadonlyMap<number, LocationDetail>,
   t: TFunction,
 ): string {
-  return [shorthandText(scene.int_ext, scene.time_of_day, t), locationLine(scene, locationsById, detailsById)]
+  return [formatShorthand(scene.int_ext, scene.time_of_day, t), locationLine(scene, locationsById, detailsById)]
     .filter((part) => part !== '')
     .join(' - ');
 }

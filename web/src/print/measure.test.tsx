@@ -1,0 +1,144 @@
+import { act, render } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setupI18n } from '../i18n/setup';
+import { OverviewRowMeasurer, RowMeasurer, measureRenderedHeight } from './measure';
+import { buildListRows, buildOverviewRows, type PrintRow } from './rows';
+import { context, day, entry, overviewEntry } from './testFixtures';
+
+setupI18n();
+
+let frames: Map<number, FrameRequestCallback>;
+let fontsDone: () => void;
+
+beforeEach(() => {
+  frames = new Map();
+  let nextId = 1;
+  vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => {
+    const id = nextId++;
+    frames.set(id, cb);
+    return id;
+  });
+  vi.stubGlobal('cancelAnimationFrame', (id: number) => frames.delete(id));
+  const ready = new Promise<void>((resolve) => {
+    fontsDone = resolve;
+  });
+  Object.defineProperty(document, 'fonts', { configurable: true, value: { ready } });
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  delete (document as { fonts?: unknown }).fonts;
+});
+
+async function runFrames() {
+  await act(async () => {
+    const pending = [...frames.values()];
+    frames.clear();
+    pending.forEach((cb) => cb(0));
+    await Promise.resolve();
+  });
+}
+
+async function loadFonts() {
+  await act(async () => {
+    fontsDone();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+  });
+}
+
+const rows: PrintRow[] = buildListRows(
+  [{ story_day: day(1), scenes: [entry(1, {}, { scene_number: '1' }), entry(2, {}, { scene_number: '22' })] }],
+  [],
+  context(),
+);
+
+/** A stand-in layout: each block is as high as its text is long. */
+const byText = (block: HTMLElement) => block.textContent!.length;
+
+describe('RowMeasurer', () => {
+  it('reports one height per row, in row order, after a frame and the fonts', async () => {
+    const onMeasured = vi.fn();
+    const { container } = render(<RowMeasurer rows={rows} onMeasured={onMeasured} measureBlock={byText} />);
+    await runFrames();
+    expect(onMeasured).not.toHaveBeenCalled();
+    await loadFonts();
+    expect(onMeasured).toHaveBeenCalledTimes(1);
+    expect(onMeasured).toHaveBeenCalledWith(['Day 1'.length, '1'.length, '22'.length]);
+
+    const frame = container.firstElementChild as HTMLElement;
+    expect(frame.getAttribute('aria-hidden')).toBe('true');
+    expect([frame.style.visibility, frame.style.position, frame.style.left, frame.style.width]).toEqual([
+      'hidden',
+      'absolute',
+      '-9999px',
+      '694px',
+    ]);
+    // Each block is a table of its own with the list's columns.
+    expect(frame.querySelectorAll('table')).toHaveLength(3);
+    expect(Array.from(frame.querySelector('colgroup')!.children).map((c) => (c as HTMLElement).style.width)).toEqual([
+      '21%',
+      '22%',
+      '32%',
+      '25%',
+    ]);
+  });
+
+  it('uses the sheet columns in the costume variant', () => {
+    const { container } = render(<RowMeasurer rows={rows} onMeasured={() => {}} variant="costume" measureBlock={byText} />);
+    const col = container.querySelector('col') as HTMLElement;
+    expect(col.style.width).toBe('20%');
+  });
+
+  it('measures only once, whatever renders follow', async () => {
+    const onMeasured = vi.fn();
+    const { rerender } = render(<RowMeasurer rows={rows} onMeasured={onMeasured} measureBlock={byText} />);
+    await runFrames();
+    await loadFonts();
+    rerender(<RowMeasurer rows={rows.slice(0, 1)} onMeasured={onMeasured} measureBlock={byText} />);
+    await runFrames();
+    await loadFonts();
+    expect(onMeasured).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['before the frame', false],
+    ['while the fonts load', true],
+  ])('reports nothing when unmounted %s', async (_when, frameRan) => {
+    const onMeasured = vi.fn();
+    const { unmount } = render(<RowMeasurer rows={rows} onMeasured={onMeasured} measureBlock={byText} />);
+    if (frameRan) await runFrames();
+    unmount();
+    expect(frames.size).toBe(0);
+    await runFrames();
+    await loadFonts();
+    expect(onMeasured).not.toHaveBeenCalled();
+  });
+
+  it('reports an empty list for no rows', async () => {
+    const onMeasured = vi.fn();
+    render(<RowMeasurer rows={[]} onMeasured={onMeasured} measureBlock={byText} />);
+    await runFrames();
+    await loadFonts();
+    expect(onMeasured).toHaveBeenCalledWith([]);
+  });
+});
+
+describe('OverviewRowMeasurer', () => {
+  it('measures at the landscape width with header rows across three columns', async () => {
+    const onMeasured = vi.fn();
+    const overviewRows = buildOverviewRows([{ story_day: day(4), scenes: [overviewEntry(1)] }], [], new Map(), new Map());
+    const { container } = render(<OverviewRowMeasurer rows={overviewRows} onMeasured={onMeasured} measureBlock={byText} />);
+    await runFrames();
+    await loadFonts();
+    expect(onMeasured).toHaveBeenCalledWith(['Day 4'.length, '1'.length]);
+    expect((container.firstElementChild as HTMLElement).style.width).toBe('1022px');
+    expect(container.querySelector('td')!.getAttribute('colspan')).toBe('3');
+  });
+});
+
+describe('measureRenderedHeight', () => {
+  it('rounds a fractional height up to whole pixels', () => {
+    const block = { getBoundingClientRect: () => ({ height: 20.2 }) } as unknown as HTMLElement;
+    expect(measureRenderedHeight(block)).toBe(21);
+  });
+});
