@@ -1,4 +1,3 @@
-import { formatShorthand } from '../grid/shorthand';
 // Texts drawn in the print documents, apart from the components that hold them.
 import type { TFunction } from 'i18next';
 import type {
@@ -10,6 +9,7 @@ import type {
   Scene,
   StoryDay,
 } from '../api/types';
+import { formatShorthand } from '../grid/shorthand';
 
 export function hasText(text: string | null | undefined): text is string {
   return text != null && text.trim() !== '';
