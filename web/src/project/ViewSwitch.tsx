@@ -1,6 +1,9 @@
 import type { ReactElement } from 'react';
 import type { ProjectInfo } from '../api/types';
 import type { AppDispatch } from '../app/appPhase';
+import { SettingsPage } from '../settings/SettingsPage';
+import { LocationsPage } from '../locations/LocationsPage';
+import { StoryDaysPage } from '../storyDays/StoryDaysPage';
 import type { ActiveView, SetActiveView, ViewName } from './activeView';
 
 export interface ViewSwitchProps {
@@ -15,7 +18,11 @@ export interface ViewSwitchProps {
 type ViewPage = (props: ViewSwitchProps) => ReactElement;
 
 /** The page of each view; a view without one leaves the main area empty. */
-const pages: Partial<Record<ViewName, ViewPage>> = {};
+const pages: Partial<Record<ViewName, ViewPage>> = {
+  'story-days': StoryDaysPage,
+  locations: LocationsPage,
+  settings: SettingsPage,
+};
 
 /**
  * The page of the active view, keyed by view so that choosing the view shown
