@@ -44,3 +44,55 @@ export {
   type SheetPdfPageProps,
   type OverviewPdfPageProps,
 } from './pages';
+
+// Printing through the web view's print dialog.
+export {
+  usePrint,
+  usePrintOnDemand,
+  printDocument,
+  printPageStyle,
+  PRINT_STYLE_ID,
+  PRINT_LAYOUT_CLASS,
+  SCREEN_ONLY_CLASS,
+  PRINT_ONLY_CLASS,
+  PRINT_FRAME_CLASS,
+  PRINT_RESTORE_TIMEOUT_MS,
+  type PrintOrientation,
+  type PrintOptions,
+  type UsePrintOptions,
+  type PrintOnDemand,
+} from './usePrint';
+export {
+  QuillamoreListPrint,
+  CostumeSheetPrint,
+  SheetPrintDayHeader,
+  SheetDayBlock,
+  type QuillamoreListPrintProps,
+  type CostumeSheetPrintProps,
+} from './printDocuments';
+
+// PDF capture and writing.
+export { pdfLightStyles } from './pdfLightStyles';
+export { bytesToBase64 } from './base64';
+export { renderSection, encodePageImage, CAPTURE_SCALE } from './capture';
+export {
+  writePdf,
+  pdfSections,
+  pageFormat,
+  type PdfOrientation,
+  type WritePdfOptions,
+  type PdfWriterDeps,
+} from './pdfWriter';
+export {
+  usePdfCapture,
+  captureReducer,
+  failureText,
+  type PdfExportMode,
+  type NumberedPage,
+  type CapturePhase,
+  type CaptureEvent,
+  type PdfCaptureOptions,
+  type PdfCaptureResult,
+} from './usePdfCapture';
+export { CaptureContainer } from './CaptureContainer';
+export { ExportStatusOverlay } from './ExportStatusOverlay';

@@ -1,0 +1,115 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { encodePageImage, rendererOptions, renderSection, type HtmlRenderer } from './capture';
+import { pdfLightStyles } from './pdfLightStyles';
+
+afterEach(() => {
+  delete (document as { fonts?: unknown }).fonts;
+});
+
+function section(right = -9999 + 794): HTMLElement {
+  const element = document.createElement('div');
+  element.textContent = 'Anna Müller';
+  element.getBoundingClientRect = () => ({ right }) as DOMRect;
+  document.body.appendChild(element);
+  return element;
+}
+
+describe('renderer options', () => {
+  it('renders at scale 2 on white, loading other origins by CORS and never tainting', () => {
+    const options = rendererOptions(section(), 794);
+    expect(options).toMatchObject({ scale: 2, useCORS: true, allowTaint: false, backgroundColor: '#ffffff' });
+  });
+
+  it.each([
+    ['an off-screen box', -9999 + 1122, 1122, 1122],
+    ['a box reaching past the page width', 1300.2, 1122, 1301],
+  ])('makes the window at least the page width and the right edge for %s', (_, right, page, expected) => {
+    expect(rendererOptions(section(right), page).windowWidth).toBe(expected);
+  });
+
+  it('adds the light colours last to the head of the copy', () => {
+    const copy = document.implementation.createHTMLDocument('copy');
+    copy.head.appendChild(copy.createElement('style')).textContent = '.dark { --background: black; }';
+    rendererOptions(section(), 794).onclone!(copy, copy.body);
+    const styles = copy.head.querySelectorAll('style');
+    expect(styles).toHaveLength(2);
+    expect(styles[1]!.textContent).toBe(pdfLightStyles);
+    expect(pdfLightStyles).toContain('--foreground: #171717;');
+    expect(pdfLightStyles).toContain('--surface: rgba(245,245,245,0.3);');
+    expect(pdfLightStyles).toMatch(/body \{ margin: 0; padding: 0; \}/);
+  });
+});
+
+describe('renderSection', () => {
+  it('waits for the interface font of the section text before rendering', async () => {
+    const order: string[] = [];
+    let finishLoad!: () => void;
+    const load = vi.fn(
+      () =>
+        new Promise<void>((resolve) => {
+          finishLoad = () => {
+            order.push('font loaded');
+            resolve();
+          };
+        }),
+    );
+    Object.defineProperty(document, 'fonts', { configurable: true, value: { ready: Promise.resolve(), load } });
+    const canvas = document.createElement('canvas');
+    const renderer: HtmlRenderer = vi.fn(async () => {
+      order.push('rendered');
+      return canvas;
+    });
+    const box = section();
+    const result = renderSection(box, 794, renderer);
+    await vi.waitFor(() => expect(load).toHaveBeenCalledWith('16px "Geist Variable"', 'Anna Müller'));
+    expect(order).toEqual([]);
+    finishLoad();
+    await expect(result).resolves.toBe(canvas);
+    expect(order).toEqual(['font loaded', 'rendered']);
+    expect(renderer).toHaveBeenCalledWith(box, expect.objectContaining({ scale: 2, windowWidth: 794 }));
+  });
+
+  it('renders in the fallback font when a face fails to load', async () => {
+    Object.defineProperty(document, 'fonts', {
+      configurable: true,
+      value: { ready: Promise.resolve(), load: () => Promise.reject(new Error('network')) },
+    });
+    const canvas = document.createElement('canvas');
+    await expect(renderSection(section(), 794, async () => canvas)).resolves.toBe(canvas);
+  });
+});
+
+describe('encodePageImage', () => {
+  it('flattens the image onto white and encodes it as JPEG at 0.92', async () => {
+    const drawn: string[] = [];
+    const context = {
+      set fillStyle(value: string) {
+        drawn.push(`fill ${value}`);
+      },
+      fillRect: (x: number, y: number, w: number, h: number) => drawn.push(`rect ${x},${y} ${w}x${h}`),
+      drawImage: (_: unknown, x: number, y: number) => drawn.push(`draw ${x},${y}`),
+    };
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(context as unknown as CanvasRenderingContext2D);
+    const toBlob = vi
+      .spyOn(HTMLCanvasElement.prototype, 'toBlob')
+      .mockImplementation((callback) => callback(new Blob([new Uint8Array([0xff, 0xd8, 0xff])])));
+    const source = document.createElement('canvas');
+    source.width = 1588;
+    source.height = 2244;
+
+    const bytes = await encodePageImage(source);
+
+    expect(drawn).toEqual(['fill #ffffff', 'rect 0,0 1588x2244', 'draw 0,0']);
+    expect(toBlob).toHaveBeenCalledWith(expect.any(Function), 'image/jpeg', 0.92);
+    expect(Array.from(bytes)).toEqual([0xff, 0xd8, 0xff]);
+  });
+
+  it('fails when the image cannot be encoded', async () => {
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue({
+      fillRect() {},
+      drawImage() {},
+    } as unknown as CanvasRenderingContext2D);
+    vi.spyOn(HTMLCanvasElement.prototype, 'toBlob').mockImplementation((callback) => callback(null));
+    await expect(encodePageImage(document.createElement('canvas'))).rejects.toThrow('could not be encoded');
+  });
+});

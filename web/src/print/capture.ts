@@ -1,0 +1,93 @@
+// Renders one page box into an image: fonts first, then the HTML-to-canvas
+// renderer on a copy of the document in the light colours, then JPEG bytes.
+import type { Options as RendererOptions } from 'html2canvas-pro';
+import { pdfLightStyles } from './pdfLightStyles';
+
+/** Pages are rendered at twice their CSS size. */
+export const CAPTURE_SCALE = 2;
+export const JPEG_QUALITY = 0.92;
+
+export type HtmlRenderer = (element: HTMLElement, options: Partial<RendererOptions>) => Promise<HTMLCanvasElement>;
+
+// Loaded on the first export only: the renderer is large and most sessions
+// never export.
+async function loadRenderer(): Promise<HtmlRenderer> {
+  const module = await import('html2canvas-pro');
+  return module.default;
+}
+
+/**
+ * Waits until the interface font's faces for the section's text are loaded.
+ * `fonts.ready` alone can resolve while a face is still on its way, and a face
+ * that arrives mid-render spreads the letters.
+ */
+export async function loadSectionFonts(section: HTMLElement, doc: Document = document): Promise<void> {
+  const fonts = (doc as { fonts?: FontFaceSet }).fonts;
+  if (!fonts) return;
+  const text = section.textContent ?? '';
+  try {
+    await fonts.ready;
+    if (text.trim() !== '') await fonts.load('16px "Geist Variable"', text);
+  } catch {
+    // A face that fails to load is drawn in the fallback font; no reason to stop.
+  }
+}
+
+/** The renderer's options for one section of a page `pageWidth` px wide. */
+export function rendererOptions(section: HTMLElement, pageWidth: number): Partial<RendererOptions> {
+  // WebKit spreads letters and columns when its window is narrower than the
+  // element's right edge; the box sits off-screen at the left, so this is
+  // normally the page width.
+  const right = Math.ceil(section.getBoundingClientRect().right + (section.ownerDocument.defaultView?.scrollX ?? 0));
+  return {
+    scale: CAPTURE_SCALE,
+    useCORS: true,
+    // A tainted canvas cannot be read back, so the export would fail at the end.
+    allowTaint: false,
+    backgroundColor: '#ffffff',
+    logging: false,
+    windowWidth: Math.max(pageWidth, right),
+    onclone: (copy: Document) => {
+      const style = copy.createElement('style');
+      style.textContent = pdfLightStyles;
+      copy.head.appendChild(style);
+    },
+  };
+}
+
+export async function renderSection(
+  section: HTMLElement,
+  pageWidth: number,
+  renderer?: HtmlRenderer,
+): Promise<HTMLCanvasElement> {
+  await loadSectionFonts(section, section.ownerDocument);
+  const render = renderer ?? (await loadRenderer());
+  return render(section, rendererOptions(section, pageWidth));
+}
+
+function canvasToBlob(canvas: HTMLCanvasElement, type: string, quality: number): Promise<Blob> {
+  return new Promise((resolve, reject) => {
+    canvas.toBlob(
+      (blob) => (blob ? resolve(blob) : reject(new Error('The page image could not be encoded'))),
+      type,
+      quality,
+    );
+  });
+}
+
+/**
+ * JPEG bytes of a rendered page. The image is first copied onto white: JPEG
+ * has no transparency, and a transparent pixel would otherwise turn black.
+ */
+export async function encodePageImage(canvas: HTMLCanvasElement): Promise<Uint8Array> {
+  const flat = canvas.ownerDocument.createElement('canvas');
+  flat.width = canvas.width;
+  flat.height = canvas.height;
+  const context = flat.getContext('2d');
+  if (!context) throw new Error('No 2D canvas available for the page image');
+  context.fillStyle = '#ffffff';
+  context.fillRect(0, 0, flat.width, flat.height);
+  context.drawImage(canvas, 0, 0);
+  const blob = await canvasToBlob(flat, 'image/jpeg', JPEG_QUALITY);
+  return new Uint8Array(await blob.arrayBuffer());
+}

@@ -1,0 +1,163 @@
+import { describe, expect, it, vi } from 'vitest';
+import {
+  createPdfDocument,
+  pageFormat,
+  pdfSections,
+  writePdf,
+  type PdfDocumentLike,
+  type PdfPageFormat,
+  type PdfWriterDeps,
+} from './pdfWriter';
+
+function canvasOf(width: number, height: number): HTMLCanvasElement {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  return canvas;
+}
+
+function container(html: string): HTMLElement {
+  const element = document.createElement('div');
+  element.innerHTML = html;
+  document.body.appendChild(element);
+  return element;
+}
+
+const OUTPUT = new Uint8Array([37, 80, 68, 70, 45, 1, 2, 250]);
+
+/** A writer whose renderer gives each section's `data-size` ("w x h") as the image size. */
+function fakes(saveResult: () => Promise<unknown> = () => Promise.resolve(null)) {
+  const calls: string[] = [];
+  const created: PdfPageFormat[] = [];
+  const doc: PdfDocumentLike = {
+    addPage: vi.fn((format: number[], orientation: string) => {
+      calls.push(`page ${format.join('x')} ${orientation}`);
+    }),
+    addImage: vi.fn((data: Uint8Array, format: string, x: number, y: number, w: number, h: number) => {
+      calls.push(`image ${data[0]} ${format} ${x},${y} ${w}x${h}`);
+    }),
+    output: vi.fn(() => OUTPUT.buffer.slice(0)),
+  };
+  const rendered: HTMLElement[] = [];
+  const deps: PdfWriterDeps = {
+    renderSection: vi.fn(async (section: HTMLElement, pageWidth: number) => {
+      rendered.push(section);
+      calls.push(`render ${section.dataset.pdfSection ?? 'container'} at ${pageWidth}`);
+      const [w, h] = (section.dataset.size ?? '10x10').split('x').map(Number);
+      return canvasOf(w!, h!);
+    }),
+    encodeImage: vi.fn(async () => new Uint8Array([rendered.length])),
+    createDocument: vi.fn(async (format: PdfPageFormat) => {
+      created.push(format);
+      return doc;
+    }),
+    save: vi.fn(saveResult),
+  };
+  return { deps, doc, calls, created, rendered };
+}
+
+describe('page boxes of a container', () => {
+  it('takes the marked boxes in document order, nested ones included', () => {
+    const root = container('<div data-pdf-section="a"></div><div><div data-pdf-section="b"></div></div><p data-pdf-section="c"></p>');
+    expect(pdfSections(root).map((s) => s.dataset.pdfSection)).toEqual(['a', 'b', 'c']);
+  });
+
+  it('takes the container itself when nothing is marked, and nothing when it is empty', () => {
+    const plain = container('<span>text</span>');
+    expect(pdfSections(plain)).toEqual([plain]);
+    expect(pdfSections(container('  '))).toEqual([]);
+  });
+});
+
+describe('writePdf', () => {
+  it('places one full-page image per box, adds a page for every image after the first, and saves Base64', async () => {
+    const { deps, calls, created } = fakes();
+    const root = container(
+      '<div data-pdf-section="p1" data-size="1588x2244"></div><div data-pdf-section="p2" data-size="1588x2244"></div>',
+    );
+    await writePdf(root, '/out/file.pdf', { orientation: 'portrait' }, deps);
+    expect(created).toEqual([{ width: 794, height: 1122, orientation: 'portrait' }]);
+    expect(calls).toEqual([
+      'render p1 at 794',
+      'image 1 JPEG 0,0 794x1122',
+      'render p2 at 794',
+      'page 794x1122 portrait',
+      'image 2 JPEG 0,0 794x1122',
+    ]);
+    expect(deps.save).toHaveBeenCalledWith('/out/file.pdf', Buffer.from(OUTPUT).toString('base64'));
+  });
+
+  it('gives every page of a landscape file the landscape size', async () => {
+    const { deps, calls, created } = fakes();
+    const root = container('<div data-pdf-section="a"></div><div data-pdf-section="b"></div>');
+    await writePdf(root, '/o.pdf', { orientation: 'landscape' }, deps);
+    expect(created).toEqual([{ width: 1122, height: 794, orientation: 'landscape' }]);
+    expect(calls.filter((c) => !c.startsWith('render'))).toEqual([
+      'image 1 JPEG 0,0 1122x794',
+      'page 1122x794 landscape',
+      'image 2 JPEG 0,0 1122x794',
+    ]);
+  });
+
+  it('skips a box whose image is empty without leaving a blank page', async () => {
+    const { deps, calls } = fakes();
+    const root = container('<div data-pdf-section="a" data-size="0x10"></div><div data-pdf-section="b"></div>');
+    await writePdf(root, '/o.pdf', {}, deps);
+    expect(calls.filter((c) => !c.startsWith('render'))).toEqual(['image 2 JPEG 0,0 794x1122']);
+    expect(deps.save).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['an empty container', ''],
+    ['boxes that all give empty images', '<div data-pdf-section="a" data-size="10x0"></div>'],
+  ])('writes no file and raises nothing for %s', async (_, html) => {
+    const { deps } = fakes();
+    await expect(writePdf(container(html), '/o.pdf', {}, deps)).resolves.toBeUndefined();
+    expect(deps.createDocument).not.toHaveBeenCalled();
+    expect(deps.save).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['a text rejection', 'Failed to write PDF: disk full', 'Failed to write PDF: disk full'],
+    ['a rejection with a message', { code: 'x', message: 'Invalid base64 PDF data: bad' }, 'Invalid base64 PDF data: bad'],
+  ])('names the path and the command error for %s', async (_, rejection, text) => {
+    const { deps } = fakes(() => Promise.reject(rejection));
+    const root = container('<div data-pdf-section="a"></div>');
+    await expect(writePdf(root, '/o/x.pdf', {}, deps)).rejects.toThrow(new Error(`Failed to save PDF to /o/x.pdf: ${text}`));
+  });
+
+  it('passes a renderer failure on as it is', async () => {
+    const { deps } = fakes();
+    deps.renderSection = () => Promise.reject(new Error('render broke'));
+    const root = container('<div data-pdf-section="a"></div>');
+    await expect(writePdf(root, '/o.pdf', {}, deps)).rejects.toThrow('render broke');
+    expect(deps.save).not.toHaveBeenCalled();
+  });
+});
+
+// The smallest JPEG header the PDF library accepts: SOI, a baseline frame of
+// 1 × 1 with three components, EOI.
+const TINY_JPEG = new Uint8Array([
+  0xff, 0xd8, 0xff, 0xc0, 0x00, 0x11, 0x08, 0x00, 0x01, 0x00, 0x01, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03,
+  0x11, 0x01, 0xff, 0xd9,
+]);
+
+describe('the PDF document', () => {
+  it('makes px pages of A4 size in points, per page in its own orientation', async () => {
+    const portrait = await createPdfDocument(pageFormat('portrait'));
+    portrait.addImage(TINY_JPEG, 'JPEG', 0, 0, 794, 1122, 'a', 'FAST');
+    portrait.addPage([794, 1122], 'portrait');
+    const landscape = await createPdfDocument(pageFormat('landscape'));
+    landscape.addImage(TINY_JPEG, 'JPEG', 0, 0, 1122, 794, 'a', 'FAST');
+
+    const boxes = (doc: PdfDocumentLike) =>
+      [...new TextDecoder('latin1').decode(doc.output('arraybuffer')).matchAll(/\/MediaBox \[([^\]]*)\]/g)].map((m) =>
+        m[1]!.trim().split(/\s+/).map(Number),
+      );
+    expect(boxes(portrait)).toEqual([
+      [0, 0, 595.5, 841.5],
+      [0, 0, 595.5, 841.5],
+    ]);
+    expect(boxes(landscape)).toEqual([[0, 0, 841.5, 595.5]]);
+  });
+});
