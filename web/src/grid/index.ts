@@ -1,6 +1,13 @@
-// Supporting logic of the spreadsheet grid and its bulk tables.
+// The spreadsheet grid of the bulk tables, its special cells and supporting logic.
+export * from './BulkEditorFrame';
 export * from './CharacterFilter';
 export * from './EpisodeFilter';
+export * from './GridContext';
+export * from './ShorthandCell';
+export * from './SpreadsheetGrid';
+export * from './SuggestCell';
+export * from './SynopsisCell';
+export * from './cellRange';
 export * from './columnWidths';
 export * from './filterSearch';
 export * from './serialQueue';
@@ -10,4 +17,5 @@ export * from './suggestNextValue';
 export * from './types';
 export * from './useBulkRows';
 export * from './useColumnWidths';
+export * from './useLocalCellValue';
 export * from './useStableCallback';

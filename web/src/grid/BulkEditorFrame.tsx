@@ -1,0 +1,68 @@
+import type { ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '../components/ui';
+
+export interface BulkEditorFrameProps {
+  title?: string | undefined;
+  subtitle?: string | undefined;
+  filledCount?: number | undefined;
+  actionLabel?: string | undefined;
+  isSaving?: boolean | undefined;
+  onSave?: (() => void) | undefined;
+  onBack?: (() => void) | undefined;
+  backLabel?: string | undefined;
+  errors?: readonly string[] | undefined;
+  children?: ReactNode;
+}
+
+/** The frame of a bulk table: header with count and actions, error list, then the grid. */
+export function BulkEditorFrame({
+  title,
+  subtitle,
+  filledCount = 0,
+  actionLabel,
+  isSaving = false,
+  onSave,
+  onBack,
+  backLabel,
+  errors,
+  children,
+}: BulkEditorFrameProps) {
+  const { t } = useTranslation();
+  const showHeader = !!title || !!onBack || !!actionLabel;
+  return (
+    <div className="flex h-full min-h-0 flex-col">
+      {showHeader && (
+        <div className="flex items-center justify-between gap-4 border-b px-6 py-4">
+          <div className="min-w-0">
+            {title && <h2 className="text-lg font-semibold">{title}</h2>}
+            {subtitle && <p className="text-sm text-muted-foreground">{subtitle}</p>}
+          </div>
+          <div className="flex shrink-0 items-center gap-3">
+            {filledCount > 0 && (
+              <span className="text-sm text-muted-foreground">{t('setup_entered', { count: filledCount })}</span>
+            )}
+            {onBack && (
+              <Button variant="outline" onClick={onBack} disabled={isSaving}>
+                {backLabel ?? t('bulk_edit_list_view')}
+              </Button>
+            )}
+            {actionLabel && onSave && (
+              <Button onClick={onSave} disabled={isSaving}>
+                {isSaving ? t('setup_saving') : actionLabel}
+              </Button>
+            )}
+          </div>
+        </div>
+      )}
+      {errors && errors.length > 0 && (
+        <div className="bg-destructive/10 px-6 py-2 text-sm text-destructive" role="alert">
+          {errors.map((error, i) => (
+            <p key={i}>{error}</p>
+          ))}
+        </div>
+      )}
+      <div className="flex min-h-0 flex-1 flex-col gap-3 overflow-hidden px-6 py-4">{children}</div>
+    </div>
+  );
+}

@@ -1,0 +1,124 @@
+import { useLayoutEffect, useRef, type KeyboardEvent, type RefObject } from 'react';
+import { dataIndexAt } from './cellRange';
+import { useStableCallback } from './useStableCallback';
+
+/** Reads and sets a text cell's local text. */
+export interface CellTextAccess {
+  get: () => string;
+  set: (text: string) => void;
+}
+
+export interface GridKeyboardInput {
+  tableRef: RefObject<HTMLElement | null>;
+  displayOrder: readonly number[];
+  /** Display position of a data row, or undefined when it is not displayed. */
+  positionOf: (dataRow: number) => number | undefined;
+  rowCount: number;
+  ordered: boolean;
+  navigable: readonly number[];
+  onAddRow: () => void;
+  onRowChange: (row: number, col: number, text: string) => void;
+  getSuggestion?: ((row: number, col: number) => string | null | undefined) | undefined;
+  scrollToPosition: (position: number) => void;
+  extendSelectionDown: (position: number, col: number) => void;
+}
+
+export interface GridKeyboard {
+  focusCell: (dataRow: number, col: number) => void;
+  focusRowBelow: (dataRow: number, col: number) => void;
+  handleKeyDown: (event: KeyboardEvent, position: number, col: number, text: CellTextAccess) => void;
+}
+
+interface PendingFocus {
+  dataRow: number;
+  col: number;
+}
+
+function findCell(table: HTMLElement | null, dataRow: number, col: number): HTMLElement | null {
+  return table?.querySelector<HTMLElement>(`[data-row="${dataRow}"][data-col="${col}"]`) ?? null;
+}
+
+// A zero-delay timer lets a row that was just added be drawn before it takes the focus.
+function later(action: () => void): void {
+  setTimeout(action, 0);
+}
+
+export function useGridKeyboard(input: GridKeyboardInput): GridKeyboard {
+  const pending = useRef<PendingFocus | null>(null);
+  const { tableRef } = input;
+
+  const focusCell = useStableCallback((dataRow: number, col: number) => {
+    // A timer may fire after the grid is gone.
+    if (!tableRef.current) return;
+    const element = findCell(tableRef.current, dataRow, col);
+    if (element) {
+      pending.current = null;
+      element.focus();
+      return;
+    }
+    const position = input.positionOf(dataRow);
+    if (position === undefined) return;
+    pending.current = { dataRow, col };
+    input.scrollToPosition(position);
+  });
+
+  // Every drawing may have brought the waiting row into the drawn range.
+  useLayoutEffect(() => {
+    const wanted = pending.current;
+    if (!wanted) return;
+    const element = findCell(tableRef.current, wanted.dataRow, wanted.col);
+    if (!element) return;
+    pending.current = null;
+    element.focus();
+  });
+
+  /** The data row shown one display row below, adding a row in natural mode; null at the end of an order. */
+  const rowBelow = (dataRow: number): number | null => {
+    if (input.ordered) {
+      const position = input.positionOf(dataRow);
+      if (position === undefined || position + 1 >= input.displayOrder.length) return null;
+      return dataIndexAt(input.displayOrder, position + 1);
+    }
+    const target = dataRow + 1;
+    if (target >= input.rowCount) input.onAddRow();
+    return target;
+  };
+
+  const focusRowBelow = useStableCallback((dataRow: number, col: number) => {
+    const target = rowBelow(dataRow);
+    if (target !== null) later(() => focusCell(target, col));
+  });
+
+  const handleKeyDown = useStableCallback(
+    (event: KeyboardEvent, position: number, col: number, text: CellTextAccess) => {
+      const dataRow = dataIndexAt(input.displayOrder, position);
+      const isEnter = event.key === 'Enter';
+      const isTab = event.key === 'Tab';
+      if ((isEnter || isTab) && text.get() === '') {
+        const suggestion = input.getSuggestion?.(dataRow, col);
+        if (suggestion) {
+          input.onRowChange(dataRow, col, suggestion);
+          text.set(suggestion);
+        }
+      }
+      if (isTab && !event.shiftKey && col === input.navigable[input.navigable.length - 1]) {
+        event.preventDefault();
+        const target = rowBelow(dataRow);
+        const firstCol = input.navigable[0];
+        if (target !== null && firstCol !== undefined) later(() => focusCell(target, firstCol));
+        return;
+      }
+      if (isEnter) {
+        event.preventDefault();
+        focusRowBelow(dataRow, col);
+        return;
+      }
+      if (event.key === 'ArrowDown' && event.shiftKey) {
+        event.preventDefault();
+        input.extendSelectionDown(position, col);
+      }
+    },
+  );
+
+  return { focusCell, focusRowBelow, handleKeyDown };
+}

@@ -1,0 +1,67 @@
+import { useVirtualizer, type VirtualItem } from '@tanstack/react-virtual';
+import { useLayoutEffect, type RefObject } from 'react';
+import { useStableCallback } from './useStableCallback';
+
+export const ESTIMATED_ROW_HEIGHT_PX = 48;
+export const OVERSCAN_ROWS = 10;
+
+export interface VirtualRowsInput {
+  scrollRef: RefObject<HTMLElement | null>;
+  count: number;
+  /** Height of the sticky header above the rows inside the scroll container. */
+  headerHeight: number;
+  /** A new order object scrolls back to the top. */
+  rowOrder: readonly number[] | null | undefined;
+}
+
+export interface VirtualRows {
+  /** The drawn rows by display position, with offsets inside the scroll container. */
+  items: VirtualItem[];
+  /** Heights of the spacer rows before and after the drawn rows; 0 means none. */
+  spaceBefore: number;
+  spaceAfter: number;
+  scrollOffset: number;
+  /** Measures a drawn row element carrying `data-index`. */
+  measureRow: (element: Element | null) => void;
+  /** Brings a display position into view with the least movement. */
+  scrollToPosition: (position: number) => void;
+}
+
+export function useVirtualRows({ scrollRef, count, headerHeight, rowOrder }: VirtualRowsInput): VirtualRows {
+  const virtualizer = useVirtualizer({
+    count,
+    getScrollElement: () => scrollRef.current,
+    estimateSize: () => ESTIMATED_ROW_HEIGHT_PX,
+    overscan: OVERSCAN_ROWS,
+    // The rows start below the sticky header, which also covers the top of the view.
+    scrollMargin: headerHeight,
+    scrollPaddingStart: headerHeight,
+    // Rows are measured from their ref during React's commit, where a synchronous flush is refused.
+    useFlushSync: false,
+  });
+
+  useLayoutEffect(() => {
+    const container = scrollRef.current;
+    if (container) container.scrollTop = 0;
+  }, [scrollRef, rowOrder]);
+
+  const items = virtualizer.getVirtualItems();
+  const total = virtualizer.getTotalSize();
+  const first = items[0];
+  const last = items[items.length - 1];
+  const spaceBefore = first ? Math.max(0, first.start - headerHeight) : 0;
+  const spaceAfter = last ? Math.max(0, total - (last.end - headerHeight)) : 0;
+
+  const scrollToPosition = useStableCallback((position: number) => {
+    virtualizer.scrollToIndex(position, { align: 'auto' });
+  });
+
+  return {
+    items,
+    spaceBefore,
+    spaceAfter,
+    scrollOffset: virtualizer.scrollOffset ?? 0,
+    measureRow: virtualizer.measureElement,
+    scrollToPosition,
+  };
+}
