@@ -210,12 +210,15 @@ describe('project settings', () => {
     ]);
     await act(async () => result.current.toggleColumn('synopsis'));
     await act(async () => result.current.toggleColumn('synopsis'));
-    expect(client.getQueryData<ProjectSettings>(queryKeys.projectSettings)?.hidden_scene_columns).toEqual([
-      'episode',
-      'synopsis',
-    ]);
+    // The cache takes each change once the mutation has started, a few ticks later.
+    await waitFor(() =>
+      expect(client.getQueryData<ProjectSettings>(queryKeys.projectSettings)?.hidden_scene_columns).toEqual([
+        'episode',
+        'synopsis',
+      ]),
+    );
     await act(async () => result.current.toggleSplit());
-    expect(result.current.splitChars).toBe(false);
+    await waitFor(() => expect(result.current.splitChars).toBe(false));
     expect(result.current.visibleHideableCols.find((c) => c.name === 'extras')).toBeUndefined();
     expect(result.current.visibleHideableCols.find((c) => c.name === 'chars')?.index).toBe(6);
   });

@@ -8,15 +8,25 @@ import type { PrintMode, ProjectSettings } from '../api/types';
 import { sceneColumns } from '../scenes/sceneColumns';
 import { useProjectSettings } from './queries';
 
+const setProjectSettingsKey = ['set_project_settings'] as const;
+
 export function useSetProjectSettings() {
   const client = useQueryClient();
   return useMutation({
+    mutationKey: setProjectSettingsKey,
     mutationFn: (settings: ProjectSettings) => setProjectSettings(settings),
     onMutate: (settings) => {
+      // A fetch still under way would land after this change and undo it.
+      void client.cancelQueries({ queryKey: queryKeys.projectSettings }, { revert: false });
       client.setQueryData(queryKeys.projectSettings, settings);
     },
     // Nothing is undone on failure: the written record stays until the next fetch.
-    onSuccess: () => client.invalidateQueries({ queryKey: queryKeys.projectSettings }),
+    // While a later change is still running, its own reload follows; reloading
+    // now could show the record without it.
+    onSuccess: () => {
+      if (client.isMutating({ mutationKey: setProjectSettingsKey }) > 1) return undefined;
+      return client.invalidateQueries({ queryKey: queryKeys.projectSettings });
+    },
   });
 }
 
