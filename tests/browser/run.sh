@@ -14,7 +14,7 @@ fi
 # The page under test is web/dist; build it when it is missing or older than its sources.
 dist="$root/web/dist/index.html"
 if [ ! -f "$dist" ] || [ -n "$(find "$root/web/src" "$root/web/index.html" "$root/web/package.json" -newer "$dist" -print -quit)" ]; then
-  (cd "$root/web" && npm run build --silent >/dev/null)
+  (cd "$root/web" && npm run build --silent)
 fi
 
 if [ ! -d "$here/node_modules/playwright-core" ]; then
