@@ -3,6 +3,8 @@ import type { ProjectInfo } from '../api/types';
 import type { AppDispatch } from '../app/appPhase';
 import { SettingsPage } from '../settings/SettingsPage';
 import { LocationsPage } from '../locations/LocationsPage';
+import { ColumnsMenu } from '../scenes/ColumnsMenu';
+import { SceneTableTab } from '../scenes/SceneTableTab';
 import { StoryDaysPage } from '../storyDays/StoryDaysPage';
 import type { ActiveView, SetActiveView, ViewName } from './activeView';
 
@@ -17,8 +19,23 @@ export interface ViewSwitchProps {
 
 type ViewPage = (props: ViewSwitchProps) => ReactElement;
 
+/** The scene table alone, until the Scenes page with its tabs takes its place. */
+function SceneTableView() {
+  return (
+    <div className="flex h-full min-h-0 flex-col">
+      <div className="flex justify-end border-b px-6 py-2">
+        <ColumnsMenu />
+      </div>
+      <div className="min-h-0 flex-1">
+        <SceneTableTab />
+      </div>
+    </div>
+  );
+}
+
 /** The page of each view; a view without one leaves the main area empty. */
 const pages: Partial<Record<ViewName, ViewPage>> = {
+  scenes: SceneTableView,
   'story-days': StoryDaysPage,
   locations: LocationsPage,
   settings: SettingsPage,

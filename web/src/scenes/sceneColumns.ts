@@ -30,3 +30,43 @@ export const sceneColumns: readonly SceneColumn[] = [
   { name: 'synopsis', tKey: 'scene_synopsis', width: 14, kind: 'synopsis', minWidthPx: 90, hideable: true },
   { name: 'storyDay', tKey: 'scene_story_day', width: 4, kind: 'text', minWidthPx: 36, fixed: true, hideable: true },
 ];
+
+export const SCENE_COLUMN_COUNT = sceneColumns.length;
+
+const indicesWhere = (test: (column: SceneColumn) => boolean): number[] =>
+  sceneColumns.flatMap((column, index) => (test(column) ? [index] : []));
+
+/** The character columns (principals, extras); their cells hold no text. */
+export const CHARACTER_COLUMNS: readonly number[] = indicesWhere((column) => column.kind === 'charPicker');
+export const FIXED_COLUMNS: ReadonlySet<number> = new Set(indicesWhere((column) => !!column.fixed));
+/** Episode, scene number, descriptor, shorthand, location and story day. */
+export const SORTABLE_COLUMNS: ReadonlySet<number> = new Set([0, 1, 2, 3, 4, 9]);
+/** The shorthand column is exactly as wide as its measured content. */
+export const CONTENT_SIZED_COLUMNS: ReadonlySet<number> = new Set([3]);
+
+export function isCharacterColumn(col: number): boolean {
+  return CHARACTER_COLUMNS.includes(col);
+}
+
+/**
+ * The character types a column edits; null for the combined column while
+ * the character columns are not split (it takes every type) and for text columns.
+ */
+export function colCharTypes(col: number, splitChars: boolean): readonly CharacterType[] | null {
+  const column = sceneColumns[col];
+  if (!column?.charTypes) return null;
+  if (column.primaryChars && !splitChars) return null;
+  return column.charTypes;
+}
+
+/** Hidden by the settings, plus the second character column while the columns are combined. */
+export function hiddenSceneColumns(isHidden: (name: string) => boolean, splitChars: boolean): ReadonlySet<number> {
+  return new Set(
+    indicesWhere((column) => isHidden(column.name) || (!splitChars && column.kind === 'charPicker' && !column.primaryChars)),
+  );
+}
+
+/** The header keys in column order; the first character column reads "Principals" while split. */
+export function sceneHeaderKeys(splitChars: boolean): TextKey[] {
+  return sceneColumns.map((column) => (column.primaryChars && splitChars ? 'scene_principals' : column.tKey));
+}
