@@ -125,7 +125,8 @@ describe('usePdfCapture, one file', () => {
         status: 'Generating 1 of 1…',
       },
     ]);
-    expect(statuses.filter(Boolean)).toEqual(['Generating 1 of 1…', 'Done']);
+    // The status is recorded by an effect, which may run after the tag shows.
+    await waitFor(() => expect(statuses.filter(Boolean)).toEqual(['Generating 1 of 1…', 'Done']));
   });
 
   it('leaves out a unit without rows, and still ends with Done when no unit has any', async () => {
@@ -138,7 +139,7 @@ describe('usePdfCapture, one file', () => {
     render(<Harness units={[[], []]} mode="combined" />);
     await waitFor(() => expect(tagOf()).toBe('done'));
     expect(written.map((w) => w.pages)).toEqual([[]]);
-    expect(statuses.at(-1)).toBe('Done');
+    await waitFor(() => expect(statuses.at(-1)).toBe('Done'));
   });
 
   it('does not start while disabled', async () => {
@@ -164,7 +165,7 @@ describe('usePdfCapture, one file per unit', () => {
         status: 'Generating 3 of 3…',
       },
     ]);
-    expect(statuses.at(-1)).toBe('Done');
+    await waitFor(() => expect(statuses.at(-1)).toBe('Done'));
   });
 
   it('stops at a failed save: earlier files stay, later units are not exported', async () => {
@@ -178,7 +179,7 @@ describe('usePdfCapture, one file per unit', () => {
     await waitFor(() => expect(tagOf()).toBe('error'));
     expect(written.map((w) => w.path)).toEqual(['/out/unit0.pdf', '/out/unit1.pdf']);
     const text = 'Error: Failed to save PDF to /out/unit1.pdf: Failed to write PDF: full';
-    expect(statuses.at(-1)).toBe(`Export failed: ${text}`);
+    await waitFor(() => expect(statuses.at(-1)).toBe(`Export failed: ${text}`));
     expect(phases.at(-1)).toEqual({ tag: 'error', message: text });
     expect(consoleError).toHaveBeenCalledWith('[usePdfCapture] PDF export failed:', expect.any(Error));
   });
