@@ -9,6 +9,10 @@ import { ProjectShell } from './ProjectShell';
 setupI18n();
 afterEach(removeFakeBridge);
 
+// The view shown at start reads its own lists; these tests look at the shell's calls only.
+const shellCalls = (bridge: { commands: () => string[] }) =>
+  bridge.commands().filter((cmd) => cmd === 'close_project' || cmd === 'get_app_settings');
+
 const meta = { title: 'A very long production title that goes on and on', schema_version: '9' };
 
 function renderShell() {
@@ -30,7 +34,7 @@ describe('ProjectShell', () => {
     const { client, dispatch } = renderShell();
     fireEvent.click(screen.getByRole('button', { name: 'Close Project' }));
     await waitFor(() => expect(dispatch).toHaveBeenCalledWith({ type: 'CLOSE_PROJECT', settings: after }));
-    expect(bridge.commands()).toEqual(['close_project', 'get_app_settings']);
+    expect(shellCalls(bridge)).toEqual(['close_project', 'get_app_settings']);
     expect(client.getQueryCache().getAll()).toEqual([]);
   });
 
@@ -42,7 +46,7 @@ describe('ProjectShell', () => {
     });
     const { client, dispatch } = renderShell();
     fireEvent.click(screen.getByRole('button', { name: 'Close Project' }));
-    await waitFor(() => expect(bridge.commands()).toEqual(['close_project']));
+    await waitFor(() => expect(shellCalls(bridge)).toEqual(['close_project']));
     expect(dispatch).not.toHaveBeenCalled();
     expect(client.getQueryData(['scenes'])).toEqual([]);
   });
