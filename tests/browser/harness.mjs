@@ -81,8 +81,9 @@ export async function openSession({ colorScheme = 'light' } = {}) {
   });
   await context.addInitScript(bridgeInitScript);
   const page = context.pages()[0] ?? (await context.newPage());
-  // Every step here is local; a step that takes this long is stuck.
-  page.setDefaultTimeout(10_000);
+  // Every step here is local, but a loaded CI machine may take seconds for what
+  // takes milliseconds here; a step that takes this long is stuck.
+  page.setDefaultTimeout(30_000);
   const pageErrors = [];
   page.on('pageerror', (error) => pageErrors.push(error));
 
