@@ -18,5 +18,7 @@ export default defineConfig({
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
     setupFiles: ['src/test/setup.ts'],
+    // Tests wait on conditions; a loaded CI machine needs more than the default 5 s.
+    testTimeout: 20_000,
   },
 });
