@@ -39,8 +39,8 @@ describe('dashboard and project shell', () => {
     const file = path.join(s.files, 'Winter Shoot.db');
     await s.queueDialogs([file]);
     await page.getByRole('button', { name: 'New Project' }).click();
-    // A new project goes to the setup wizard first, titled after its file name.
-    await page.locator('[data-screen="project-setup"]').getByText('Winter Shoot').waitFor();
+    // A new project goes to the setup wizard first.
+    await page.locator('[data-screen="project-setup"]').getByRole('heading', { name: 'Set up your project' }).waitFor();
     const [saveCall] = (await s.hostLog()).filter((c) => c.cmd === 'plugin:dialog.save');
     assert.equal(saveCall.args.title, 'Create New Project');
     assert.deepEqual(saveCall.args.filters, [{ name: 'Quillamore DB', extensions: ['db'] }]);

@@ -4,7 +4,8 @@ import { Button } from '../components/ui';
 
 export interface BulkEditorFrameProps {
   title?: string | undefined;
-  subtitle?: string | undefined;
+  /** Text, or text with inline markup such as code spans. */
+  subtitle?: ReactNode;
   filledCount?: number | undefined;
   actionLabel?: string | undefined;
   isSaving?: boolean | undefined;

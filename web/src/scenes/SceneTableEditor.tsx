@@ -40,7 +40,7 @@ import { useSceneTableOrder } from './useSceneTableOrder';
 
 export interface SceneTableEditorProps {
   title?: string;
-  subtitle?: string;
+  subtitle?: ReactNode;
   actionLabel?: string;
   onBack?: () => void;
   backLabel?: string;

@@ -1,0 +1,186 @@
+// What a user does in the setup wizard of a new project: start empty, or fill
+// principals, extras and scenes in three tables before the project shell opens.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { afterEach, beforeEach, describe, test } from 'node:test';
+import { openSession } from './harness.mjs';
+
+let s;
+beforeEach(async () => {
+  s = await openSession();
+});
+afterEach(async () => {
+  await s.close();
+});
+
+const cell = (row, col) => s.page.locator(`[data-row="${row}"][data-col="${col}"]`);
+const charCell = (row, col) => s.page.locator(`[data-character-cell="${row}:${col}"]`);
+const heading = (name) => s.page.getByRole('heading', { name });
+
+/** Clicks a cell and types into it; the focus stays there. */
+async function typeInto(row, col, text) {
+  await cell(row, col).click();
+  await s.page.keyboard.type(text);
+}
+
+/** Saves run behind the page's back; wait until the backend's answer satisfies `ready`. */
+async function until(read, ready) {
+  for (let i = 0; i < 200; i++) {
+    const value = await read();
+    if (ready(value)) return value;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return read();
+}
+
+/** A new project through the dashboard's New Project, answered by the save dialog. */
+async function newProject(fileName) {
+  await s.load();
+  await s.queueDialogs([path.join(s.files, fileName)]);
+  await s.page.getByRole('button', { name: 'New Project' }).click();
+  await s.page.locator('[data-screen="project-setup"]').waitFor();
+  await heading('Set up your project').waitFor();
+}
+
+const characters = async () =>
+  (await s.command('list_all_characters')).map((c) => [c.role_number, c.character_name, c.character_type, c.quantity]);
+
+async function expectShellOnScenes(title) {
+  const shell = s.page.locator('[data-screen="project"]');
+  await shell.waitFor();
+  await shell.getByText(title).waitFor();
+  assert.equal(await s.page.getByRole('button', { name: 'Scenes' }).getAttribute('aria-current'), 'page');
+  assert.equal(await s.page.locator('[data-screen="project-setup"]').count(), 0);
+}
+
+describe('setup wizard', () => {
+  test('Quick Import stores principals, extras and scenes step by step, and Finish opens the shell', async () => {
+    const { page } = s;
+    await newProject('Harbour.db');
+    await s.screenshot('wizard-mode-select');
+    await page.getByRole('button', { name: /Quick Import/ }).click();
+
+    // Step 1: principals, stored only by Continue.
+    await heading('Principal Cast').waitFor();
+    await typeInto(0, 0, '01');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('Anna');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('Jo Actor');
+    await typeInto(1, 1, 'Bert');
+    await typeInto(2, 0, '03');
+    await page.getByText('2 entered').waitFor();
+    assert.deepEqual(await s.command('list_all_characters'), []);
+    await s.screenshot('wizard-principals');
+    await page.getByRole('button', { name: 'Continue' }).click();
+
+    // Step 2: extras; a row without a Type is an extra.
+    await heading('Background & Stunts').waitFor();
+    assert.deepEqual(await characters(), [
+      ['01', 'Anna', 'principal', 1],
+      [null, 'Bert', 'principal', 1],
+    ]);
+    const [anna] = await s.command('list_all_characters');
+    assert.equal(anna.actor_name, 'Jo Actor');
+    await typeInto(0, 1, 'Guests');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('3');
+    await typeInto(1, 1, 'Riders');
+    await page.getByRole('combobox', { name: 'Type' }).nth(1).click();
+    await page.getByRole('option', { name: 'Stunt', exact: true }).click();
+    await page.getByRole('button', { name: 'Continue' }).click();
+
+    // Step 3: scenes, with the characters just stored on offer.
+    await heading('Scene Breakdown').waitFor();
+    const stored = await characters();
+    assert.deepEqual(stored.slice(2), [
+      [null, 'Guests', 'extra', 3],
+      [null, 'Riders', 'stunt', 1],
+    ]);
+    const subtitle = page.locator('p', { has: page.locator('code') });
+    assert.equal(
+      await subtitle.textContent(),
+      'Step 3 of 3 — Enter your scenes. Int/Ext · Time of Day accepts shorthand like I/T, A/N, I+A/M.',
+    );
+    assert.equal(
+      await subtitle.locator('code').first().evaluate((el) => getComputedStyle(el).fontFamily.includes('monospace')),
+      true,
+    );
+
+    await typeInto(0, 0, '1');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('1');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('Dawn');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('i/t');
+    await typeInto(0, 9, '1');
+    // Leaving the row stores it before Finish.
+    await typeInto(1, 1, '2');
+    // A new scene is inserted blank and then written, so wait for its fields.
+    const [first] = await until(() => s.command('list_scenes'), (list) => list.length === 1 && list[0].int_ext !== null);
+    assert.equal(first.scene_number, '1');
+    assert.deepEqual([first.int_ext, first.time_of_day], ['INT', 'DAY']);
+
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('A/N');
+    await charCell(0, 6).getByRole('button', { name: 'Add' }).click();
+    await page.getByRole('dialog').getByText('Anna').click();
+    await page.keyboard.press('Escape');
+    await charCell(0, 7).getByRole('button', { name: 'Add' }).click();
+    await page.getByRole('dialog').getByText('Guests').click();
+    await page.keyboard.press('Escape');
+    await s.screenshot('wizard-scenes');
+    await page.getByRole('button', { name: 'Finish' }).click();
+
+    await expectShellOnScenes('Harbour');
+    const scenes = await s.command('list_scenes');
+    assert.deepEqual(
+      scenes.map((scene) => [scene.id, scene.episode, scene.scene_number, scene.title, scene.int_ext, scene.time_of_day]),
+      [
+        [first.id, '1', '1', 'Dawn', 'INT', 'DAY'],
+        [scenes[1].id, null, '2', null, 'EXT', 'NIGHT'],
+      ],
+    );
+    const days = await s.command('list_story_days');
+    assert.deepEqual(days.map((day) => [day.day_number, day.title]), [[1, null]]);
+    assert.equal(scenes[0].story_day_id, days[0].id);
+    assert.equal(scenes[1].story_day_id, null);
+    const cast = (await s.command('list_scene_characters', { sceneId: first.id })).map((c) => c.character_name).sort();
+    assert.deepEqual(cast, ['Anna', 'Guests']);
+    // Nothing was created twice.
+    assert.equal((await s.command('list_all_characters')).length, 4);
+
+    // The wizard does not come back on the next start.
+    await page.reload();
+    await expectShellOnScenes('Harbour');
+    assert.deepEqual(s.pageErrors, []);
+  });
+
+  test('Empty Project opens the shell at once on an empty project', async () => {
+    const { page } = s;
+    await newProject('Blank.db');
+    await page.getByRole('button', { name: /Empty Project/ }).click();
+    await expectShellOnScenes('Blank');
+    assert.deepEqual(await s.command('list_all_characters'), []);
+    assert.deepEqual(await s.command('list_scenes'), []);
+    assert.deepEqual(s.pageErrors, []);
+  });
+
+  test('a restart during the extras step keeps the stored principals and opens the project, not the wizard', async () => {
+    const { page } = s;
+    await newProject('Cut.db');
+    await page.getByRole('button', { name: /Quick Import/ }).click();
+    await heading('Principal Cast').waitFor();
+    await typeInto(0, 1, 'Anna');
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await heading('Background & Stunts').waitFor();
+    // Typed but never continued: lost with the page.
+    await typeInto(0, 1, 'Guests');
+
+    await page.reload();
+    await expectShellOnScenes('Cut');
+    assert.deepEqual(await characters(), [[null, 'Anna', 'principal', 1]]);
+  });
+});
