@@ -1,0 +1,3 @@
+// The Overview view.
+export * from './OverviewPage';
+export * from './OverviewSceneRow';
