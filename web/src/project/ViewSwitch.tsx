@@ -1,10 +1,11 @@
 import type { ReactElement } from 'react';
 import type { ProjectInfo } from '../api/types';
 import type { AppDispatch } from '../app/appPhase';
+import { CharactersPage } from '../charactersPage/CharactersPage';
+import { OverviewPage } from '../overview/OverviewPage';
 import { SettingsPage } from '../settings/SettingsPage';
 import { LocationsPage } from '../locations/LocationsPage';
-import { ColumnsMenu } from '../scenes/ColumnsMenu';
-import { SceneTableTab } from '../scenes/SceneTableTab';
+import { ScenesPage } from '../scenes/ScenesPage';
 import { StoryDaysPage } from '../storyDays/StoryDaysPage';
 import type { ActiveView, SetActiveView, ViewName } from './activeView';
 
@@ -19,25 +20,13 @@ export interface ViewSwitchProps {
 
 type ViewPage = (props: ViewSwitchProps) => ReactElement;
 
-/** The scene table alone, until the Scenes page with its tabs takes its place. */
-function SceneTableView() {
-  return (
-    <div className="flex h-full min-h-0 flex-col">
-      <div className="flex justify-end border-b px-6 py-2">
-        <ColumnsMenu />
-      </div>
-      <div className="min-h-0 flex-1">
-        <SceneTableTab />
-      </div>
-    </div>
-  );
-}
-
 /** The page of each view; a view without one leaves the main area empty. */
 const pages: Partial<Record<ViewName, ViewPage>> = {
-  scenes: SceneTableView,
+  scenes: ScenesPage,
   'story-days': StoryDaysPage,
+  characters: CharactersPage,
   locations: LocationsPage,
+  overview: OverviewPage,
   settings: SettingsPage,
 };
 
