@@ -1,7 +1,10 @@
 import type { ReactElement } from 'react';
 import type { ProjectInfo } from '../api/types';
 import type { AppDispatch } from '../app/appPhase';
+import { CharacterQuillamoreView } from '../characterHistory/CharacterQuillamoreView';
 import { CharactersPage } from '../charactersPage/CharactersPage';
+import { CharacterCostumesView } from '../costumes/CharacterCostumesView';
+import { CostumesPage } from '../costumes/CostumesPage';
 import { OverviewPage } from '../overview/OverviewPage';
 import { SettingsPage } from '../settings/SettingsPage';
 import { LocationsPage } from '../locations/LocationsPage';
@@ -25,6 +28,17 @@ const pages: Partial<Record<ViewName, ViewPage>> = {
   scenes: ScenesPage,
   'story-days': StoryDaysPage,
   characters: CharactersPage,
+  'character-quillamore': ({ activeView, setActiveView, projectTitle }) => (
+    <CharacterQuillamoreView
+      characterId={activeView.characterId ?? -1}
+      setActiveView={setActiveView}
+      projectTitle={projectTitle}
+    />
+  ),
+  costumes: ({ setActiveView }) => <CostumesPage setActiveView={setActiveView} />,
+  'character-costumes': ({ activeView, setActiveView }) => (
+    <CharacterCostumesView characterId={activeView.characterId ?? -1} setActiveView={setActiveView} />
+  ),
   locations: LocationsPage,
   overview: OverviewPage,
   settings: SettingsPage,

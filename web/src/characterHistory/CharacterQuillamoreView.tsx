@@ -1,0 +1,272 @@
+// One character's scene history: every scene by story day, the costume worn
+// and the actor notes, edited in place; and the printing of the character's
+// Quillamore list and costume sheet.
+import { ArrowLeftIcon, FileTextIcon, LayersIcon } from 'lucide-react';
+import { Fragment, useMemo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { PrintMode, QuillamoreScene } from '../api/types';
+import {
+  Button,
+  cn,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+  Separator,
+} from '../components/ui';
+import {
+  filterDayGroupsByEpisode,
+  filterEntriesByEpisode,
+  useAllLocationDetails,
+  useCharacterCostumes,
+  useCharacterQuillamore,
+  useCharacterSceneCostumes,
+  useCostumeSheetPrintMode,
+  useLocations,
+  useQuillamorePrintMode,
+  useRemoveSceneCostume,
+  useSetSceneCostume,
+} from '../data';
+import { exportPrintTitle, type ExportLayout } from '../export';
+import { EpisodeFilter } from '../grid/EpisodeFilter';
+import {
+  CostumeSheetPrint,
+  PRINT_FRAME_CLASS,
+  PRINT_LAYOUT_CLASS,
+  QuillamoreListPrint,
+  SCREEN_ONLY_CLASS,
+  usePrintOnDemand,
+  type CharacterPrintSource,
+} from '../print';
+import type { SetActiveView } from '../project/activeView';
+import { TableLoading } from '../scenes/TableLoading';
+import { assignmentsBySceneOf, historyEpisodes, locationText, mapById } from './historyData';
+import { HISTORY_GRID_CLASS, QuillamoreSceneRow } from './QuillamoreSceneRow';
+
+export interface CharacterQuillamoreViewProps {
+  characterId: number;
+  setActiveView: SetActiveView;
+  projectTitle: string;
+}
+
+const NO_COSTUMES: never[] = [];
+
+const printModeChoices: readonly { value: PrintMode; key: 'print_mode_notes' | 'print_mode_costume' | 'print_mode_both' }[] = [
+  { value: 'notes', key: 'print_mode_notes' },
+  { value: 'costume', key: 'print_mode_costume' },
+  { value: 'both', key: 'print_mode_both' },
+];
+
+/** Everything of the view belongs to one character: another one starts afresh. */
+export function CharacterQuillamoreView(props: CharacterQuillamoreViewProps) {
+  return <HistoryView key={props.characterId} {...props} />;
+}
+
+function HistoryView({ characterId, setActiveView, projectTitle }: CharacterQuillamoreViewProps) {
+  const { t } = useTranslation();
+  const historyQuery = useCharacterQuillamore(characterId);
+  const locationsQuery = useLocations();
+  const detailsQuery = useAllLocationDetails();
+  const costumesQuery = useCharacterCostumes(characterId);
+  const assignmentsQuery = useCharacterSceneCostumes(characterId);
+  const listMode = useQuillamorePrintMode();
+  const sheetMode = useCostumeSheetPrintMode();
+  const setCostume = useSetSceneCostume(characterId);
+  const removeCostume = useRemoveSceneCostume(characterId);
+
+  const history = historyQuery.data;
+  const [selectedEpisodes, setSelectedEpisodes] = useState<ReadonlySet<string>>(() => new Set());
+  const [lastLayout, setLastLayout] = useState<ExportLayout | null>(null);
+  const { activeLayout, startPrint } = usePrintOnDemand<ExportLayout>({
+    title: exportPrintTitle(lastLayout ?? 'list', history?.character),
+    orientation: 'portrait',
+  });
+
+  const locationsById = useMemo(() => mapById(locationsQuery.data), [locationsQuery.data]);
+  const detailsById = useMemo(() => mapById(detailsQuery.data), [detailsQuery.data]);
+  const costumes = costumesQuery.data ?? NO_COSTUMES;
+  const costumesById = useMemo(() => mapById(costumesQuery.data), [costumesQuery.data]);
+  const assignmentsByScene = useMemo(() => assignmentsBySceneOf(assignmentsQuery.data), [assignmentsQuery.data]);
+  const episodes = useMemo(() => historyEpisodes(history), [history]);
+  const shownDays = useMemo(
+    () => (history ? filterDayGroupsByEpisode(history.story_days, selectedEpisodes) : []),
+    [history, selectedEpisodes],
+  );
+  const shownUnassigned = useMemo(
+    () => (history ? filterEntriesByEpisode(history.unassigned_scenes, selectedEpisodes) : []),
+    [history, selectedEpisodes],
+  );
+
+  if (!history) return <TableLoading />;
+
+  function toggleEpisode(episode: string) {
+    setSelectedEpisodes((current) => {
+      const next = new Set(current);
+      if (!next.delete(episode)) next.add(episode);
+      return next;
+    });
+  }
+
+  function print(layout: ExportLayout) {
+    setLastLayout(layout);
+    startPrint(layout);
+  }
+
+  const { character } = history;
+  const isEmpty = shownDays.length === 0 && shownUnassigned.length === 0;
+  const printSource: CharacterPrintSource = {
+    character,
+    story_days: shownDays,
+    unassigned_scenes: shownUnassigned,
+    locationsById,
+    detailsById,
+    assignmentsByScene,
+    costumesById,
+    printMode: listMode.mode,
+  };
+
+  const row = (entry: QuillamoreScene) => (
+    <QuillamoreSceneRow
+      key={entry.scene.id}
+      sceneWithCo={entry}
+      currentCharacterId={characterId}
+      locationStr={locationText(entry.scene, locationsById, detailsById)}
+      costumes={costumes}
+      assignment={assignmentsByScene.get(entry.scene.id)}
+      onSet={(change) => setCostume.mutate(change)}
+      onRemove={(change) => removeCostume.mutate(change)}
+    />
+  );
+
+  return (
+    <div data-page="character-quillamore" className={cn('flex h-full flex-col', PRINT_FRAME_CLASS)}>
+      <div className={cn('flex min-h-0 flex-1 flex-col', SCREEN_ONLY_CLASS)}>
+        <header className="flex shrink-0 flex-col gap-1 border-b px-4 py-3">
+          <div className="flex flex-wrap items-center justify-between gap-2">
+            <Button variant="ghost" size="sm" onClick={() => setActiveView({ view: 'characters' })}>
+              <ArrowLeftIcon />
+              {t('quillamore_back')}
+            </Button>
+            <div className="flex flex-wrap items-center gap-2">
+              <EpisodeFilter
+                episodes={episodes}
+                selectedEpisodes={selectedEpisodes}
+                onToggle={toggleEpisode}
+                onClear={() => setSelectedEpisodes(new Set())}
+              />
+              <PrintModeSelect
+                label={t('settings_quillamore_print_mode')}
+                mode={listMode.mode}
+                ready={listMode.ready}
+                onChange={listMode.setMode}
+              />
+              <Button variant="outline" size="sm" onClick={() => print('list')}>
+                <FileTextIcon />
+                Quillamore List
+              </Button>
+              <PrintModeSelect
+                label={t('settings_costume_print_mode')}
+                mode={sheetMode.mode}
+                ready={sheetMode.ready}
+                onChange={sheetMode.setMode}
+              />
+              <Button variant="outline" size="sm" onClick={() => print('sheet')}>
+                <LayersIcon />
+                Costume Sheet
+              </Button>
+            </div>
+          </div>
+          <div className="flex items-baseline gap-2">
+            {character.role_number && (
+              <span className="font-mono text-muted-foreground">#{character.role_number}</span>
+            )}
+            <h1 className="text-lg font-semibold">{character.character_name}</h1>
+          </div>
+          {character.actor_name && <p className="text-sm text-muted-foreground">{character.actor_name}</p>}
+        </header>
+
+        <div className="min-h-0 flex-1 overflow-auto">
+          {isEmpty ? (
+            <p className="p-8 text-center text-sm text-muted-foreground">{t('quillamore_empty')}</p>
+          ) : (
+            <div data-history-table="">
+              <div
+                className={cn(
+                  HISTORY_GRID_CLASS,
+                  'sticky top-0 z-10 border-b bg-background text-xs font-medium uppercase tracking-wide text-muted-foreground',
+                )}
+              >
+                {(['quillamore_col_scene', 'quillamore_col_synopsis', 'quillamore_col_characters', 'quillamore_col_costume', 'quillamore_col_notes'] as const).map(
+                  (key) => (
+                    <div key={key} className="px-2 py-1.5">
+                      {t(key)}
+                    </div>
+                  ),
+                )}
+              </div>
+              {shownDays.map((day) => (
+                <Fragment key={day.story_day.id}>
+                  <div data-day-bar={day.story_day.day_number} className="border-b bg-muted px-2 py-1 text-sm font-semibold">
+                    {t('scenes_day_header', { number: day.story_day.day_number })}
+                    {day.story_day.title && (
+                      <span className="font-normal text-muted-foreground"> — {day.story_day.title}</span>
+                    )}
+                  </div>
+                  {day.scenes.map(row)}
+                </Fragment>
+              ))}
+              {shownUnassigned.length > 0 && (
+                <>
+                  {shownDays.length > 0 && <Separator />}
+                  <div data-day-bar="unassigned" className="border-b bg-muted px-2 py-1 text-sm font-semibold text-muted-foreground">
+                    {t('scenes_unassigned')}
+                  </div>
+                  {shownUnassigned.map(row)}
+                </>
+              )}
+            </div>
+          )}
+        </div>
+      </div>
+
+      {activeLayout && (
+        <div className={PRINT_LAYOUT_CLASS}>
+          {activeLayout === 'list' ? (
+            <QuillamoreListPrint {...printSource} />
+          ) : (
+            <CostumeSheetPrint {...printSource} printMode={sheetMode.mode} projectTitle={projectTitle} />
+          )}
+        </div>
+      )}
+    </div>
+  );
+}
+
+function PrintModeSelect({
+  label,
+  mode,
+  ready,
+  onChange,
+}: {
+  label: string;
+  mode: PrintMode;
+  ready: boolean;
+  onChange: (mode: PrintMode) => void;
+}) {
+  const { t } = useTranslation();
+  return (
+    <Select value={mode} onValueChange={(value) => onChange(value as PrintMode)} disabled={!ready}>
+      <SelectTrigger aria-label={label} title={label} className="h-8">
+        <SelectValue />
+      </SelectTrigger>
+      <SelectContent>
+        {printModeChoices.map(({ value, key }) => (
+          <SelectItem key={value} value={value}>
+            {t(key)}
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
+  );
+}
