@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession } from './harness.mjs';
+import { openSession, focusedSoon } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -71,7 +71,7 @@ describe('costumes', () => {
     // A blank name cannot be saved; blanks around the texts are not sent; empty notes are none.
     await page.getByRole('button', { name: 'Add costume' }).click();
     const name = page.locator('#costume-name');
-    assert.equal(await name.evaluate((el) => el === document.activeElement), true);
+    assert.equal(await focusedSoon(name), true);
     await name.fill('   ');
     assert.equal(await page.getByRole('button', { name: 'Save' }).isDisabled(), true);
     await name.fill('  Apron ');

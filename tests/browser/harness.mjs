@@ -138,3 +138,24 @@ export async function openSession({ colorScheme = 'light' } = {}) {
     },
   };
 }
+
+/**
+ * Sets a checkbox whose state comes back from a query cache a tick after the
+ * click (Playwright's own check() looks at once and may see the old state).
+ */
+export async function setChecked(locator, wanted) {
+  if ((await locator.isChecked()) !== wanted) await locator.click();
+  for (let i = 0; i < 600 && (await locator.isChecked()) !== wanted; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  if ((await locator.isChecked()) !== wanted) throw new Error(`checkbox did not become ${wanted ? 'checked' : 'unchecked'}`);
+}
+
+/** Whether the element has the focus, allowing the page a moment to move it there. */
+export async function focusedSoon(locator) {
+  for (let i = 0; i < 600; i++) {
+    if (await locator.evaluate((el) => el === document.activeElement)) return true;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return false;
+}

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession } from './harness.mjs';
+import { openSession, focusedSoon } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -57,7 +57,7 @@ describe('locations page', () => {
     // A new location: blanks trimmed, empty notes stored as none.
     await page.getByRole('button', { name: 'Add location' }).click();
     const nameField = page.getByLabel('Location name');
-    assert.equal(await nameField.evaluate((el) => el === document.activeElement), true);
+    assert.equal(await focusedSoon(nameField), true);
     await nameField.fill('   ');
     assert.equal(await page.getByRole('button', { name: 'Save' }).isDisabled(), true);
     await nameField.fill('  Quay ');

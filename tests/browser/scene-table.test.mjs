@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession } from './harness.mjs';
+import { openSession, setChecked, focusedSoon } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -87,7 +87,7 @@ describe('scene table', () => {
     // Leaving through Enter: the focus goes to the same column of the next row.
     await page.keyboard.press('Enter');
     await page.keyboard.press('Enter');
-    assert.equal(await cell(2, 4).evaluate((el) => el === document.activeElement), true);
+    assert.equal(await focusedSoon(cell(2, 4)), true);
     // Nothing is stored before the row is left; the first row is left now.
     const [first] = await until(() => s.command('list_scenes'), (list) => list.length === 1);
     assert.equal(first.scene_number, '7');
@@ -221,7 +221,7 @@ describe('scene table', () => {
     const dialog = page.getByRole('alertdialog');
     await dialog.getByText('This will permanently delete scene "2" and remove all character assignments.').waitFor();
     // The focus starts on Cancel.
-    assert.equal(await dialog.getByRole('button', { name: 'Cancel' }).evaluate((el) => el === document.activeElement), true);
+    assert.equal(await focusedSoon(dialog.getByRole('button', { name: 'Cancel' })), true);
     await dialog.getByRole('button', { name: 'Delete' }).click();
     await dialog.waitFor({ state: 'detached' });
     assert.deepEqual(await until(sceneNumbers, (list) => list.length === 1), ['1']);
@@ -281,9 +281,9 @@ describe('scene table', () => {
     });
     await page.getByRole('button', { name: 'Columns' }).click();
     const menu = page.getByRole('dialog');
-    await menu.getByLabel('Synopsis').uncheck();
+    await setChecked(menu.getByLabel('Synopsis'), false);
     await header('Synopsis').waitFor({ state: 'detached' });
-    await menu.getByLabel('Split principals and extras into separate columns').uncheck();
+    await setChecked(menu.getByLabel('Split principals and extras into separate columns'), false);
     await header('Extras').waitFor({ state: 'detached' });
     await header('Characters').waitFor();
     const settings = await until(

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession } from './harness.mjs';
+import { openSession, focusedSoon } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -71,7 +71,7 @@ describe('scenes page', () => {
     await card(id).waitFor();
     assert.match(await card(id).textContent(), /Arrival.*Day 1/);
     await card(id).click();
-    assert.equal(await formField(id, 'scene-number').evaluate((el) => el === document.activeElement), true);
+    assert.equal(await focusedSoon(formField(id, 'scene-number')), true);
 
     // The story-day list shows titles after the day's number.
     await form(id).locator('[data-field="scene-story-day"]').click();

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { access } from 'node:fs/promises';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession } from './harness.mjs';
+import { openSession, setChecked } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -141,9 +141,9 @@ describe('settings page', () => {
     const sheet = page.getByRole('group', { name: 'Costume Sheet print content' });
     // The options act only once the project settings are in: the print buttons show when.
     await quillamore.locator('button:enabled').first().waitFor();
-    await page.getByRole('checkbox', { name: 'Synopsis' }).uncheck();
-    await page.getByRole('checkbox', { name: 'Ep.' }).uncheck();
-    await page.getByRole('checkbox', { name: 'Split principals and extras into separate columns' }).uncheck();
+    await setChecked(page.getByRole('checkbox', { name: 'Synopsis' }), false);
+    await setChecked(page.getByRole('checkbox', { name: 'Ep.' }), false);
+    await setChecked(page.getByRole('checkbox', { name: 'Split principals and extras into separate columns' }), false);
     await columns.getByRole('checkbox', { name: 'Extras' }).waitFor({ state: 'detached' });
     await quillamore.getByRole('button', { name: 'Costumes' }).click();
     await sheet.getByRole('button', { name: 'Actor notes' }).click();
