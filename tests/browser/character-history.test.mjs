@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession } from './harness.mjs';
+import { openSession, addScene, until } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -12,22 +12,6 @@ beforeEach(async () => {
 afterEach(async () => {
   await s.close();
 });
-
-async function addScene(afterId, fields) {
-  const created = await s.command('insert_scene_after', { afterId });
-  await s.command('update_scene', { input: { ...created, ...fields } });
-  return created;
-}
-
-/** Saves run behind the page's back; wait until the backend's answer satisfies `ready`. */
-async function until(read, ready) {
-  for (let i = 0; i < 400; i++) {
-    const value = await read();
-    if (ready(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return read();
-}
 
 function today() {
   const now = new Date();
@@ -41,12 +25,12 @@ async function annaProject() {
   const market = await s.command('upsert_story_day', { input: { day_number: 1, title: 'Market' } });
   const harbour = await s.command('create_location', { name: 'Harbour', notes: null });
   const pier = await s.command('create_location_detail', { locationId: harbour.id, name: 'Pier' });
-  const one = await addScene(null, {
+  const one = await addScene(s, null, {
     scene_number: '1', story_day_id: market.id, episode: 'E1', int_ext: 'INT', time_of_day: 'DAY',
     title: 'At the stall', synopsis: 'Anna sells fish', location_id: harbour.id, location_detail_id: pier.id,
   });
-  const two = await addScene(one.id, { scene_number: '2', story_day_id: market.id, episode: 'E2' });
-  const five = await addScene(two.id, { scene_number: '5' });
+  const two = await addScene(s, one.id, { scene_number: '2', story_day_id: market.id, episode: 'E2' });
+  const five = await addScene(s, two.id, { scene_number: '5' });
   const anna = await s.command('upsert_character', {
     input: { character_name: 'Anna', character_type: 'principal', role_number: '7', actor_name: 'Eva Berg' },
   });

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession, focusedSoon } from './harness.mjs';
+import { openSession, focusedSoon, addScene, until } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -14,27 +14,11 @@ afterEach(async () => {
   await s.close();
 });
 
-async function addScene(afterId, fields) {
-  const created = await s.command('insert_scene_after', { afterId });
-  await s.command('update_scene', { input: { ...created, ...fields } });
-  return created;
-}
-
-/** Saves run behind the page's back; wait until the backend's answer satisfies `ready`. */
-async function until(read, ready) {
-  for (let i = 0; i < 400; i++) {
-    const value = await read();
-    if (ready(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return read();
-}
-
 async function annaProject() {
   await s.command('create_project', { path: path.join(s.files, 'Harbour.db'), title: 'Harbour' });
   const market = await s.command('upsert_story_day', { input: { day_number: 1, title: 'Market' } });
-  const one = await addScene(null, { scene_number: '4', story_day_id: market.id, episode: '101', int_ext: 'EXT' });
-  const two = await addScene(one.id, { scene_number: '9', title: 'The quay' });
+  const one = await addScene(s, null, { scene_number: '4', story_day_id: market.id, episode: '101', int_ext: 'EXT' });
+  const two = await addScene(s, one.id, { scene_number: '9', title: 'The quay' });
   const anna = await s.command('upsert_character', {
     input: { character_name: 'Anna', character_type: 'principal', role_number: '7', actor_name: 'Eva Berg' },
   });

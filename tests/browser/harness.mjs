@@ -159,3 +159,20 @@ export async function focusedSoon(locator) {
   }
   return false;
 }
+
+/** Reads until `ready` holds for what was read (saves run behind the page's back); gives the last reading. */
+export async function until(read, ready) {
+  for (let i = 0; i < 600; i++) {
+    const value = await read();
+    if (ready(value)) return value;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return read();
+}
+
+/** A new scene after `afterId` (null: at the start), stored with `fields`. */
+export async function addScene(session, afterId, fields) {
+  const created = await session.command('insert_scene_after', { afterId });
+  await session.command('update_scene', { input: { ...created, ...fields } });
+  return created;
+}

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession, focusedSoon } from './harness.mjs';
+import { openSession, focusedSoon, addScene } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -20,12 +20,6 @@ async function projectWith(setUp) {
   await s.page.locator('[data-screen="project"]').waitFor();
 }
 
-async function addScene(afterId, fields) {
-  const created = await s.command('insert_scene_after', { afterId });
-  await s.command('update_scene', { input: { ...created, ...fields } });
-  return created;
-}
-
 const card = (name) => s.page.locator(`[data-location-card="${name}"]`);
 const dayCard = (number) => s.page.locator(`[data-day-card="${number}"]`);
 
@@ -36,9 +30,9 @@ describe('locations page', () => {
       const harbour = await s.command('create_location', { name: 'Harbour', notes: 'Cold at night' });
       const pier = await s.command('create_location_detail', { locationId: harbour.id, name: 'Pier' });
       await s.command('create_location', { name: 'Mill', notes: null });
-      const a = await addScene(null, { scene_number: '3', location_id: harbour.id, int_ext: 'INT', time_of_day: 'DAY' });
-      const b = await addScene(a.id, { scene_number: '12', location_id: harbour.id, location_detail_id: pier.id });
-      await addScene(b.id, { scene_number: '4A', location_id: harbour.id, location_detail_id: pier.id, synopsis: 'Nets' });
+      const a = await addScene(s, null, { scene_number: '3', location_id: harbour.id, int_ext: 'INT', time_of_day: 'DAY' });
+      const b = await addScene(s, a.id, { scene_number: '12', location_id: harbour.id, location_detail_id: pier.id });
+      await addScene(s, b.id, { scene_number: '4A', location_id: harbour.id, location_detail_id: pier.id, synopsis: 'Nets' });
     });
     await page.getByRole('button', { name: 'Locations' }).click();
     await card('Harbour').waitFor();
@@ -112,8 +106,8 @@ describe('story days page', () => {
       const one = await s.command('upsert_story_day', { input: { day_number: 1, title: 'Arrival' } });
       await s.command('upsert_story_day', { input: { day_number: 2, date: 'Mon Jan 5', notes: 'Snow' } });
       await s.command('upsert_story_day', { input: { day_number: 5 } });
-      const a = await addScene(null, { scene_number: '2', story_day_id: one.id, int_ext: 'EXT' });
-      await addScene(a.id, { scene_number: '1', story_day_id: one.id });
+      const a = await addScene(s, null, { scene_number: '2', story_day_id: one.id, int_ext: 'EXT' });
+      await addScene(s, a.id, { scene_number: '1', story_day_id: one.id });
     });
     await page.getByRole('button', { name: 'Story Days' }).click();
     await dayCard(1).waitFor();

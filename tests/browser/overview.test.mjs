@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession } from './harness.mjs';
+import { openSession, addScene } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -19,12 +19,6 @@ async function projectWith(setUp) {
   await setUp();
   await s.load();
   await s.page.locator('[data-screen="project"]').waitFor();
-}
-
-async function addScene(afterId, fields) {
-  const created = await s.command('insert_scene_after', { afterId });
-  await s.command('update_scene', { input: { ...created, ...fields } });
-  return created;
 }
 
 async function waitUntil(check) {
@@ -59,7 +53,7 @@ describe('overview page', () => {
       await s.command('upsert_story_day', { input: { day_number: 2 } });
       const anna = await s.command('upsert_character', { input: { character_name: 'Anna', character_type: 'principal', quantity: 1 } });
       const crowd = await s.command('upsert_character', { input: { character_name: 'Crowd', character_type: 'extra', quantity: 12 } });
-      const a = await addScene(null, {
+      const a = await addScene(s, null, {
         scene_number: '14',
         episode: ' 2 ',
         story_day_id: one.id,
@@ -70,8 +64,8 @@ describe('overview page', () => {
         location_detail_id: pier.id,
         synopsis: 'The boat comes in.',
       });
-      const b = await addScene(a.id, { scene_number: '3', episode: '1', story_day_id: one.id, location_id: harbour.id });
-      await addScene(b.id, { scene_number: '7' });
+      const b = await addScene(s, a.id, { scene_number: '3', episode: '1', story_day_id: one.id, location_id: harbour.id });
+      await addScene(s, b.id, { scene_number: '7' });
       await s.command('assign_character_to_scene', { sceneId: a.id, characterId: crowd.id });
       await s.command('assign_character_to_scene', { sceneId: a.id, characterId: anna.id });
     });

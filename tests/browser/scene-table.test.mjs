@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession, setChecked, focusedSoon } from './harness.mjs';
+import { openSession, setChecked, focusedSoon, addScene, until } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -22,12 +22,6 @@ async function projectWith(setUp = async () => {}) {
   await s.page.locator('[data-screen="project"]').waitFor();
   await cell(0, 1).waitFor();
   return made;
-}
-
-async function addScene(afterId, fields) {
-  const created = await s.command('insert_scene_after', { afterId });
-  await s.command('update_scene', { input: { ...created, ...fields } });
-  return created;
 }
 
 async function addCharacter(character_name, character_type, role_number = null) {
@@ -49,16 +43,6 @@ async function deleteRow(row) {
 }
 
 const values = (row, cols) => Promise.all(cols.map((col) => cell(row, col).inputValue()));
-
-/** Saves run behind the page's back; wait until the backend's answer satisfies `ready`. */
-async function until(read, ready) {
-  for (let i = 0; i < 200; i++) {
-    const value = await read();
-    if (ready(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return read();
-}
 
 const sceneNumbers = async () => (await s.command('list_scenes')).map((scene) => scene.scene_number);
 
@@ -123,8 +107,8 @@ describe('scene table', () => {
     const { page } = s;
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     await projectWith(async () => {
-      const a = await addScene(null, { scene_number: '1', episode: '1', title: 'Dawn' });
-      await addScene(a.id, { scene_number: '2', episode: '1', title: 'Dusk' });
+      const a = await addScene(s, null, { scene_number: '1', episode: '1', title: 'Dawn' });
+      await addScene(s, a.id, { scene_number: '2', episode: '1', title: 'Dusk' });
     });
 
     // Drag from episode of row 1 to descriptor of row 2.
@@ -171,8 +155,8 @@ describe('scene table', () => {
       await addCharacter('Anna', 'principal', '1');
       await addCharacter('Bert', 'principal', '2');
       await addCharacter('Crowd', 'extra');
-      const a = await addScene(null, { scene_number: '1' });
-      const b = await addScene(a.id, { scene_number: '2' });
+      const a = await addScene(s, null, { scene_number: '1' });
+      const b = await addScene(s, a.id, { scene_number: '2' });
       await s.command('assign_character_to_scene', { sceneId: b.id, characterId: (await s.command('list_all_characters')).find((c) => c.character_name === 'Bert').id });
       return { a: a.id, b: b.id };
     });
@@ -206,8 +190,8 @@ describe('scene table', () => {
   test('deletes an unsaved row at once and a stored one after asking', async () => {
     const { page } = s;
     await projectWith(async () => {
-      const a = await addScene(null, { scene_number: '1' });
-      await addScene(a.id, { scene_number: '2' });
+      const a = await addScene(s, null, { scene_number: '1' });
+      await addScene(s, a.id, { scene_number: '2' });
     });
     // A row with text but no scene number is never stored.
     await cell(2, 2).click();
@@ -233,9 +217,9 @@ describe('scene table', () => {
     const { page } = s;
     await projectWith(async () => {
       const anna = await addCharacter('Anna', 'principal', '1');
-      const a = await addScene(null, { scene_number: '10', episode: '2' });
-      const b = await addScene(a.id, { scene_number: '2', episode: '1', title: 'b' });
-      const c = await addScene(b.id, { scene_number: '1', episode: '2', title: 'a' });
+      const a = await addScene(s, null, { scene_number: '10', episode: '2' });
+      const b = await addScene(s, a.id, { scene_number: '2', episode: '1', title: 'b' });
+      const c = await addScene(s, b.id, { scene_number: '1', episode: '2', title: 'a' });
       await s.command('assign_character_to_scene', { sceneId: c.id, characterId: anna.id });
     });
     const numbersShown = async () => {

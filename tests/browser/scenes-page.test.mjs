@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession, focusedSoon } from './harness.mjs';
+import { openSession, focusedSoon, addScene, until } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -24,12 +24,6 @@ async function projectWith(setUp = async () => {}) {
   return made;
 }
 
-async function addScene(afterId, fields) {
-  const created = await s.command('insert_scene_after', { afterId });
-  await s.command('update_scene', { input: { ...created, ...fields } });
-  return created;
-}
-
 const cell = (row, col) => s.page.locator(`[data-row="${row}"][data-col="${col}"]`);
 const tab = (name) => s.page.getByRole('tab', { name, exact: true });
 const card = (id) => s.page.locator(`[data-scene-card="${id}"]`);
@@ -40,16 +34,6 @@ const cardIds = () =>
   s.page.locator('[data-scene-card]').evaluateAll((els) => els.map((el) => Number(el.getAttribute('data-scene-card'))));
 /** A press on the list panel below its entries: outside any form. */
 const pressOutside = () => s.page.mouse.click(600, 700);
-
-/** Saves run behind the page's back; wait until the backend's answer satisfies `ready`. */
-async function until(read, ready) {
-  for (let i = 0; i < 200; i++) {
-    const value = await read();
-    if (ready(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return read();
-}
 
 const sceneById = async (id) => (await s.command('list_scenes')).find((scene) => scene.id === id);
 
@@ -62,7 +46,7 @@ describe('scenes page', () => {
       const harbour = await s.command('create_location', { name: 'Harbour', notes: null });
       await s.command('create_location_detail', { locationId: harbour.id, name: 'Pier' });
       const ada = await s.command('upsert_character', { input: { character_name: 'Ada', character_type: 'principal' } });
-      const scene = await addScene(null, { scene_number: '1', title: 'Arrival', story_day_id: day.id });
+      const scene = await addScene(s, null, { scene_number: '1', title: 'Arrival', story_day_id: day.id });
       return { scene, ada };
     });
     const id = made.scene.id;
@@ -115,7 +99,7 @@ describe('scenes page', () => {
 
   test('adding scenes: an untouched form stays open, Escape keeps the empty number, Enter saves', async () => {
     const { page } = s;
-    const first = await projectWith(() => addScene(null, { scene_number: '1' }));
+    const first = await projectWith(() => addScene(s, null, { scene_number: '1' }));
     await tab('Scenes').click();
     await page.getByRole('button', { name: 'Scene', exact: true }).click();
     const added = await until(() => s.command('list_scenes'), (list) => list.length === 2);
@@ -150,10 +134,10 @@ describe('scenes page', () => {
     const { page } = s;
     const ids = await projectWith(async () => {
       const anna = await s.command('upsert_character', { input: { character_name: 'Anna', character_type: 'principal' } });
-      const a = await addScene(null, { scene_number: '10', episode: '2' });
-      const b = await addScene(a.id, { scene_number: '2', episode: '1' });
-      const c = await addScene(b.id, { scene_number: '1', episode: '2' });
-      const d = await addScene(c.id, { scene_number: '5', episode: null });
+      const a = await addScene(s, null, { scene_number: '10', episode: '2' });
+      const b = await addScene(s, a.id, { scene_number: '2', episode: '1' });
+      const c = await addScene(s, b.id, { scene_number: '1', episode: '2' });
+      const d = await addScene(s, c.id, { scene_number: '5', episode: null });
       await s.command('assign_character_to_scene', { sceneId: a.id, characterId: anna.id });
       return { a: a.id, b: b.id, c: c.id, d: d.id };
     });
@@ -196,7 +180,7 @@ describe('scenes page', () => {
 
   test('a card asks before deleting and names a scene without number "(untitled)"', async () => {
     const { page } = s;
-    const scene = await projectWith(() => addScene(null, { scene_number: '' }));
+    const scene = await projectWith(() => addScene(s, null, { scene_number: '' }));
     await tab('Scenes').click();
     await card(scene.id).hover();
     await card(scene.id).getByRole('button', { name: 'Delete' }).click();

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { access } from 'node:fs/promises';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession, setChecked } from './harness.mjs';
+import { openSession, setChecked, until } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -14,17 +14,6 @@ afterEach(async () => {
 });
 
 const exists = (file) => access(file).then(() => true, () => false);
-
-/** Polls a backend read until it satisfies `check`; the page's writes land asynchronously. */
-async function eventually(read, check) {
-  let value;
-  for (let i = 0; i < 100; i += 1) {
-    value = await read();
-    if (check(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return value;
-}
 
 /** A project left open by an earlier session: the page reopens it into the shell. */
 async function openProjectOnSettings(fileName = 'winter.db', title = 'Winter') {
@@ -123,13 +112,13 @@ describe('settings page', () => {
 
     await page.getByRole('button', { name: 'Zoom in' }).click();
     await page.locator('[data-zoom-percent]', { hasText: '110%' }).waitFor();
-    assert.deepEqual(await eventually(pressedZooms, (values) => values.length === 1), [1.1]);
+    assert.deepEqual(await until(pressedZooms, (values) => values.length === 1), [1.1]);
     assert.equal((await s.command('get_app_settings')).ui_zoom, 1.1);
 
     await page.getByRole('button', { name: 'Reset' }).click();
     await page.getByRole('button', { name: 'Reset' }).waitFor({ state: 'detached' });
     assert.equal(await percent.textContent(), '100%');
-    assert.deepEqual(await eventually(pressedZooms, (values) => values.length === 2), [1.1, 1]);
+    assert.deepEqual(await until(pressedZooms, (values) => values.length === 2), [1.1, 1]);
     assert.equal((await s.command('get_app_settings')).ui_zoom, null);
   });
 
@@ -148,7 +137,7 @@ describe('settings page', () => {
     await quillamore.getByRole('button', { name: 'Costumes' }).click();
     await sheet.getByRole('button', { name: 'Actor notes' }).click();
 
-    const stored = await eventually(
+    const stored = await until(
       () => s.command('get_project_settings'),
       (v) => v.costume_sheet_print_mode === 'notes',
     );

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession } from './harness.mjs';
+import { openSession, until } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -21,16 +21,6 @@ const heading = (name) => s.page.getByRole('heading', { name });
 async function typeInto(row, col, text) {
   await cell(row, col).click();
   await s.page.keyboard.type(text);
-}
-
-/** Saves run behind the page's back; wait until the backend's answer satisfies `ready`. */
-async function until(read, ready) {
-  for (let i = 0; i < 200; i++) {
-    const value = await read();
-    if (ready(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return read();
 }
 
 /** A new project through the dashboard's New Project, answered by the save dialog. */
