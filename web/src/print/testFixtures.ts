@@ -9,30 +9,10 @@ import type {
   Scene,
   StoryDay,
 } from '../api/types';
+import { scene } from '../test/records';
 import type { CharacterPrintSource, RowContext } from './rows';
 
-export function scene(id: number, extra: Partial<Scene> = {}): Scene {
-  return {
-    id,
-    scene_number: String(id),
-    story_day_id: null,
-    position: id,
-    title: null,
-    synopsis: null,
-    notes: null,
-    location_id: null,
-    location_detail_id: null,
-    int_ext: null,
-    time_of_day: null,
-    weather: null,
-    baseline_condition: null,
-    page_count: null,
-    shooting_date: null,
-    episode: null,
-    created_at: '2024-01-01',
-    ...extra,
-  };
-}
+export { scene };
 
 export function character(id: number, extra: Partial<Character> = {}): Character {
   return {
