@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
   HostStandIn host;
 
   httplib::Server server;
+  // Without it every reply on a kept-alive connection waits for the client's delayed ACK (about 40 ms).
+  server.set_tcp_nodelay(true);
   server.Post("/ipc", [&](const httplib::Request& req, httplib::Response& res) {
     qm::Json call;
     try {
