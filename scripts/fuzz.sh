@@ -27,6 +27,8 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -D
 cmake --build "$build" -j "$jobs" --target dispatch_fuzzer settings_fuzzer
 
 mkdir -p "$build/findings"
+# Every input writes SQLite files with fsync: in memory that costs nothing.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 for harness in dispatch_fuzzer settings_fuzzer; do
   corpus="$build/corpus/${harness%_fuzzer}"
   mkdir -p "$corpus"

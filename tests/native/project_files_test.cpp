@@ -75,7 +75,11 @@ TEST_F(ProjectFiles, PathThroughAMissingFolderIsRefused) {
               "Database error: unable to open database file")
         << p;
   }
+  // A rename to the same name would reopen the file at the text's path.
+  EXPECT_EQ(err("rename_project", Json{{"path", path("dir/nosuch/../a.db")}, {"newTitle", "a"}}.dump()),
+            "Database error: unable to open database file");
   EXPECT_EQ(stored_title(kept), "Kept");
+  EXPECT_TRUE(project_open());
   EXPECT_FALSE(fs::exists(path("dir/b.db")));
   EXPECT_FALSE(fs::exists(path("c.db")));
   EXPECT_EQ(settings()["recent_projects"].size(), 1u);

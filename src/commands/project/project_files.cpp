@@ -123,6 +123,7 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
   if (path.empty() || !current.has_relative_path()) {
     return CommandError::message("Cannot determine parent directory of project file");
   }
+  QM_TRY(refuse_missing_folder(current));
   const fs::path target = current.parent_path() / (stem + ".db");
   const std::string target_text = target.string();
   QM_TRY_ASSIGN(bool move, needs_move(current, target, stem));
