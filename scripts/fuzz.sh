@@ -29,13 +29,16 @@ cmake --build "$build" -j "$jobs" --target dispatch_fuzzer settings_fuzzer
 mkdir -p "$build/findings"
 # Every input writes SQLite files with fsync: in memory that costs nothing.
 if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+build=$(cd "$build" && pwd)
 for harness in dispatch_fuzzer settings_fuzzer; do
   corpus="$build/corpus/${harness%_fuzzer}"
   mkdir -p "$corpus"
   cp -n tests/fuzz/corpus/"${harness%_fuzzer}"/* "$corpus"/
   echo "== $harness for ${seconds}s"
+  rc=0
   "$build/tests/fuzz/$harness" -max_total_time="$seconds" -max_len=4096 -timeout=20 -print_final_stats=1 \
-    -artifact_prefix="$build/findings/$harness-" "$corpus" 2>&1 | tee "$build/$harness.log" |
-    grep -E "^(#[0-9]+ +(INITED|DONE)|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|fuzz check failed)" || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$harness found a fault: see $build/$harness.log"; exit 1; }
+    -artifact_prefix="$build/findings/$harness-" "$corpus" >"$build/$harness.log" 2>&1 || rc=$?
+  grep -E "^#[0-9]+ +(INITED|DONE)|^stat::number_of_executed_units|==[0-9]+==ERROR|^SUMMARY|fuzz check failed" \
+    "$build/$harness.log" || true
+  [ "$rc" -eq 0 ] || { echo "$harness stopped on a finding (exit $rc): see $build/$harness.log"; exit 1; }
 done

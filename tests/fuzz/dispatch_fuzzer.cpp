@@ -96,6 +96,7 @@ bool arguments_stay_inside(std::string_view name, const qm::CommandArgs& args) {
 class Sandbox {
  public:
   Sandbox() {
+    home_ = fs::current_path();
     root_ = fs::temp_directory_path() / ("qm-fuzz-" + std::to_string(::getpid()));
     work_ = root_ / "work";
     settings_dir_ = work_ / "config";
@@ -109,6 +110,10 @@ class Sandbox {
   }
 
   const fs::path& work() const { return work_; }
+  // Back where the process started, which reads its inputs by relative paths.
+  void leave() const {
+    if (::chdir(home_.c_str()) != 0) std::abort();
+  }
   const fs::path& settings_dir() const { return settings_dir_; }
 
   // A fresh working folder holding the seeded project and settings.
@@ -149,6 +154,7 @@ class Sandbox {
     call("set_project_settings", R"({"settings": {"hidden_scene_columns": ["notes"]}})");
   }
 
+  fs::path home_;
   fs::path root_;
   fs::path work_;
   fs::path settings_dir_;
@@ -199,6 +205,7 @@ void run_one(const std::string& name, const qm::CommandArgs& args, bool with_pro
     }
   }
   if (read) QM_FUZZ_CHECK(snapshot(box.work()) == before, "a read changes no file", name);
+  box.leave();
 }
 
 }  // namespace
