@@ -18,6 +18,7 @@
 
 #include "core/dispatch.h"
 #include "db/db_state.h"
+#include "db/open_project_db.h"
 
 namespace {
 
@@ -106,13 +107,27 @@ struct Driver {
   void run() {
     for (;;) {
       switch (rng() % 7) {
-        case 0: insert_scene(); break;
-        case 1: reorder_scenes(); break;
-        case 2: (void)add_character(); break;
-        case 3: add_costume(); break;
-        case 4: assign_costume(); break;
-        case 5: set_zoom(); break;
-        default: set_pdf_folder(); break;
+        case 0:
+          insert_scene();
+          break;
+        case 1:
+          reorder_scenes();
+          break;
+        case 2:
+          (void)add_character();
+          break;
+        case 3:
+          add_costume();
+          break;
+        case 4:
+          assign_costume();
+          break;
+        case 5:
+          set_zoom();
+          break;
+        default:
+          set_pdf_folder();
+          break;
       }
     }
   }
@@ -125,11 +140,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <project file> <settings folder> <seed>\n", argv[0]);
     return 2;
   }
-  Driver driver{qm::Application{argv[2], [](const std::string&) { return std::nullopt; }}, {},
-                std::mt19937_64(std::stoull(argv[3])), {}, {}, 0};
+  Driver driver{qm::Application{argv[2], [](const std::string&) { return std::nullopt; }},
+                {},
+                std::mt19937_64(std::stoull(argv[3])),
+                {},
+                {},
+                0};
   if (!driver.call("open_project", {{"path", argv[1]}})) return 1;
   if (auto listed = driver.call("list_scenes", qm::Json::object())) {
     for (const auto& s : *listed) driver.scenes.push_back(s["id"].get<std::int64_t>());
+  }
+  // No command lists every costume; the earlier runs' ones are read directly.
+  if (auto conn = qm::db::open_plain_connection(argv[1]); conn.ok()) {
+    auto rows = qm::db::query_all(conn.value(), "SELECT id, character_id FROM costume", [](qm::db::RowReader& r) {
+      const auto id = r.integer();
+      return std::pair{id, r.integer()};
+    });
+    if (rows.ok()) driver.costumes = std::move(rows).value();
   }
   Driver::say("O");
   driver.run();

@@ -76,7 +76,7 @@ struct Acknowledged {
 
 struct Figures {
   std::uint64_t kills = 0, lost_rows = 0, torn_settings = 0, wrong_settings = 0, damaged_projects = 0;
-  std::uint64_t temporaries_seen = 0, temporaries_left = 0;
+  std::uint64_t kills_leaving_temporaries = 0, temporaries_left = 0;
 };
 
 // Starts the driver with its output on a pipe, lets it write for `run_for`
@@ -109,8 +109,10 @@ std::vector<std::string> run_and_kill(const std::string& driver, const std::vect
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left, 0))) <= 0) continue;
     const ssize_t n = ::read(out[0], buf, sizeof buf);
-    if (n <= 0) open = false;
-    else text.append(buf, static_cast<std::size_t>(n));
+    if (n <= 0)
+      open = false;
+    else
+      text.append(buf, static_cast<std::size_t>(n));
     if (!ready && text.starts_with("O\n")) {
       ready = true;
       deadline = Clock::now() + run_for;
@@ -182,7 +184,8 @@ void check(const fs::path& project, const fs::path& settings_dir, Acknowledged& 
     ++f.damaged_projects;
     return;
   }
-  auto verdict = qm::db::query_all(conn.value(), "PRAGMA integrity_check", [](qm::db::RowReader& r) { return r.text(); });
+  auto verdict =
+      qm::db::query_all(conn.value(), "PRAGMA integrity_check", [](qm::db::RowReader& r) { return r.text(); });
   if (!verdict.ok() || verdict.value() != std::vector<std::string>{"ok"}) ++f.damaged_projects;
   f.lost_rows = missing(acks.scenes, read_set<std::int64_t>(conn.value(), "SELECT id FROM scene")) +
                 missing(acks.characters, read_set<std::int64_t>(conn.value(), "SELECT id FROM character")) +
@@ -204,7 +207,7 @@ void check(const fs::path& project, const fs::path& settings_dir, Acknowledged& 
   }
   settle(acks.zoom, zoom_text(settings.value().ui_zoom));
   settle(acks.pdf, settings.value().pdf_export_path);
-  f.temporaries_seen += count_temporaries(settings_dir);
+  f.kills_leaving_temporaries += count_temporaries(settings_dir) > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -238,7 +241,7 @@ int main(int argc, char** argv) {
     // One kill in five lands during start-up (opening records the project
     // in the settings); the others at a random moment of the writing.
     const bool during_start = rng() % 5 == 0;
-    const auto run_for = std::chrono::microseconds(rng() % (during_start ? 30000 : 80000));
+    const auto run_for = std::chrono::microseconds(rng() % (during_start ? 30000 : 250000));
     for (const auto& line : run_and_kill(driver, {project.string(), settings_dir.string(), std::to_string(rng())},
                                          run_for, during_start)) {
       acks.take(line);
@@ -254,19 +257,23 @@ int main(int argc, char** argv) {
   f.temporaries_left = count_temporaries(settings_dir);
   const auto seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
-  std::printf("crash loop (seed %llu): %llu kills in %.1f s, %llu acknowledged writes (%zu scenes, %zu characters, "
-              "%zu costumes, %zu assignments), lost rows %llu, damaged projects %llu, unreadable settings %llu, "
-              "settings neither old nor new %llu, temporary files seen after kills %llu, left at the end %llu\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(f.kills), seconds,
-              static_cast<unsigned long long>(acks.writes), acks.scenes.size(), acks.characters.size(),
-              acks.costumes.size(), acks.assignments.size(), static_cast<unsigned long long>(f.lost_rows),
-              static_cast<unsigned long long>(f.damaged_projects), static_cast<unsigned long long>(f.torn_settings),
-              static_cast<unsigned long long>(f.wrong_settings), static_cast<unsigned long long>(f.temporaries_seen),
-              static_cast<unsigned long long>(f.temporaries_left));
+  std::printf(
+      "crash loop (seed %llu): %llu kills in %.1f s, %llu acknowledged writes (%zu scenes, %zu characters, "
+      "%zu costumes, %zu assignments), lost rows %llu, damaged projects %llu, unreadable settings %llu, "
+      "settings neither old nor new %llu, kills that left a temporary file %llu, "
+      "temporary files left at the end %llu\n",
+      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(f.kills), seconds,
+      static_cast<unsigned long long>(acks.writes), acks.scenes.size(), acks.characters.size(), acks.costumes.size(),
+      acks.assignments.size(), static_cast<unsigned long long>(f.lost_rows),
+      static_cast<unsigned long long>(f.damaged_projects), static_cast<unsigned long long>(f.torn_settings),
+      static_cast<unsigned long long>(f.wrong_settings), static_cast<unsigned long long>(f.kills_leaving_temporaries),
+      static_cast<unsigned long long>(f.temporaries_left));
   const bool sound = acks.writes > 0 && f.lost_rows == 0 && f.damaged_projects == 0 && f.torn_settings == 0 &&
                      f.wrong_settings == 0 && f.temporaries_left == 0;
   std::error_code ec;
-  if (sound) fs::remove_all(dir, ec);
-  else std::printf("files kept in %s\n", dir.c_str());
+  if (sound)
+    fs::remove_all(dir, ec);
+  else
+    std::printf("files kept in %s\n", dir.c_str());
   return sound ? 0 : 1;
 }

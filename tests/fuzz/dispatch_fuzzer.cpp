@@ -60,12 +60,15 @@ bool is_sqlite_file(const fs::path& p) {
 void check_integrity(const fs::path& file) {
   auto conn = qm::db::open_plain_connection(file.string());
   QM_FUZZ_CHECK(conn.ok(), "a project file opens", file.string());
-  auto verdict = qm::db::query_all(conn.value(), "PRAGMA integrity_check", [](qm::db::RowReader& r) { return r.text(); });
+  auto verdict =
+      qm::db::query_all(conn.value(), "PRAGMA integrity_check", [](qm::db::RowReader& r) { return r.text(); });
   QM_FUZZ_CHECK(verdict.ok() && verdict.value().size() == 1 && verdict.value()[0] == "ok",
                 "the project passes its integrity check", file.string());
 }
 
-bool is_read(std::string_view name) { return name.starts_with("get_") || name.starts_with("list_"); }
+bool is_read(std::string_view name) {
+  return name.starts_with("get_") || name.starts_with("list_");
+}
 
 // Commands that open, make or write files at a path from the call. Their
 // paths must stay inside the working folder and out of the settings folder.
@@ -143,7 +146,8 @@ class Sandbox {
     call("insert_scene_after", R"({"afterId": 1})");
     call("insert_scene_after", "{}");
     call("update_scene", R"({"input": {"id": 1, "scene_number": "1", "story_day_id": 1, "int_ext": "INT"}})");
-    call("upsert_character", R"({"input": {"character_name": "Ada", "character_type": "principal", "role_number": "1"}})");
+    call("upsert_character",
+         R"({"input": {"character_name": "Ada", "character_type": "principal", "role_number": "1"}})");
     call("upsert_character", R"({"input": {"character_name": "Crowd", "character_type": "extra", "quantity": 20}})");
     call("assign_character_to_scene", R"({"sceneId": 1, "characterId": 1, "involvement": "lead"})");
     call("assign_character_to_scene", R"({"sceneId": 2, "characterId": 2})");

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#define QM_FUZZ_CHECK(condition, what, detail)                                                           \
-  do {                                                                                                    \
-    if (!(condition)) {                                                                                   \
+#define QM_FUZZ_CHECK(condition, what, detail)                                                                         \
+  do {                                                                                                                 \
+    if (!(condition)) {                                                                                                \
       std::fprintf(stderr, "fuzz check failed: %s\n  %.*s\n", what, static_cast<int>(std::string_view(detail).size()), \
-                   std::string_view(detail).data());                                                      \
-      std::abort();                                                                                       \
-    }                                                                                                     \
+                   std::string_view(detail).data());                                                                   \
+      std::abort();                                                                                                    \
+    }                                                                                                                  \
   } while (0)

@@ -25,9 +25,10 @@ class OtherWriter {
       ::close(to_child[1]);
       ::close(to_parent[0]);
       sqlite3* db = nullptr;
-      const bool held = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-                        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO project_meta (key, value) VALUES ('other', 'x');",
-                                     nullptr, nullptr, nullptr) == SQLITE_OK;
+      const bool held =
+          sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+          sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO project_meta (key, value) VALUES ('other', 'x');",
+                       nullptr, nullptr, nullptr) == SQLITE_OK;
       const char report = held ? 'h' : 'f';
       (void)!::write(to_parent[1], &report, 1);
       char go = 0;

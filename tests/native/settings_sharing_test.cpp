@@ -1,7 +1,7 @@
 // settings.json shared by several running programs: changes made at the same
 // time are all kept, and temporary files left by a killed writer go away.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -50,8 +50,8 @@ TEST_F(SettingsSharing, ChangesOfAnotherProgramDuringOurChangeAreKept) {
 TEST_F(SettingsSharing, TemporaryFilesOfKilledWritersAreRemovedByTheNextChange) {
   fs::create_directories(app.data_dir);
   const std::string stale[] = {"settings.json.4242.tmp", "settings.json.1.tmp"};
-  const std::string kept[] = {"settings.json.bak", "settings.json.12a.tmp", "settings.json..tmp",
-                              "other.json.77.tmp", "settings.json.5.tmp.old"};
+  const std::string kept[] = {"settings.json.bak", "settings.json.12a.tmp", "settings.json..tmp", "other.json.77.tmp",
+                              "settings.json.5.tmp.old"};
   for (const auto& name : stale) write_file(app.data_dir / name, "{\"ui_zoom\": ");
   for (const auto& name : kept) write_file(app.data_dir / name, "keep");
 

@@ -49,7 +49,9 @@ Result<std::string> read_whole_file(const fs::path& path) {
 bool is_temporary_of(const std::string& name, const std::string& target) {
   const std::string prefix = target + ".";
   constexpr std::string_view suffix = ".tmp";
-  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) return false;
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+    return false;
+  }
   const std::string_view pid(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
   return std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
