@@ -6,7 +6,7 @@ CMAKE_FLAGS += -DQM_WERROR=ON
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test run clean
+.PHONY: deps build test run clean fuzz crash-loop
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,6 +17,15 @@ build: deps
 
 test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR)
+
+# libFuzzer with ASan and UBSan over both harnesses, FUZZ_SECONDS each (default 60).
+fuzz:
+	@bash scripts/fuzz.sh
+
+# The crash-consistency loop at length: KILLS kills of the writing driver.
+KILLS ?= 300
+crash-loop: build
+	@$(BUILD_DIR)/tests/crash/crash_loop $(BUILD_DIR)/tests/crash/crash_driver $(KILLS)
 
 run: build
 	@exec $(BUILD_DIR)/quillamore

@@ -172,7 +172,7 @@ Status RowReader::status() const {
 }
 
 Result<Transaction> Transaction::begin(const Connection& conn) {
-  QM_TRY(conn.execute_batch("BEGIN DEFERRED"));
+  QM_TRY(conn.execute_batch("BEGIN IMMEDIATE"));
   return Transaction(&conn);
 }
 

@@ -147,7 +147,10 @@ auto query_one(const Connection& conn, std::string_view sql, Map map, const A&..
   return value;
 }
 
-// A deferred transaction that rolls back unless committed.
+// A write transaction that rolls back unless committed. It takes the write
+// lock at its start: a transaction that reads first and upgrades later fails
+// at once when another program is writing the file, without waiting for the
+// busy timeout, while a start that finds the file busy waits like any write.
 class Transaction {
  public:
   static Result<Transaction> begin(const Connection& conn);

@@ -117,6 +117,8 @@ class BreakdownTest : public ::testing::Test {
   Application app{"/nonexistent"};
   DbState state;
 
+  std::string project_file() const { return (dir_ / "project.db").string(); }
+
  private:
   std::filesystem::path dir_;
 };

@@ -63,6 +63,34 @@ TEST_F(ProjectFiles, FailedOpensLeaveThePreviousProjectOpen) {
   EXPECT_EQ(settings()["recent_projects"].size(), 1u);
 }
 
+// SQLite takes ".." out of the text before the folders are looked up, the
+// file system only after: a path through a missing folder must not name one
+// file to create and another to open.
+TEST_F(ProjectFiles, PathThroughAMissingFolderIsRefused) {
+  fs::create_directories(tmp.path() / "dir" / "real");
+  const auto kept = create("dir/a.db", "Kept");
+  const std::string missing[] = {path("dir/nosuch/../a.db"), path("dir/nosuch/../b.db"), path("nosuch/../c.db")};
+  for (const auto& p : missing) {
+    EXPECT_EQ(err("create_project", Json{{"path", p}, {"title", "T"}}.dump()),
+              "Database error: unable to open database file")
+        << p;
+  }
+  // A rename to the same name would reopen the file at the text's path.
+  EXPECT_EQ(err("rename_project", Json{{"path", path("dir/nosuch/../a.db")}, {"newTitle", "a"}}.dump()),
+            "Database error: unable to open database file");
+  EXPECT_EQ(stored_title(kept), "Kept");
+  EXPECT_TRUE(project_open());
+  EXPECT_FALSE(fs::exists(path("dir/b.db")));
+  EXPECT_FALSE(fs::exists(path("c.db")));
+  EXPECT_EQ(settings()["recent_projects"].size(), 1u);
+
+  // Through a folder that exists, the recorded path opens.
+  const auto through = path("dir/real/../d.db");
+  ok("create_project", Json{{"path", through}, {"title", "D"}}.dump());
+  EXPECT_EQ(settings()["last_opened_path"], through);
+  EXPECT_EQ(ok("open_project", Json{{"path", through}}.dump()), info("D"));
+}
+
 TEST_F(ProjectFiles, NulInAPathDeletesNothing) {
   const auto victim = create("victim.db", "Victim");
   const std::string cut = victim + std::string(1, '\0') + "x";

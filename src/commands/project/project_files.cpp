@@ -39,6 +39,25 @@ bool status_known(const fs::path& p) {
   return !ec;
 }
 
+// SQLite takes ".." out of a path's text before it looks the folders up, the
+// file system only after: through a missing folder the two name different
+// files, and the path recorded would never open. Such a path is refused the
+// way SQLite refuses any missing folder.
+Status refuse_missing_folder(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  std::error_code ec;
+  if (folder.empty() || fs::is_directory(folder, ec)) return ok_status();
+  return CommandError::database("unable to open database file");
+}
+
+// fs::copy_file gives up when a signal interrupts it; it starts over then.
+void copy_file_over(const fs::path& src, const fs::path& dst, std::error_code& ec) {
+  do {
+    ec.clear();
+    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
+  } while (ec == std::errc::interrupted);
+}
+
 Result<ProjectInfo> open_project(const CommandRequest& req, const std::string& path) {
   if (!status_known(path)) return CommandError::file_not_found(path);
   QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(path));
@@ -55,6 +74,7 @@ Result<ProjectInfo> open_project(const CommandRequest& req, const std::string& p
 Result<ProjectInfo> create_project(const CommandRequest& req, const std::string& path, const std::string& title) {
   // Checked before the old file is deleted: a cut-short path would delete another file.
   QM_TRY(db::refuse_nul_in_path(path));
+  QM_TRY(refuse_missing_folder(path));
   if (status_known(path) && ::unlink(path.c_str()) != 0) {
     return CommandError::message("Cannot remove old file: " + std::error_code(errno, std::generic_category()).message());
   }
@@ -103,6 +123,7 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
   if (path.empty() || !current.has_relative_path()) {
     return CommandError::message("Cannot determine parent directory of project file");
   }
+  QM_TRY(refuse_missing_folder(current));
   const fs::path target = current.parent_path() / (stem + ".db");
   const std::string target_text = target.string();
   QM_TRY_ASSIGN(bool move, needs_move(current, target, stem));
@@ -137,7 +158,7 @@ Result<ProjectInfo> duplicate_project_file(const CommandRequest& req, const std:
   QM_TRY(db::refuse_nul_in_path(dst));
   std::error_code ec;
   // copy_file refuses to copy a file onto itself (which would empty it).
-  fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
+  copy_file_over(src, dst, ec);
   if (ec) return CommandError::message("Could not copy file: " + ec.message());
   auto conn = db::open_plain_connection(dst);
   if (!conn.ok()) {

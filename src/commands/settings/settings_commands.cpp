@@ -19,52 +19,40 @@ namespace {
 
 std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-// Reads, changes and writes the settings; replies with the record as saved.
-template <class Change>
-CommandReply change_settings(const Application& app, Change change) {
-  auto loaded = load_settings(app);
-  if (!loaded.ok()) return error_to_reply(loaded.error());
-  AppSettings settings = std::move(loaded).value();
-  change(settings);
-  Status saved = save_settings(app, settings);
-  if (!saved.ok()) return error_to_reply(saved.error());
-  return reply_with(Result<AppSettings>(std::move(settings)));
-}
-
 CommandReply get_app_settings(const CommandRequest& req) { return reply_with(load_settings(req.app)); }
 
 CommandReply clear_last_opened(const CommandRequest& req) {
-  return change_settings(req.app, [](AppSettings& s) { s.last_opened_path.reset(); });
+  return reply_with(change_settings(req.app, [](AppSettings& s) { s.last_opened_path.reset(); }));
 }
 
 CommandReply remove_recent_project(const CommandRequest& req) {
   ArgReader args(req);
   auto path = args.required<std::string>("path");
   QM_ARGS_OR_REJECT(args);
-  return change_settings(req.app, [&](AppSettings& s) {
+  return reply_with(change_settings(req.app, [&](AppSettings& s) {
     std::erase_if(s.recent_projects, [&](const RecentProject& e) { return e.path == path; });
     if (s.last_opened_path == path) s.last_opened_path.reset();
-  });
+  }));
 }
 
 CommandReply set_ui_zoom(const CommandRequest& req) {
   ArgReader args(req);
   auto zoom = args.optional<double>("zoom");
   QM_ARGS_OR_REJECT(args);
-  return change_settings(req.app, [&](AppSettings& s) {
+  return reply_with(change_settings(req.app, [&](AppSettings& s) {
     if (zoom) {
       s.ui_zoom = std::min(std::max(*zoom, 0.5), 2.0);
     } else {
       s.ui_zoom.reset();
     }
-  });
+  }));
 }
 
 CommandReply set_pdf_export_path(const CommandRequest& req) {
   ArgReader args(req);
   auto path = args.optional<std::string>("path");
   QM_ARGS_OR_REJECT(args);
-  return change_settings(req.app, [&](AppSettings& s) { s.pdf_export_path = path; });
+  return reply_with(change_settings(req.app, [&](AppSettings& s) { s.pdf_export_path = path; }));
 }
 
 Status write_pdf(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -1,12 +1,15 @@
 #include "commands/settings/settings_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "core/strict_json.h"
 
@@ -41,6 +44,66 @@ Result<std::string> read_whole_file(const fs::path& path) {
   ::close(fd);
   return text;
 }
+
+// A temporary file of replace_file: "<name>.<pid>.tmp".
+bool is_temporary_of(const std::string& name, const std::string& target) {
+  const std::string prefix = target + ".";
+  constexpr std::string_view suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+    return false;
+  }
+  const std::string_view pid(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
+  return std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Only called under the lock: every writer holds it while its temporary file
+// exists, so any such file found then belongs to a writer that was killed.
+void remove_stale_temporaries(const fs::path& target) {
+  std::error_code ec;
+  const std::string name = target.filename().string();
+  for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
+    if (is_temporary_of(entry.path().filename().string(), name)) fs::remove(entry.path(), ec);
+  }
+}
+
+// An exclusive flock on the lock file. Its holder removes the file before it
+// unlocks, so one who waited and then finds another file (or none) under the
+// name has locked a removed file, and tries again.
+class SettingsLock {
+ public:
+  static Result<SettingsLock> take(const fs::path& path) {
+    for (;;) {
+      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0) return CommandError::message("Failed to lock settings: " + errno_text(errno));
+      SettingsLock lock(path, fd);
+      int rc;
+      while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+      }
+      if (rc != 0) return CommandError::message("Failed to lock settings: " + errno_text(errno));
+      struct stat held {};
+      struct stat named {};
+      if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+          held.st_ino == named.st_ino) {
+        lock.locked_ = true;
+        return lock;
+      }
+    }
+  }
+  SettingsLock(SettingsLock&& other) noexcept
+      : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), locked_(other.locked_) {}
+  SettingsLock& operator=(SettingsLock&&) = delete;
+  ~SettingsLock() {
+    if (fd_ < 0) return;
+    if (locked_) ::unlink(path_.c_str());
+    ::close(fd_);
+  }
+
+ private:
+  SettingsLock(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  fs::path path_;
+  int fd_;
+  bool locked_ = false;
+};
 
 // Writes the text to a fresh file beside the target and then renames it over
 // the target, so a crash leaves the old file or the new one, never half.
@@ -97,43 +160,65 @@ Result<AppSettings> load_settings(const Application& app) {
   return parse_settings_text(text);
 }
 
-Status save_settings(const Application& app, const AppSettings& settings) {
+namespace {
+// The settings path, with its folder made when missing.
+Result<fs::path> settings_path_in_made_folder(const Application& app) {
   QM_TRY_ASSIGN(fs::path path, settings_path(app));
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   if (ec) return CommandError::message("Failed to create settings dir: " + ec.message());
+  return path;
+}
+}  // namespace
+
+Status save_settings(const Application& app, const AppSettings& settings) {
+  QM_TRY_ASSIGN(fs::path path, settings_path_in_made_folder(app));
   return replace_file(path, settings_pretty_text(settings));
 }
 
-Status record_recent_project(const Application& app, const std::string& path, const std::string& title) {
+Result<AppSettings> change_settings(const Application& app, const std::function<void(AppSettings&)>& change) {
+  QM_TRY_ASSIGN(fs::path path, settings_path_in_made_folder(app));
+  fs::path lock_path = path;
+  lock_path += ".lock";
+  QM_TRY_ASSIGN(SettingsLock lock, SettingsLock::take(lock_path));
+  remove_stale_temporaries(path);
   QM_TRY_ASSIGN(AppSettings settings, load_settings(app));
-  const std::string now = seconds_since_epoch_text(std::chrono::system_clock::now());
-  settings.last_opened_path = path;
-  auto& list = settings.recent_projects;
-  std::erase_if(list, [&](const RecentProject& e) { return e.path == path; });
-  list.insert(list.begin(), RecentProject{path, title, now});
-  if (list.size() > kMaxRecent) list.resize(kMaxRecent);
-  return save_settings(app, settings);
+  change(settings);
+  QM_TRY(save_settings(app, settings));
+  return settings;
+}
+
+Status record_recent_project(const Application& app, const std::string& path, const std::string& title) {
+  QM_TRY(change_settings(app, [&](AppSettings& settings) {
+           const std::string now = seconds_since_epoch_text(std::chrono::system_clock::now());
+           settings.last_opened_path = path;
+           auto& list = settings.recent_projects;
+           std::erase_if(list, [&](const RecentProject& e) { return e.path == path; });
+           list.insert(list.begin(), RecentProject{path, title, now});
+           if (list.size() > kMaxRecent) list.resize(kMaxRecent);
+         }));
+  return ok_status();
 }
 
 Status update_recent_project(const Application& app, const std::string& old_path, const std::string& new_path,
                              const std::string& title) {
-  QM_TRY_ASSIGN(AppSettings settings, load_settings(app));
-  auto& list = settings.recent_projects;
-  bool matched = false;
-  for (auto& entry : list) {
-    if (entry.path != old_path) continue;
-    entry.path = new_path;
-    entry.title = title;
-    matched = true;
-  }
-  if (!matched) {
-    list.insert(list.begin(),
-                RecentProject{new_path, title, seconds_since_epoch_text(std::chrono::system_clock::now())});
-    if (list.size() > kMaxRecent) list.resize(kMaxRecent);
-  }
-  if (settings.last_opened_path == old_path) settings.last_opened_path = new_path;
-  return save_settings(app, settings);
+  QM_TRY(change_settings(app, [&](AppSettings& settings) {
+           auto& list = settings.recent_projects;
+           bool matched = false;
+           for (auto& entry : list) {
+             if (entry.path != old_path) continue;
+             entry.path = new_path;
+             entry.title = title;
+             matched = true;
+           }
+           if (!matched) {
+             list.insert(list.begin(),
+                         RecentProject{new_path, title, seconds_since_epoch_text(std::chrono::system_clock::now())});
+             if (list.size() > kMaxRecent) list.resize(kMaxRecent);
+           }
+           if (settings.last_opened_path == old_path) settings.last_opened_path = new_path;
+         }));
+  return ok_status();
 }
 
 }  // namespace qm

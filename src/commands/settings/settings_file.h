@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "commands/settings/settings_records.h"
@@ -16,6 +17,12 @@ namespace qm {
 Result<std::filesystem::path> settings_path(const Application& app);
 Result<AppSettings> load_settings(const Application& app);
 Status save_settings(const Application& app, const AppSettings& settings);
+
+// Reads, changes and writes the settings while holding an advisory lock on
+// "settings.json.lock" beside the file, so programs sharing the file never
+// write back a copy that misses another's change; under the lock it also
+// removes temporary files that a killed writer left. Gives the record as saved.
+Result<AppSettings> change_settings(const Application& app, const std::function<void(AppSettings&)>& change);
 
 // Puts the project at the front of the recent list (at most 10 kept, one
 // entry per path) and makes it the last opened path.
