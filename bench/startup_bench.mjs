@@ -15,14 +15,16 @@ const runs = 5;
 function start(env) {
   const out = execFileSync(probe, [], { env, encoding: 'utf8', timeout: 60_000 });
   const line = out.split('\n').find((l) => l.startsWith('process_start='));
-  const fields = Object.fromEntries(line.split(' ').slice(0, 3).map((f) => f.split('=')));
+  const fields = Object.fromEntries(line.split(' ').slice(0, 6).map((f) => f.split('=')));
   const page = JSON.parse(line.slice(line.indexOf('page=') + 5));
   const since = (pageMs) => page.origin + pageMs - Number(fields.process_start);
   const loaded = Math.max(page.css, page.js);
   return {
-    'host set-up (GTK, context, window, load started)': Number(fields.window_ready),
+    'process start to main (loading the libraries)': Number(fields.main),
+    'GTK set-up (display, theme)': Number(fields.gtk) - Number(fields.main),
+    'registering on the session bus': Number(fields.registered) - Number(fields.gtk),
+    'window, web context and webview made, load started': Number(fields.window_ready) - Number(fields.registered),
     'web process start (load started to first request)': since(page.request) - Number(fields.window_ready),
-    'document served': since(page.html),
     'script and style served': since(loaded),
     'unpacking the served files (ms, in the host)': Number(fields.unpack),
     'script parse and run (ms, to DOMContentLoaded)': page.dcl - loaded,

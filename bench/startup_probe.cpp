@@ -139,10 +139,14 @@ int prepare(int scenes) {
 int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "--prepare") return prepare(std::atoi(argv[2]));
   const double started = process_start_wall_ms();
+  const double main_entered = wall_ms();
   if (!gtk_init_check(nullptr, nullptr)) return 2;
+  const double gtk_ready = wall_ms();
   qm::DbState db;
   const qm::host::AppContext context = qm::host::build_app_context(qm::assets::embedded_assets());
   qm::host::HostApplication application(context, db, qm::Application{qm::app_data_dir_from_environment()});
+  g_application_register(G_APPLICATION(application.gtk()), nullptr, nullptr);
+  const double registered = wall_ms();
   if (!application.start()) return 2;
   const double window_ready = wall_ms();
   WebKitWebView* view = application.window()->view;
@@ -155,8 +159,9 @@ int main(int argc, char** argv) {
   eval(view, kObserver);
   spin_until([&] { return eval(view, "return window.__startupMarks?.screen > 0 ? 1 : 0;") == "1"; }, 30000);
   const std::string figures = eval(view, kFigures);
-  std::printf("process_start=%.0f window_ready=%.1f unpack=%.2f page=%s\n", started, window_ready - started,
-              asset_unpack_ms(context), figures.c_str());
+  std::printf("process_start=%.0f window_ready=%.1f unpack=%.2f main=%.1f gtk=%.1f registered=%.1f page=%s\n",
+              started, window_ready - started, asset_unpack_ms(context), main_entered - started, gtk_ready - started,
+              registered - started, figures.c_str());
   std::fflush(stdout);
   std::_Exit(0);
 }
