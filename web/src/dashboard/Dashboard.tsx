@@ -171,7 +171,9 @@ export function Dashboard({ settings, dispatch }: DashboardProps) {
                       className="flex min-h-[100px] w-full flex-col items-start rounded-lg border bg-card p-4 text-left text-card-foreground transition-colors outline-none hover:border-primary hover:bg-accent focus-visible:ring-[3px] focus-visible:ring-ring/50"
                     >
                       <span className="line-clamp-2 pr-12 text-sm font-semibold">{entry.title}</span>
-                      <span className="mt-2 w-full truncate text-[11px] text-muted-foreground">{entry.path}</span>
+                      <span title={entry.path} className="mt-2 w-full truncate text-[11px] text-muted-foreground">
+                        {entry.path}
+                      </span>
                     </button>
                     <CardAction
                       label={t('dashboard_rename')}
