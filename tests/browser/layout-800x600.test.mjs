@@ -59,7 +59,10 @@ function sidewaysScrollers() {
   });
   return {
     scrollers: scrollers.map((el) => `${el.tagName.toLowerCase()}.${el.className.split(' ').slice(0, 4).join('.')}`),
-    pageSpills: document.documentElement.scrollWidth > innerWidth + 1,
+    // The window, or a project page inside the shell, wider than its room.
+    pageSpills: [document.documentElement, document.querySelector('[data-screen="project"] > main')].some(
+      (el) => el !== null && el.scrollWidth > el.clientWidth + 1,
+    ),
   };
 }
 
@@ -111,6 +114,12 @@ describe('800 x 600 in German', () => {
     const { scrollers } = await s.page.evaluate(sidewaysScrollers);
     assert.ok(scrollers.length <= 1, `the Scenes view scrolls sideways in one place, not in ${scrollers.join(', ')}`);
 
+    // The character picker of a scene's cast shows whole names.
+    await s.page.locator('[data-character-cell^="1:"]').first().getByRole('button', { name: 'Hinzufügen' }).click();
+    await s.page.getByRole('dialog').getByText('Friederike Waldmüller').waitFor();
+    await expectFits('scenes-character-picker');
+    await s.page.keyboard.press('Escape');
+
     for (const [label, name] of [
       ['Spieltage', 'story-days'],
       ['Figuren', 'characters'],
@@ -123,5 +132,11 @@ describe('800 x 600 in German', () => {
       await s.page.waitForTimeout(300);
       await expectFits(name);
     }
+
+    // A character's own pages: the costumes and the scene history.
+    await nav('Kostüme').click();
+    await s.page.getByText('Jonas Brandt-Hohenstein').click();
+    await s.page.waitForTimeout(300);
+    await expectFits('character-costumes');
   });
 });
