@@ -86,7 +86,9 @@ async function germanProject() {
   await s.command('upsert_character', { input: { character_name: 'Passanten am Bahnhof', character_type: 'extra' } });
   await s.command('upsert_costume', { input: { character_id: jonas.id, name: 'Wintermantel mit Pelzkragen' } });
   await s.command('create_location', { name: 'Hauptbahnhof Leipzig, Bahnsteig 12 und Wartehalle', notes: null });
+  const [station] = await s.command('list_locations');
   const first = await addScene(s, null, {
+    location_id: station.id,
     scene_number: '12A', episode: '3', title: 'Abschied am Bahnsteig', int_ext: 'EXT', time_of_day: 'MORNING',
     synopsis: 'Jonas verabschiedet sich von Friederike, bevor der Nachtzug abfährt.',
   });
