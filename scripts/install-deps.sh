@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev sqlite3 libbrotli-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth chromium poppler-utils curl
+  xvfb xauth dbus chromium poppler-utils curl
   nodejs npm
 )
 

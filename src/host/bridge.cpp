@@ -19,22 +19,46 @@ bool granted(std::string_view name) {
   return false;
 }
 
+// What the bridge makes of one posted message.
+enum class CallKind { Foreign, Malformed, Call };
+
+// A call is ours when it carries this launch's key. The page writes the key
+// first, so a text that does not parse (a lone surrogate from JSON.stringify)
+// is still known as ours by its opening and is answered with an error.
+CallKind classify(const HostWindow& host, const std::string& text, Json& call) {
+  call = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (call.is_discarded()) {
+    const std::string opening = R"({"key":")";
+    const bool ours = text.size() > opening.size() + host.key.size() && text.rfind(opening, 0) == 0 &&
+                      keys_match(host.key, std::string_view(text).substr(opening.size(), host.key.size())) &&
+                      text[opening.size() + host.key.size()] == '"';
+    return ours ? CallKind::Malformed : CallKind::Foreign;
+  }
+  if (!call.is_object() || !call.contains("key") || !call["key"].is_string() ||
+      !keys_match(host.key, call["key"].get_ref<const std::string&>())) {
+    return CallKind::Foreign;
+  }
+  if (!call.contains("cmd") || !call["cmd"].is_string()) return CallKind::Malformed;
+  return CallKind::Call;
+}
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto& host = *static_cast<HostWindow*>(data);
   auto pending = std::make_unique<PendingReply>(reply, jsc_value_get_context(value));
   Json call;
-  bool valid = false;
+  CallKind kind = CallKind::Foreign;
   if (jsc_value_is_string(value)) {
     GCharPtr text(jsc_value_to_string(value));
-    call = Json::parse(text.get(), nullptr, /*allow_exceptions=*/false);
-    valid = call.is_object() && call.contains("key") && call["key"].is_string() &&
-            keys_match(host.key, call["key"].get_ref<const std::string&>()) && call.contains("cmd") &&
-            call["cmd"].is_string();
+    kind = classify(host, text.get(), call);
   }
-  if (!valid) {
+  if (kind == CallKind::Foreign) {
     // Not our page's call: it gets no answer at all.
     if (host.unanswered.size() >= kMaxUnanswered) host.unanswered.erase(host.unanswered.begin());
     host.unanswered.push_back(std::move(pending));
+    return TRUE;
+  }
+  if (kind == CallKind::Malformed) {
+    pending->send(R"({"err":"Malformed call"})");
     return TRUE;
   }
   std::string name = call["cmd"].get<std::string>();

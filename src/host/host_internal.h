@@ -45,6 +45,10 @@ class HostWindow {
   // Calls without the launch key stay unanswered: their replies are held
   // here, since a released reply would answer by itself.
   std::vector<std::unique_ptr<PendingReply>> unanswered;
+  // The window's close waits for the page's pending saves (window_close.cpp).
+  bool close_allowed = false;
+  guint close_bound_source = 0;
+  GCancellable* close_flush = nullptr;  // owned while the page is asked
 };
 
 // Registers the page's scheme on the context; requests are served from the asset table.
@@ -52,6 +56,9 @@ void register_page_scheme(WebKitWebContext* context, const AppContext& app_conte
 
 // Installs the key script and the "ipc" message handler.
 void install_bridge(HostWindow& host, WebKitUserContentManager* manager);
+
+// Makes the window's close first let the page store its pending saves.
+void guard_window_close(HostWindow& host);
 
 // Runs a granted host operation; answers, perhaps later, through the reply.
 void run_host_operation(HostWindow& host, const std::string& name, const Json& args,

@@ -49,16 +49,24 @@ void add_filters(GtkFileChooser* chooser, const Json& args) {
   }
 }
 
+// Where a dialog opens when the page names no folder: the user's documents,
+// as other desktop programs do, never the process's working folder.
+std::string documents_folder() {
+  const gchar* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  if (documents != nullptr && g_file_test(documents, G_FILE_TEST_IS_DIR)) return documents;
+  return g_get_home_dir();
+}
+
 void apply_default_path(GtkFileChooser* chooser, const std::string& path, bool saving) {
-  if (path.empty()) return;
-  GCharPtr dir(g_path_get_dirname(path.c_str()));
-  GCharPtr base(g_path_get_basename(path.c_str()));
-  if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) {
+  if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR) && g_path_is_absolute(path.c_str())) {
     gtk_file_chooser_set_current_folder(chooser, path.c_str());
     return;
   }
-  if (g_path_is_absolute(path.c_str())) gtk_file_chooser_set_current_folder(chooser, dir.get());
-  if (saving) gtk_file_chooser_set_current_name(chooser, base.get());
+  GCharPtr dir(g_path_get_dirname(path.c_str()));
+  GCharPtr base(g_path_get_basename(path.c_str()));
+  const bool has_folder = !path.empty() && g_path_is_absolute(path.c_str());
+  gtk_file_chooser_set_current_folder(chooser, has_folder ? dir.get() : documents_folder().c_str());
+  if (saving && !path.empty()) gtk_file_chooser_set_current_name(chooser, base.get());
 }
 
 struct DialogCall {

@@ -35,6 +35,23 @@ void apply_settings(WebKitWebView* view) {
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
 }
 
+// Until the page's first frame the webview shows its own background. It is
+// the page's background for the theme the page picks when none is stored (the
+// desktop's dark preference), so the window opens in the loading screen's
+// colours instead of a blank frame of another colour.
+void set_page_background(WebKitWebView* view) {
+  gboolean prefer_dark = FALSE;
+  gchar* theme_name = nullptr;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
+               &theme_name, nullptr);
+  GCharPtr theme(theme_name);
+  const std::string name = theme ? theme.get() : "";
+  const bool dark = prefer_dark || name.ends_with("-dark") || name.ends_with(":dark");
+  const double level = dark ? 10.0 / 255.0 : 1.0;  // the themes' --background
+  const GdkRGBA colour{level, level, level, 1.0};
+  webkit_web_view_set_background_color(view, &colour);
+}
+
 // Only the page's own origin may load in the window; links to the outside go
 // to the desktop's handler.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
@@ -88,6 +105,7 @@ HostWindowPtr open_main_window(const AppContext& context, DbState& db, Applicati
                                             "user-content-manager", content.get(), nullptr));
   host->web_context = web_context.get();  // the view holds its own reference
   apply_settings(host->view);
+  set_page_background(host->view);
   g_signal_connect(host->view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 
   host->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -96,7 +114,7 @@ HostWindowPtr open_main_window(const AppContext& context, DbState& db, Applicati
   gtk_widget_set_name(host->window, std::string(config::kMainWindowLabel).c_str());
   set_icon(GTK_WINDOW(host->window), context);
   gtk_container_add(GTK_CONTAINER(host->window), GTK_WIDGET(host->view));
-  g_signal_connect(host->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  guard_window_close(*host);
 
   const std::string page = std::string(config::kPageOrigin) + "/" + std::string(config::kMainWindowPage);
   webkit_web_view_load_uri(host->view, page.c_str());

@@ -30,7 +30,7 @@ struct HostWindowDeleter {
 using HostWindowPtr = std::unique_ptr<HostWindow, HostWindowDeleter>;
 
 // Creates the window "main" with its webview showing the page from the asset
-// table; the window lives until it is closed, which ends the main loop.
+// table; the window lives until it is closed.
 HostWindowPtr open_main_window(const AppContext& context, DbState& db, Application app, HostHooks hooks = {});
 
 }  // namespace qm::host

@@ -13,7 +13,7 @@
 #include "core/application.h"
 #include "db/db_state.h"
 #include "host/app_context.h"
-#include "host/host_window.h"
+#include "host/host_application.h"
 #include "host/link_opener.h"
 
 namespace qm {
@@ -70,10 +70,11 @@ void run() {
   static DbState db;
   static const host::AppContext context = obtain_context();
   const Application app{std::filesystem::path(g_get_user_config_dir()) / kAppIdentifier, host::open_link_on_desktop};
-  static auto window = host::open_main_window(context, db, app);
-  gtk_main();
+  // The first launch opens the window; a later one presents it and ends here.
+  static host::HostApplication application(context, db, app);
+  const int status = application.run();
   // Closing the window ends the process; nothing else runs at exit.
-  std::_Exit(0);
+  std::_Exit(status);
 }
 
 }  // namespace qm

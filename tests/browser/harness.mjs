@@ -54,7 +54,7 @@ async function startServer(configHome) {
  * One fresh world: a test server with its own settings folder, a browser
  * profile of its own and a temporary folder for project files.
  */
-export async function openSession({ colorScheme = 'light' } = {}) {
+export async function openSession({ colorScheme = 'light', viewport = { width: 1100, height: 720 } } = {}) {
   const root = await mkdtemp(path.join(tmpdir(), 'qm-browser-'));
   const configHome = path.join(root, 'config');
   const profile = path.join(root, 'profile');
@@ -67,7 +67,7 @@ export async function openSession({ colorScheme = 'light' } = {}) {
     executablePath: '/usr/bin/chromium',
     headless: true,
     colorScheme,
-    viewport: { width: 1100, height: 720 },
+    viewport,
     args: [
       '--headless',
       '--no-sandbox',

@@ -3,8 +3,12 @@
 // launch key stay unanswered, and the zoom keys reach the page.
 // Usage: host_e2e [snapshot.png]      the first run
 //        host_e2e --second-run        a later run on the same data folder
+//        host_e2e --close-run         edits a row and closes the window at once
+//        host_e2e --reopen-run        finds that edit after a restart
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include "core/json_read.h"
 #include "db/db_state.h"
 #include "host/app_context.h"
+#include "host/host_application.h"
 #include "host/host_internal.h"
 #include "host/host_window.h"
 
@@ -103,6 +108,205 @@ std::string read_text(const std::filesystem::path& p) {
   return ss.str();
 }
 
+// Calls from the page that carry the launch key are always answered, even
+// when their text cannot be read; calls without it never are.
+void check_every_keyed_call_answered(WebKitWebView* view) {
+  struct Case {
+    const char* what;
+    const char* message;  // script giving the posted text; `key` is the launch key
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a lone surrogate in the arguments",
+       "JSON.stringify({key, cmd: 'update_location', args: {id: 1, name: '\\ud800'}})",
+       R"("{\"err\":\"Malformed call\"}")"},
+      {"a call without a name", "JSON.stringify({key, args: {}})", R"("{\"err\":\"Malformed call\"}")"},
+      {"a name that is not a text", "JSON.stringify({key, cmd: 7, args: {}})", R"("{\"err\":\"Malformed call\"}")"},
+      {"a text cut short", "JSON.stringify({key, cmd: 'list_scenes'}).slice(0, -2)",
+       R"("{\"err\":\"Malformed call\"}")"},
+      {"a wrong key with a lone surrogate", "JSON.stringify({key: 'x' + key.slice(1), cmd: 'list_scenes', s: '\\ud800'})",
+       R"("silent")"},
+      {"no key and a lone surrogate", "JSON.stringify({cmd: 'list_scenes', s: '\\ud800'})", R"("silent")"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = eval(view, std::string(R"(
+        const key = window.__QUILLAMORE__.key;
+        const answer = window.webkit.messageHandlers.ipc.postMessage()") +
+                                              c.message + R"();
+        return await Promise.race([answer, new Promise(r => setTimeout(() => r('silent'), 700))]);)");
+    check(answer == c.expected, std::string("keyed calls are answered: ") + c.what, answer);
+  }
+}
+
+// A second launch of the program presents the running window and ends; no
+// second window opens on the same files.
+void check_second_launch_presents(qm::host::HostApplication& application) {
+  const char* program = std::getenv("QUILLAMORE_PROGRAM");
+  if (program == nullptr) {
+    check(false, "a second launch presents the window", "QUILLAMORE_PROGRAM is not set");
+    return;
+  }
+  int activations = 0;
+  const gulong handler = g_signal_connect(application.gtk(), "activate", G_CALLBACK(+[](GtkApplication*, gpointer d) {
+                                            ++*static_cast<int*>(d);
+                                          }),
+                                          &activations);
+  GtkWindow* before = gtk_application_get_active_window(application.gtk());
+  gchar* argv[] = {const_cast<gchar*>(program), nullptr};
+  GPid pid = 0;
+  GError* error = nullptr;
+  if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &error)) {
+    check(false, "a second launch presents the window", error->message);
+    g_error_free(error);
+    return;
+  }
+  int status = -1;
+  g_child_watch_add(pid, +[](GPid, gint st, gpointer d) { *static_cast<int*>(d) = st; }, &status);
+  const bool ended = spin_until([&] { return status != -1; }, 15000);
+  if (!ended) kill(pid, SIGKILL);
+  g_spawn_close_pid(pid);
+  g_signal_handler_disconnect(application.gtk(), handler);
+  check(ended && g_spawn_check_wait_status(status, nullptr), "a second launch ends by itself",
+        ended ? std::to_string(status) : "still running");
+  check(activations == 1, "a second launch activates the running instance", std::to_string(activations));
+  const guint windows = g_list_length(gtk_application_get_windows(application.gtk()));
+  check(windows == 1 && gtk_application_get_active_window(application.gtk()) == before,
+        "the running window stays the only one", std::to_string(windows));
+}
+
+// Shows a real file dialog from a page call, gives the folder it opened in
+// and cancels it.
+std::string dialog_folder(WebKitWebView* view, const std::string& operation, const std::string& args_json) {
+  webkit_web_view_evaluate_javascript(
+      view,
+      ("window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({key: window.__QUILLAMORE__.key, cmd: '" +
+       operation + "', args: " + args_json + "}));")
+          .c_str(),
+      -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  GtkWidget* chooser = nullptr;
+  spin_until(
+      [&] {
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* it = tops; it != nullptr; it = it->next) {
+          if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data))) {
+            chooser = GTK_WIDGET(it->data);
+          }
+        }
+        g_list_free(tops);
+        return chooser != nullptr;
+      },
+      5000);
+  if (chooser == nullptr) return "<no dialog>";
+  // The dialog reports its folder once it has loaded it.
+  gchar* folder = nullptr;
+  spin_until([&] { return (folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser))) != nullptr; },
+             5000);
+  std::string result = folder != nullptr ? folder : "<none>";
+  g_free(folder);
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+  spin_until([&] { return !gtk_widget_get_visible(chooser); }, 5000);
+  return result;
+}
+
+// Dialogs open in the user's documents folder unless the page names a folder.
+void check_dialog_folders(WebKitWebView* view, const std::filesystem::path& named) {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  const std::string expected = documents != nullptr ? documents : g_get_home_dir();
+  check(expected != std::filesystem::current_path().string(), "the documents folder is not the working folder",
+        expected);
+  struct Case {
+    const char* what;
+    const char* operation;
+    std::string args;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"an open dialog without a folder", "plugin:dialog.open", "{title: 'Open', filters: []}", expected},
+      {"a save dialog given only a name", "plugin:dialog.save", "{title: 'New', defaultPath: 'Spring.db'}", expected},
+      {"an open dialog given a folder", "plugin:dialog.open",
+       "{title: 'Folder', directory: true, defaultPath: '" + named.string() + "'}", named.string()},
+      {"a save dialog given a path", "plugin:dialog.save",
+       "{title: 'Save', defaultPath: '" + (named / "a.pdf").string() + "'}", named.string()},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = dialog_folder(view, c.operation, c.args);
+    check(folder == c.folder, std::string("dialog folder: ") + c.what, folder);
+  }
+}
+
+std::string call_command(WebKitWebView* view, const std::string& cmd, const std::string& args_json) {
+  return eval(view, "return await window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({key: "
+                    "window.__QUILLAMORE__.key, cmd: '" +
+                        cmd + "', args: " + args_json + "}));");
+}
+
+void type_text(WebKitWebView* view, const std::string& text) {
+  for (const char ch : text) {
+    send_key(GTK_WIDGET(view), gdk_unicode_to_keyval(static_cast<guint>(ch)), GdkModifierType{});
+    eval(view, "await new Promise(r => requestAnimationFrame(r)); return 1;");
+  }
+  // The webview hands keys on one at a time: wait until the page has them all.
+  eval(view, "for (let i = 0; i < 300 && document.activeElement?.value !== " + qm::Json(text).dump() +
+                 "; i++) await new Promise(r => setTimeout(r, 10)); return 1;");
+}
+
+// Types a new scene's title into the scene table and closes the window while
+// the row still has the focus, so its save is still pending.
+void close_with_pending_edit(qm::host::HostApplication& application, const std::filesystem::path& project) {
+  WebKitWebView* view = application.window()->view;
+  const std::string created =
+      call_command(view, "create_project", R"({path: ')" + project.string() + R"(', title: 'Harbour'})");
+  check(created.find("\\\"ok\\\"") != std::string::npos, "a project is created", created);
+  // Start-up reopens the project just created.
+  bool reloaded = false;
+  const gulong handler = g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                                            if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
+                                          }),
+                                          &reloaded);
+  webkit_web_view_reload(view);
+  spin_until([&] { return reloaded; }, 20000);
+  g_signal_handler_disconnect(view, handler);
+  const std::string focused = eval(view, R"(
+      let input = null;
+      for (let i = 0; i < 1000 && !input; i++) {
+        await new Promise(r => setTimeout(r, 10));
+        if (document.querySelector('[data-screen="project"]')) input = document.querySelector('[data-row="0"][data-col="2"]');
+      }
+      if (!input) return 'no table';
+      input.focus();
+      return document.activeElement === input ? 'focused' : 'not focused';)",
+                                   15000);
+  check(focused == "\"focused\"", "the reopened project shows the scene table", focused);
+  gtk_window_present(GTK_WINDOW(application.window()->window));
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  type_text(view, "Storm");
+  const std::string typed = eval(view, "return document.activeElement?.value ?? '';");
+  check(typed == "\"Storm\"", "the title is typed into the row", typed);
+  gtk_window_close(GTK_WINDOW(application.window()->window));
+  check(spin_until([&] { return application.window_closed(); }, 10000), "the window closes after the page's saves");
+}
+
+// After a restart the project reopens with the edit that was pending when
+// the window closed; then a page whose saves never finish cannot keep the
+// window open.
+void check_edit_survived_close(qm::host::HostApplication& application) {
+  WebKitWebView* view = application.window()->view;
+  const std::string scenes = eval(view, R"(
+      for (let i = 0; i < 1000 && !document.querySelector('[data-screen="project"]'); i++) {
+        await new Promise(r => setTimeout(r, 10));
+      }
+      return await window.webkit.messageHandlers.ipc.postMessage(
+          JSON.stringify({key: window.__QUILLAMORE__.key, cmd: 'list_scenes', args: {}}));)",
+                                  15000);
+  check(scenes.find("\\\"title\\\":\\\"Storm\\\"") != std::string::npos, "an edit made just before closing is stored",
+        scenes);
+  eval(view, "Object.defineProperty(window, '__quillamoreFlushPendingSaves', {value: () => new Promise(() => {}), "
+             "configurable: true}); return 1;");
+  gtk_window_close(GTK_WINDOW(application.window()->window));
+  check(spin_until([&] { return application.window_closed(); }, 12000),
+        "a page whose saves never finish still lets the window close");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,9 +318,15 @@ int main(int argc, char** argv) {
   qm::DbState db;
   const qm::host::AppContext context = qm::host::build_app_context(qm::assets::embedded_assets());
   const qm::Application app{qm::app_data_dir_from_environment()};
-  auto host = qm::host::open_main_window(context, db, app);
+  qm::host::HostApplication application(context, db, app);
+  if (!application.start()) {
+    std::fprintf(stderr, "host_e2e: the application cannot register\n");
+    return 2;
+  }
+  qm::host::HostWindow* host = application.window();
   WebKitWebView* view = host->view;
-  const bool second_run = argc > 1 && std::string(argv[1]) == "--second-run";
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const bool second_run = mode == "--second-run";
 
   bool loaded = false;
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
@@ -124,11 +334,12 @@ int main(int argc, char** argv) {
                    }),
                    &loaded);
   check(spin_until([&] { return loaded; }, 20000), "page loads from the embedded table");
-  // First paint: the page's script has rendered into the root and a frame
-  // has been drawn.
+  // First paint: the page's script has rendered into the root, in place of
+  // the document's own loading screen, and a frame has been drawn.
   const std::string painted = eval(view, R"(
       const root = document.getElementById('root');
-      for (let i = 0; i < 500 && root && root.childElementCount === 0; i++) {
+      const rendered = () => root && root.childElementCount > 0 && !root.querySelector('[data-boot-loading]');
+      for (let i = 0; i < 500 && !rendered(); i++) {
         await new Promise(r => setTimeout(r, 10));
       }
       await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
@@ -139,6 +350,16 @@ int main(int argc, char** argv) {
   const auto totals = qm::assets::embedded_asset_totals();
   std::printf("asset table: %zu files, %zu bytes stored, %zu bytes unpacked\n", totals.files, totals.stored_bytes,
               totals.unpacked_bytes);
+
+  if (mode == "--close-run" || mode == "--reopen-run") {
+    if (mode == "--close-run") {
+      close_with_pending_edit(application, app.data_dir / "Harbour.db");
+    } else {
+      check_edit_survived_close(application);
+    }
+    std::fflush(stdout);
+    std::_Exit(failures == 0 ? 0 : 1);
+  }
 
   if (second_run) {
     // What the page stored in the first run is still there.
@@ -176,6 +397,9 @@ int main(int argc, char** argv) {
           JSON.stringify({key: window.__QUILLAMORE__.key, cmd: 'plugin:fs.read_file', args: {}}));)");
   check(refused == R"("{\"err\":\"Command plugin:fs.read_file not allowed by ACL\"}")", "ungranted host operation",
         refused);
+
+  check_every_keyed_call_answered(view);
+  check_second_launch_presents(application);
 
   // The key cannot be replaced by the page.
   check(
@@ -236,6 +460,8 @@ int main(int argc, char** argv) {
         return window.__dialogAnswer;)");
     check(answer == R"("{\"ok\":null}")", "a cancelled dialog answers null", answer);
   }
+
+  check_dialog_folders(view, app.data_dir);
 
   // The clipboard is writable from the page without a user gesture.
   const std::string clip = eval(view, "await navigator.clipboard.writeText('Kostüm 12A'); return 'written';");

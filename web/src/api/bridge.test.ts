@@ -1,6 +1,6 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, Rejection, removeFakeBridge } from '../test/fakeBridge';
-import { invoke, settleEnvelope } from './bridge';
+import { HOST_ANSWER_BOUND_MS, invoke, settleEnvelope } from './bridge';
 import { openDialog, saveDialog, setWebviewZoom } from './host';
 
 afterEach(removeFakeBridge);
@@ -69,6 +69,31 @@ describe('invoke', () => {
     );
     await expect(invoke('get_scene', { id: 1 })).rejects.toBe('Not found');
     await expect(invoke('upsert_costume', {})).rejects.toEqual(validation);
+  });
+
+  it('gives up on a command the host never answers, but waits for a dialog however long the user takes', async () => {
+    vi.useFakeTimers();
+    try {
+      window.webkit = { messageHandlers: { ipc: { postMessage: () => new Promise<unknown>(() => undefined) } } };
+      const outcome = (cmd: string) => {
+        const state = { settled: 'pending' as unknown };
+        invoke(cmd).then(
+          () => (state.settled = 'resolved'),
+          (error: unknown) => (state.settled = error),
+        );
+        return state;
+      };
+      const command = outcome('list_scenes');
+      const dialog = outcome('plugin:dialog.open');
+      await vi.advanceTimersByTimeAsync(HOST_ANSWER_BOUND_MS - 1);
+      expect([command.settled, dialog.settled]).toEqual(['pending', 'pending']);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(command.settled).toBe('No answer from the host to list_scenes within 3 minutes');
+      await vi.advanceTimersByTimeAsync(10 * HOST_ANSWER_BOUND_MS);
+      expect(dialog.settled).toBe('pending');
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('rejects when there is no host bridge', async () => {

@@ -37,6 +37,29 @@ export function settleEnvelope(cmd: string, reply: unknown): unknown {
 }
 
 /**
+ * How long a call may go unanswered before the page gives up on it. The host
+ * answers every call, so this only ends a wait that would otherwise never end;
+ * it is long enough for the slowest command on a season-sized project.
+ */
+export const HOST_ANSWER_BOUND_MS = 3 * 60 * 1000;
+
+/** Dialogs wait for the user, who may take any time to choose. */
+function waitsForUser(cmd: string): boolean {
+  return cmd.startsWith('plugin:dialog.');
+}
+
+function withinBound(cmd: string, answer: Promise<unknown>): Promise<unknown> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const bound = new Promise<never>((_resolve, reject) => {
+    timer = setTimeout(
+      () => reject(`No answer from the host to ${cmd} within ${HOST_ANSWER_BOUND_MS / 60000} minutes`),
+      HOST_ANSWER_BOUND_MS,
+    );
+  });
+  return Promise.race([answer, bound]).finally(() => clearTimeout(timer));
+}
+
+/**
  * Calls a backend command or host operation by name. Keys whose value is
  * undefined are dropped by JSON, so they never reach the host.
  */
@@ -44,6 +67,7 @@ export async function invoke<T>(cmd: string, args: CommandArgs = {}): Promise<T>
   const handler = window.webkit?.messageHandlers?.ipc;
   if (!handler) throw 'Host bridge not available';
   const key = window.__QUILLAMORE__?.key;
-  const reply = await handler.postMessage(JSON.stringify({ key, cmd, args }));
+  const answer = handler.postMessage(JSON.stringify({ key, cmd, args }));
+  const reply = await (waitsForUser(cmd) ? answer : withinBound(cmd, answer));
   return settleEnvelope(cmd, reply) as T;
 }

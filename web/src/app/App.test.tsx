@@ -1,7 +1,7 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, render, screen } from '@testing-library/react';
 import { StrictMode } from 'react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { setupI18n } from '../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, settings } from '../test/fakeBridge';
 import { ThemeProvider } from '../theme/ThemeProvider';
@@ -9,6 +9,8 @@ import { App } from './App';
 
 setupI18n();
 afterEach(removeFakeBridge);
+// The project's screens load apart; here they are loaded before the timing of a test starts.
+beforeAll(() => import('./projectScreens'));
 
 function renderPage() {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });

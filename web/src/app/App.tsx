@@ -1,14 +1,27 @@
-import { useEffect, useReducer, useRef, useState } from 'react';
+import { lazy, Suspense, useEffect, useReducer, useRef, useState } from 'react';
 import { errorText } from '../api/errorText';
 import { Dashboard } from '../dashboard/Dashboard';
-import { ProjectShell } from '../project/ProjectShell';
-import { SetupWizard } from '../wizard/SetupWizard';
 import { useUiZoom } from '../zoom/useUiZoom';
 import { appPhaseReducer, initialAppPhase } from './appPhase';
 import { LoadingScreen } from './LoadingScreen';
 import { runStartup } from './startup';
 
+// The project's screens are most of the script. They load beside start-up's
+// first commands, so the loading screen and the dashboard do not wait for them
+// to be parsed, and a reopened project finds them loaded.
+const projectScreens = import('./projectScreens');
+const ProjectShell = lazy(() => projectScreens.then((m) => ({ default: m.ProjectShell })));
+const SetupWizard = lazy(() => projectScreens.then((m) => ({ default: m.SetupWizard })));
+
 export function App() {
+  return (
+    <Suspense fallback={<LoadingScreen />}>
+      <AppPhases />
+    </Suspense>
+  );
+}
+
+function AppPhases() {
   const [state, dispatch] = useReducer(appPhaseReducer, initialAppPhase);
   const [startupError, setStartupError] = useState<string | null>(null);
   const started = useRef(false);

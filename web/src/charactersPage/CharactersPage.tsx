@@ -88,8 +88,9 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
       onValueChange={(value) => setTab(value as OuterTab)}
       className={cn('h-full min-h-0 gap-0 print:block print:h-auto', PRINT_FRAME_CLASS)}
     >
-      <div className={cn('flex shrink-0 items-center justify-between gap-2 border-b px-4 py-2', screenOnly)}>
-        <div className="flex items-center gap-3">
+      {/* At a narrow width the export buttons wrap onto a second line rather than widen the page. */}
+      <div className={cn('flex shrink-0 flex-wrap items-center justify-between gap-2 border-b px-4 py-2', screenOnly)}>
+        <div className="flex flex-wrap items-center gap-3">
           <TabsList>
             <TabsTrigger value="table">{t('bulk_edit_table_label')}</TabsTrigger>
             <TabsTrigger value="list">{t('nav_characters')}</TabsTrigger>
@@ -101,7 +102,7 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
             </TabsList>
           </Tabs>
         </div>
-        <div className="flex items-center gap-1.5">
+        <div className="ml-auto flex flex-wrap items-center gap-1.5">
           <Button variant="outline" size="sm" onClick={() => exp.openExport('list')}>
             <FileTextIcon />
             {t('bulk_export_quillamore_btn')}

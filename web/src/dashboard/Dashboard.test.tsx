@@ -75,6 +75,21 @@ describe('Dashboard', () => {
     });
   });
 
+  it.each([
+    ['New Project', 'create_project', { path: '/films/Spring.db', title: 'Spring' }],
+    ['Duplicate…', 'duplicate_project_file', { srcPath: expect.any(String), dstPath: '/films/Spring.db', newTitle: 'Spring' }],
+  ])('%s adds ".db" to a chosen name without an extension', async (button, command, args) => {
+    const bridge = installFakeBridge({
+      'plugin:dialog.save': '/films/Spring',
+      create_project: { title: 'Spring', schema_version: '9' },
+      duplicate_project_file: null,
+      get_app_settings: settings(),
+    });
+    renderDashboard();
+    fireEvent.click(screen.queryByText(button) ?? screen.getAllByLabelText(button)[0]!);
+    await waitFor(() => expect(bridge.argsOf(command)).toEqual([args]));
+  });
+
   it('shows a failed duplicate and stays put', async () => {
     installFakeBridge({
       'plugin:dialog.save': '/films/Winter (Copy).db',

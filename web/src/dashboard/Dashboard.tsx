@@ -23,7 +23,7 @@ import {
   TextInput,
 } from '../components/ui';
 import { LanguageSwitch } from './LanguageSwitch';
-import { duplicatePath, titleFromPath } from './projectPaths';
+import { duplicatePath, titleFromPath, withProjectExtension } from './projectPaths';
 
 export interface DashboardProps {
   settings: AppSettings;
@@ -63,8 +63,9 @@ export function Dashboard({ settings, dispatch }: DashboardProps) {
 
   async function handleNew() {
     setMessage(null);
-    const path = await saveDialog({ title: t('dashboard_new_dialog'), filters });
-    if (path === null) return;
+    const chosen = await saveDialog({ title: t('dashboard_new_dialog'), filters });
+    if (chosen === null) return;
+    const path = withProjectExtension(chosen);
     try {
       const meta = await createProject(path, titleFromPath(path));
       dispatch({ type: 'CREATE_SUCCESS', settings: await getAppSettings(), meta });
@@ -91,12 +92,13 @@ export function Dashboard({ settings, dispatch }: DashboardProps) {
 
   async function handleDuplicate(entry: RecentProject) {
     setMessage(null);
-    const path = await saveDialog({
+    const chosen = await saveDialog({
       title: t('dashboard_duplicate_dialog'),
       defaultPath: duplicatePath(entry.path, entry.title),
       filters,
     });
-    if (path === null) return;
+    if (chosen === null) return;
+    const path = withProjectExtension(chosen);
     try {
       await duplicateProjectFile(entry.path, path, titleFromPath(path));
       dispatch({ type: 'SETTINGS_LOADED', settings: await getAppSettings() });
@@ -169,7 +171,9 @@ export function Dashboard({ settings, dispatch }: DashboardProps) {
                       className="flex min-h-[100px] w-full flex-col items-start rounded-lg border bg-card p-4 text-left text-card-foreground transition-colors outline-none hover:border-primary hover:bg-accent focus-visible:ring-[3px] focus-visible:ring-ring/50"
                     >
                       <span className="line-clamp-2 pr-12 text-sm font-semibold">{entry.title}</span>
-                      <span className="mt-2 w-full truncate text-[11px] text-muted-foreground">{entry.path}</span>
+                      <span title={entry.path} className="mt-2 w-full truncate text-[11px] text-muted-foreground">
+                        {entry.path}
+                      </span>
                     </button>
                     <CardAction
                       label={t('dashboard_rename')}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { duplicatePath, titleFromPath } from './projectPaths';
+import { duplicatePath, titleFromPath, withProjectExtension } from './projectPaths';
 
 describe('project file names', () => {
   it.each([
@@ -18,5 +18,17 @@ describe('project file names', () => {
     ['w1.db', 'Winter', 'Winter (Copy).db'],
   ])('a duplicate of %s titled %s is proposed as %s', (path, title, proposed) => {
     expect(duplicatePath(path, title)).toBe(proposed);
+  });
+
+  it.each([
+    ['/films/Spring', '/films/Spring.db'],
+    ['D:\\Films\\Spring', 'D:\\Films\\Spring.db'],
+    ['/films.v2/Spring', '/films.v2/Spring.db'],
+    ['/films/.hidden', '/films/.hidden.db'],
+    ['/films/Spring.db', '/films/Spring.db'],
+    ['/films/Spring.DB', '/films/Spring.DB'],
+    ['/films/notes.sqlite', '/films/notes.sqlite'],
+  ])('the chosen path %s is stored as %s', (path, stored) => {
+    expect(withProjectExtension(path)).toBe(stored);
   });
 });

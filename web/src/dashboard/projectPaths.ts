@@ -14,3 +14,12 @@ export function titleFromPath(path: string): string {
 export function duplicatePath(path: string, title: string): string {
   return `${path.slice(0, lastSeparator(path) + 1)}${title} (Copy).db`;
 }
+
+/**
+ * The chosen project path with ".db" added when its name has no extension, so
+ * that the Open dialog, which lists only "*.db", finds the file again.
+ */
+export function withProjectExtension(path: string): string {
+  const name = path.slice(lastSeparator(path) + 1);
+  return name.lastIndexOf('.') > 0 ? path : `${path}.db`;
+}

@@ -104,10 +104,10 @@ export function Sidebar({ projectTitle, activeView, setActiveView, onClose }: Si
           onClick={onClose}
           title={collapsed ? t('close_project') : undefined}
           aria-label={collapsed ? t('close_project') : undefined}
-          className={cn(collapsed ? 'justify-center px-0' : 'w-0 min-w-full justify-start')}
+          className={cn(collapsed ? 'justify-center px-0' : 'justify-start')}
         >
           <XIcon className="size-3.5" />
-          {!collapsed && <span className="truncate">{t('close_project')}</span>}
+          {!collapsed && <span className="whitespace-nowrap">{t('close_project')}</span>}
         </Button>
       </div>
     </aside>

@@ -141,12 +141,13 @@ export function ScenesPage() {
       onValueChange={(value) => setTab(value as ScenesTab)}
       className="h-full min-h-0 gap-0"
     >
-      <div className="flex shrink-0 items-center gap-2 border-b px-4 py-2">
+      {/* At a narrow width the tools wrap onto a second line rather than widen the page. */}
+      <div className="flex shrink-0 flex-wrap items-center gap-2 border-b px-4 py-2">
         <TabsList>
           <TabsTrigger value="table">{t('bulk_edit_table_label')}</TabsTrigger>
           <TabsTrigger value="list">{t('scenes_heading')}</TabsTrigger>
         </TabsList>
-        <div className="ml-auto flex items-center gap-2">
+        <div className="ml-auto flex flex-wrap items-center justify-end gap-2">
           <EpisodeFilter
             episodes={offeredEpisodes}
             selectedEpisodes={episodes}

@@ -1,11 +1,13 @@
 // The shorthand column is as wide as its longest display form in the current
-// language, so "EXT/DAY" or "INT/EXT" never wraps or gets cut.
-import type { Translate } from '../grid/shorthand';
+// language, so "EXT/DAY" or "INT/EXT/NIGHT" never wraps or gets cut.
+import { shorthandPickEntries, type Translate } from '../grid/shorthand';
 
 const MONO_FONT =
   '14px ui-monospace, SFMono-Regular, Menlo, Monaco, Consolas, "Liberation Mono", "Courier New", monospace';
 const FALLBACK_CHAR_PX = 8.4;
-const ROOM_PX = 40;
+// Beside the text the cell holds its padding, the mark of a valid or invalid
+// entry and the pick-list button.
+const ROOM_PX = 64;
 
 let canvas: HTMLCanvasElement | null = null;
 
@@ -14,7 +16,7 @@ export function shorthandColumnWidth(t: Translate): number {
     t('shorthand_INT'),
     t('shorthand_EXT'),
     t('shorthand_INT/EXT'),
-    `${t('shorthand_EXT')}/${t('shorthand_DAY')}`,
+    ...shorthandPickEntries(t).map((entry) => entry.text),
   ];
   canvas ??= document.createElement('canvas');
   let context: CanvasRenderingContext2D | null = null;

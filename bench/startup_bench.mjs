@@ -1,0 +1,63 @@
+// Five starts of the real window on a fresh settings folder, then five that
+// reopen a prepared project; prints the median of each figure (ms from the
+// process's start unless said otherwise).
+// Usage: node bench/startup_bench.mjs <build dir> [scenes]
+// Needs a display: run under xvfb-run, with a session bus (dbus-run-session).
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const [buildDir = 'build', scenes = '300'] = process.argv.slice(2);
+const probe = path.resolve(buildDir, 'bench', 'startup_probe');
+const runs = 5;
+
+function start(env) {
+  const out = execFileSync(probe, [], { env, encoding: 'utf8', timeout: 60_000 });
+  const line = out.split('\n').find((l) => l.startsWith('process_start='));
+  const fields = Object.fromEntries(line.split(' ').slice(0, 6).map((f) => f.split('=')));
+  const page = JSON.parse(line.slice(line.indexOf('page=') + 5));
+  const since = (pageMs) => page.origin + pageMs - Number(fields.process_start);
+  const loaded = Math.max(page.css, page.js);
+  return {
+    'process start to main (loading the libraries)': Number(fields.main),
+    'GTK set-up (display, theme)': Number(fields.gtk) - Number(fields.main),
+    'registering on the session bus': Number(fields.registered) - Number(fields.gtk),
+    'window, web context and webview made, load started': Number(fields.window_ready) - Number(fields.registered),
+    'web process start (load started to first request)': since(page.request) - Number(fields.window_ready),
+    'script and style served': since(loaded),
+    'unpacking the served files (ms, in the host)': Number(fields.unpack),
+    'script parse and run (ms, to DOMContentLoaded)': page.dcl - loaded,
+    'first paint of the document (loading screen)': page.paint === null ? NaN : since(page.paint),
+    'first render of the script': since(page.rendered),
+    'first commands to working screen (ms)': page.screen - page.rendered,
+    'working screen painted': since(page.screen),
+  };
+}
+
+function medians(label, env) {
+  const all = Array.from({ length: runs }, () => start(env));
+  console.log(`${label}: median of ${runs} starts`);
+  for (const name of Object.keys(all[0])) {
+    const values = all.map((r) => r[name]).sort((a, b) => a - b);
+    console.log(`  ${name}: ${values[Math.floor(runs / 2)].toFixed(1)}  [${values.map((v) => v.toFixed(0)).join(' ')}]`);
+  }
+}
+
+const home = mkdtempSync(path.join(os.tmpdir(), 'qm-startup-'));
+try {
+  const env = {
+    ...process.env,
+    XDG_CONFIG_HOME: home,
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    GSETTINGS_BACKEND: 'memory',
+    NO_AT_BRIDGE: '1',
+  };
+  start(env); // the webview's storage and caches are made once, as after installing
+  medians('dashboard', env);
+  execFileSync(probe, ['--prepare', scenes], { env });
+  medians(`reopened project of ${scenes} scenes, its scene table`, env);
+} finally {
+  rmSync(home, { recursive: true, force: true });
+}
