@@ -14,6 +14,7 @@ import { setupI18n } from '../i18n/setup';
 import { assignment, character, costume, day, entry } from '../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../test/fakeBridge';
 import { CharacterQuillamoreView } from './CharacterQuillamoreView';
+import { CostumeSelect } from './CostumeSelect';
 
 setupI18n();
 // The drop-down scrolls its chosen entry into view, which jsdom cannot.
@@ -211,6 +212,37 @@ describe('the episode filter', () => {
 });
 
 describe('the costume select', () => {
+  it('closed, names the worn costume without making the wardrobe entries; open, offers them all', async () => {
+    const read = new Set<number>();
+    // Every read of a name is noted, as drawing the entries would read them all.
+    const wardrobe: Costume[] = [5, 6, 7, 8].map((id) =>
+      new Proxy(costume(id, { name: `Look ${id}` }), {
+        get(target, key, receiver) {
+          if (key === 'name') read.add(target.id);
+          return Reflect.get(target, key, receiver) as unknown;
+        },
+      }),
+    );
+    const { rerender } = render(
+      <CostumeSelect sceneId={1} costumes={wardrobe} assignment={assignment(1, 6)} onSet={() => undefined} onRemove={() => undefined} />,
+    );
+    const trigger = screen.getByRole('combobox', { name: 'Costume' });
+    expect(trigger.textContent).toBe('Look 6');
+    expect([...read]).toEqual([6]);
+
+    rerender(<CostumeSelect sceneId={1} costumes={wardrobe} assignment={undefined} onSet={() => undefined} onRemove={() => undefined} />);
+    expect(trigger.textContent).toBe('— None —');
+
+    fireEvent.keyDown(trigger, { key: 'Enter' });
+    expect((await screen.findAllByRole('option')).map((option) => option.textContent)).toEqual([
+      '— None —',
+      'Look 5',
+      'Look 6',
+      'Look 7',
+      'Look 8',
+    ]);
+  });
+
   it('is disabled with "— None —" while the character has no costumes', async () => {
     const world = harbourWorld();
     world.costumes = [];
