@@ -13,10 +13,13 @@ import { todayStamp } from '../export';
 import { setupI18n } from '../i18n/setup';
 import { assignment, character, costume, day, entry } from '../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../test/fakeBridge';
+import { useGridLayoutStubs } from '../grid/gridTestKit';
 import { CharacterQuillamoreView } from './CharacterQuillamoreView';
 import { CostumeSelect } from './CostumeSelect';
 
 setupI18n();
+// The history is a virtualised list: jsdom lays nothing out, so sizes are stood in for.
+useGridLayoutStubs();
 // The drop-down scrolls its chosen entry into view, which jsdom cannot.
 beforeAll(() => {
   Element.prototype.scrollIntoView = () => undefined;
@@ -181,6 +184,35 @@ describe('CharacterQuillamoreView layout', () => {
     await screen.findByRole('heading', { name: 'Anna Maria' });
     expect(dayBars()).toEqual(bars);
     expect(separators(container)).toHaveLength(separatorCount);
+  });
+
+  it('draws only the scenes in view of a long history, and the later ones as it scrolls', async () => {
+    const world = harbourWorld();
+    // 500 scenes over 25 days, then 10 without a day.
+    world.history = {
+      character: anna,
+      story_days: Array.from({ length: 25 }, (_, d) => ({
+        story_day: day(d + 1),
+        scenes: Array.from({ length: 20 }, (_, i) => entry(d * 20 + i + 1, {}, { scene_number: String(d * 20 + i + 1) })),
+      })),
+      unassigned_scenes: Array.from({ length: 10 }, (_, i) => entry(5000 + i, {}, { scene_number: `U${i + 1}` })),
+    };
+    backend(world);
+    const { container } = renderView();
+    await screen.findByRole('heading', { name: 'Anna Maria' });
+    const first = shownScenes();
+    expect(first.slice(0, 3)).toEqual(['1', '2', '3']);
+    expect(first.length).toBeLessThan(60);
+
+    const scroller = container.querySelector('[data-history-table]')?.parentElement as HTMLElement;
+    act(() => {
+      // Past the end: every line counts as its estimated height until drawn.
+      scroller.scrollTop = 100_000;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
+    await waitFor(() => expect(shownScenes()).toContain('U10'));
+    expect(shownScenes()).not.toContain('1');
+    expect(dayBars()).toContain('Unassigned');
   });
 
   it('has no "#" part for a character without role number and says so when there are no scenes', async () => {

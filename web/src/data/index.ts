@@ -5,3 +5,4 @@ export * from './mutations';
 export * from './projectSettings';
 export * from './characterOrder';
 export * from './episodeFilter';
+export * from './dayListItems';

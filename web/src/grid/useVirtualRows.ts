@@ -11,7 +11,9 @@ export interface VirtualRowsInput {
   /** Height of the sticky header above the rows inside the scroll container. */
   headerHeight: number;
   /** A new order object scrolls back to the top. */
-  rowOrder: readonly number[] | null | undefined;
+  rowOrder: readonly unknown[] | null | undefined;
+  /** The height assumed for a row not yet drawn. */
+  estimatedRowHeight?: number;
 }
 
 export interface VirtualRows {
@@ -27,11 +29,17 @@ export interface VirtualRows {
   scrollToPosition: (position: number) => void;
 }
 
-export function useVirtualRows({ scrollRef, count, headerHeight, rowOrder }: VirtualRowsInput): VirtualRows {
+export function useVirtualRows({
+  scrollRef,
+  count,
+  headerHeight,
+  rowOrder,
+  estimatedRowHeight = ESTIMATED_ROW_HEIGHT_PX,
+}: VirtualRowsInput): VirtualRows {
   const virtualizer = useVirtualizer({
     count,
     getScrollElement: () => scrollRef.current,
-    estimateSize: () => ESTIMATED_ROW_HEIGHT_PX,
+    estimateSize: () => estimatedRowHeight,
     overscan: OVERSCAN_ROWS,
     // The rows start below the sticky header, which also covers the top of the view.
     scrollMargin: headerHeight,
