@@ -1,11 +1,10 @@
 // The scenes of a character's history under a sticky header, drawn only where
 // the view shows them: a busy character has thousands of scenes.
-import { useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Costume, CostumeAssignment, Location, LocationDetail, QuillamoreScene, QuillamoreStoryDay } from '../api/types';
 import { cn, Separator } from '../components/ui';
-import { dayListItems } from '../data';
-import { useElementHeight, useVirtualRows, VirtualSpace } from '../grid';
+import { useVirtualDayList } from '../dayList';
+import { VirtualSpace } from '../grid';
 import { locationText } from './historyData';
 import type { SceneCostumeChange } from './CostumeSelect';
 import { HISTORY_GRID_CLASS, QuillamoreSceneRow } from './QuillamoreSceneRow';
@@ -45,15 +44,9 @@ export function HistoryTable({
   onRemove,
 }: HistoryTableProps) {
   const { t } = useTranslation();
-  const scrollRef = useRef<HTMLDivElement>(null);
-  const headerRef = useRef<HTMLDivElement>(null);
-  const items = useMemo(() => dayListItems(days, unassigned), [days, unassigned]);
-  const headerHeight = useElementHeight(headerRef);
-  const virtual = useVirtualRows({
-    scrollRef,
-    count: items.length,
-    headerHeight,
-    rowOrder: items,
+  const { scrollRef, headerRef, items, virtual } = useVirtualDayList({
+    days,
+    unassigned,
     estimatedRowHeight: HISTORY_ROW_HEIGHT_PX,
   });
 

@@ -5,4 +5,3 @@ export * from './mutations';
 export * from './projectSettings';
 export * from './characterOrder';
 export * from './episodeFilter';
-export * from './dayListItems';
