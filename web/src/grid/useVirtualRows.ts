@@ -1,4 +1,4 @@
-import { useVirtualizer, type VirtualItem } from '@tanstack/react-virtual';
+import { useVirtualizer, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
 import { useLayoutEffect, type RefObject } from 'react';
 import { useStableCallback } from './useStableCallback';
 
@@ -29,6 +29,27 @@ export interface VirtualRows {
   scrollToPosition: (position: number) => void;
 }
 
+/**
+ * A row's height from the resize observer's entry, which is read after the
+ * browser's own layout. A row just written by React and measured from its ref
+ * would force a layout in the middle of the scroll path, so it keeps its known
+ * (or estimated) height until its first observation, which comes before the
+ * frame is painted.
+ */
+function measureFromObserver(
+  element: Element,
+  entry: ResizeObserverEntry | undefined,
+  instance: Virtualizer<HTMLElement, Element>,
+): number {
+  const box = entry?.borderBoxSize?.[0];
+  if (box) return Math.round(box.blockSize);
+  const index = instance.indexFromElement(element);
+  const known = instance.itemSizeCache.get(instance.options.getItemKey(index));
+  if (known !== undefined) return known;
+  // Without observations (no ResizeObserver), the element is read as it is.
+  return typeof ResizeObserver === 'undefined' ? (element as HTMLElement).offsetHeight : instance.options.estimateSize(index);
+}
+
 export function useVirtualRows({
   scrollRef,
   count,
@@ -46,6 +67,7 @@ export function useVirtualRows({
     scrollPaddingStart: headerHeight,
     // Rows are measured from their ref during React's commit, where a synchronous flush is refused.
     useFlushSync: false,
+    measureElement: measureFromObserver,
   });
 
   useLayoutEffect(() => {
