@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/characters/character_row.h"
@@ -22,8 +25,8 @@
 
 namespace {
 
-constexpr int kScenes = 5000;
-constexpr int kStoryDays = 300;
+constexpr int kSeasonScenes = 5000;
+constexpr int kSeasonStoryDays = 300;
 constexpr int kEpisodes = 10;
 constexpr int kCharacters = 400;
 constexpr int kCastPerScene = 5;  // 25,000 cast rows
@@ -97,8 +100,17 @@ std::int64_t scalar(sqlite3* db, const std::string& sql, const std::vector<std::
 
 // ---- the season ----
 
+// The scene count can be set (--scenes=N); story days follow it, one per
+// about 17 scenes, and everything else stays at season size.
+struct SeasonSize {
+  int scenes = kSeasonScenes;
+  int story_days() const { return std::max(1, scenes * kSeasonStoryDays / kSeasonScenes); }
+};
+
 struct Season {
+  SeasonSize size;
   std::filesystem::path dir;
+  bool keep = false;  // the file is left in place for the page benchmark or a person
   std::string path;
   qm::Application app{"/nonexistent"};
   qm::DbState state;
@@ -112,11 +124,14 @@ struct Season {
 
 Season* g_season = nullptr;
 
-void generate(sqlite3* db) {
+void generate(sqlite3* db, const SeasonSize& size) {
+  const int scenes = size.scenes;
+  const int story_days = size.story_days();
+  const int per_episode = std::max(1, scenes / kEpisodes);
   exec(db, "BEGIN");
   {
     RawStmt day = prepare(db, "INSERT INTO story_day (day_number, title) VALUES (?1, 'Day ' || ?1)");
-    for (int d = 1; d <= kStoryDays; ++d) {
+    for (int d = 1; d <= story_days; ++d) {
       sqlite3_bind_int(day.get(), 1, d);
       drain(day.get());
       sqlite3_reset(day.get());
@@ -168,15 +183,15 @@ void generate(sqlite3* db) {
                              "INSERT INTO scene_character_costume (scene_id, character_id, costume_id) VALUES (?1, ?2, ?3)");
     std::uint32_t seed = 12345;
     const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    for (int s = 0; s < kScenes; ++s) {
-      const std::string number = std::to_string(s % (kScenes / kEpisodes) + 1);
-      const std::string episode = "E" + std::to_string(s / (kScenes / kEpisodes) + 1);
+    for (int s = 0; s < scenes; ++s) {
+      const std::string number = std::to_string(s % per_episode + 1);
+      const std::string episode = "E" + std::to_string(s / per_episode + 1);
       const int location = s % kLocations + 1;
       sqlite3_bind_text(scene.get(), 1, number.c_str(), -1, SQLITE_TRANSIENT);
       if (s % 50 == 49) {
         sqlite3_bind_null(scene.get(), 2);  // a few scenes without a story day
       } else {
-        sqlite3_bind_int(scene.get(), 2, s * kStoryDays / kScenes + 1);
+        sqlite3_bind_int(scene.get(), 2, s * story_days / scenes + 1);
       }
       sqlite3_bind_int(scene.get(), 3, (s + 1) * 10);
       sqlite3_bind_int(scene.get(), 4, location);
@@ -219,17 +234,31 @@ void generate(sqlite3* db) {
   exec(db, "COMMIT");
 }
 
-void open_season(Season& s) {
-  s.dir = std::filesystem::temp_directory_path() / ("qm-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(s.dir);
-  s.path = (s.dir / "season.db").string();
-  auto conn = qm::db::open_project_db(s.path);
-  if (!conn.ok()) throw std::runtime_error(conn.error().text());
-  generate(conn.value().handle());
+// ---- the dispatch side ----
+
+// One call as the host makes it: parse the argument text, dispatch, keep the reply text.
+std::size_t call(const std::string& name, const std::string& args) {
+  auto reply = qm::dispatch_command(qm::CommandRequest{name, qm::Json::parse(args), g_season->app, g_season->state});
+  if (!reply) throw std::runtime_error(name + " is not in the index");
+  if (!reply->ok) throw std::runtime_error(name + " failed: " + reply->json);
+  return reply->json.size();
+}
+
+void open_season(Season& s, const std::string& keep_path) {
+  s.keep = !keep_path.empty();
+  if (s.keep) {
+    s.path = std::filesystem::absolute(keep_path).string();
+  } else {
+    s.dir = std::filesystem::temp_directory_path() / ("qm-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(s.dir);
+    s.path = (s.dir / "season.db").string();
+  }
+  // Made by the program's own command, so the file has everything opening it needs.
+  call("create_project", qm::Json{{"path", s.path}, {"title", "Generated season"}}.dump());
   {
     auto guard = s.state.lock();
     if (!guard.ok()) throw std::runtime_error("lock");
-    guard->slot() = std::move(conn).value();
+    generate(guard->slot()->handle(), s.size);
   }
   sqlite3* raw = nullptr;
   if (sqlite3_open_v2(s.path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -242,23 +271,13 @@ void open_season(Season& s) {
   RawStmt ids = prepare(raw, "SELECT id FROM scene ORDER BY position");
   while (sqlite3_step(ids.get()) == SQLITE_ROW) s.scene_ids.push_back(sqlite3_column_int64(ids.get(), 0));
   s.first_scene = s.scene_ids.front();
-  s.edited_scene = s.scene_ids[kScenes / 2];
+  s.edited_scene = s.scene_ids[s.scene_ids.size() / 2];
   s.busiest_character = scalar(raw,
                                "SELECT character_id FROM scene_character GROUP BY character_id "
                                "ORDER BY COUNT(*) DESC LIMIT 1");
   qm::Json reversed = qm::Json::array();
   for (auto it = s.scene_ids.rbegin(); it != s.scene_ids.rend(); ++it) reversed.push_back(*it);
   s.reorder_args = qm::Json{{"ids", reversed}}.dump();
-}
-
-// ---- the dispatch side ----
-
-// One call as the host makes it: parse the argument text, dispatch, keep the reply text.
-std::size_t call(const std::string& name, const std::string& args) {
-  auto reply = qm::dispatch_command(qm::CommandRequest{name, qm::Json::parse(args), g_season->app, g_season->state});
-  if (!reply) throw std::runtime_error(name + " is not in the index");
-  if (!reply->ok) throw std::runtime_error(name + " failed: " + reply->json);
-  return reply->json.size();
 }
 
 std::string id_args(const char* key, std::int64_t id) { return qm::Json{{key, id}}.dump(); }
@@ -408,7 +427,8 @@ void drop_newest_scene(benchmark::State& st) {
   st.ResumeTiming();
 }
 
-// Collects each benchmark's time to print the dispatch/bare ratios at the end.
+// Collects each benchmark's time to print the dispatch/bare ratios at the end:
+// the median of the repetitions when there are several, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Plain text: the output usually goes to a file or a closing note.
@@ -416,25 +436,71 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.error_occurred) continue;
+      // Without the repetition and aggregate parts of the name: "list_scenes/dispatch".
+      Times& t = times_[r.run_name.function_name];
+      if (r.run_type == Run::RT_Iteration) t.runs.push_back(r.GetAdjustedRealTime());
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") t.median = r.GetAdjustedRealTime();
     }
   }
+  bool any() const { return !times_.empty(); }
   void print_ratios(const std::vector<std::string>& commands) const {
     std::printf("\n%-32s %14s %14s %8s\n", "command", "dispatch (ms)", "bare SQL (ms)", "ratio");
     for (const auto& c : commands) {
-      const auto d = times_.find(c + "/dispatch");
-      const auto b = times_.find(c + "/bare");
-      if (d == times_.end() || b == times_.end()) {
+      const auto d = median_of(c + "/dispatch");
+      const auto b = median_of(c + "/bare");
+      if (!d || !b) {
         std::printf("%-32s %14s\n", c.c_str(), "skipped");
         continue;
       }
-      std::printf("%-32s %14.3f %14.3f %8.2f\n", c.c_str(), d->second, b->second, d->second / b->second);
+      std::printf("%-32s %14.3f %14.3f %8.2f\n", c.c_str(), *d, *b, *d / *b);
     }
   }
 
  private:
-  std::map<std::string, double> times_;
+  struct Times {
+    std::vector<double> runs;
+    std::optional<double> median;
+  };
+  std::optional<double> median_of(const std::string& name) const {
+    const auto it = times_.find(name);
+    if (it == times_.end()) return std::nullopt;
+    if (it->second.median) return it->second.median;
+    std::vector<double> runs = it->second.runs;
+    if (runs.empty()) return std::nullopt;
+    std::sort(runs.begin(), runs.end());
+    const std::size_t mid = runs.size() / 2;
+    return runs.size() % 2 == 1 ? runs[mid] : (runs[mid - 1] + runs[mid]) / 2;
+  }
+  std::map<std::string, Times> times_;
 };
+
+// Our own flags, left in argv by benchmark::Initialize:
+//   --scenes=N          the season's scene count (default 5000)
+//   --keep-season=PATH  writes the season to PATH and leaves it there, openable
+//                       in the program (with --benchmark_list_tests=true only
+//                       the file is made)
+struct Options {
+  SeasonSize size;
+  std::string keep_path;
+};
+
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--scenes=")) {
+      const int n = std::atoi(argv[i] + std::string_view("--scenes=").size());
+      if (n < 1) return std::nullopt;
+      options.size.scenes = n;
+    } else if (arg.starts_with("--keep-season=") && arg.size() > std::string_view("--keep-season=").size()) {
+      options.keep_path = std::string(arg.substr(std::string_view("--keep-season=").size()));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return options;
+}
 
 bool in_index(std::string_view name) {
   for (const auto& e : qm::command_index()) {
@@ -447,17 +513,23 @@ bool in_index(std::string_view name) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const auto options = parse_options(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: %s [--scenes=N] [--keep-season=PATH] [benchmark flags]\n", argv[0]);
+    return 2;
+  }
   Season season;
+  season.size = options->size;
   g_season = &season;
   try {
-    open_season(season);
+    open_season(season, options->keep_path);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "could not build the season: %s\n", e.what());
     return 1;
   }
   std::printf("season: %d scenes, %d story days, %d episodes, %d characters, %lld cast rows, %d costumes, "
               "%lld assignments, %d locations, %d details; busiest character %lld in %lld scenes\n",
-              kScenes, kStoryDays, kEpisodes, kCharacters,
+              season.size.scenes, season.size.story_days(), kEpisodes, kCharacters,
               static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character")), kCostumes,
               static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character_costume")),
               kLocations, kLocations * kDetailsPerLocation, static_cast<long long>(season.busiest_character),
@@ -523,7 +595,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "benchmark failed: %s\n", e.what());
     return 1;
   }
-  reporter.print_ratios(commands);
+  if (reporter.any()) reporter.print_ratios(commands);
   benchmark::Shutdown();
 
   season.raw.reset();
@@ -531,7 +603,11 @@ int main(int argc, char** argv) {
     auto guard = season.state.lock();
     if (guard.ok()) guard->slot().reset();
   }
-  std::error_code ec;
-  std::filesystem::remove_all(season.dir, ec);
+  if (season.keep) {
+    std::printf("season kept at %s\n", season.path.c_str());
+  } else {
+    std::error_code ec;
+    std::filesystem::remove_all(season.dir, ec);
+  }
   return 0;
 }

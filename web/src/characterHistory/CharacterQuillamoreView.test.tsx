@@ -13,9 +13,13 @@ import { todayStamp } from '../export';
 import { setupI18n } from '../i18n/setup';
 import { assignment, character, costume, day, entry } from '../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../test/fakeBridge';
+import { useGridLayoutStubs } from '../grid/gridTestKit';
 import { CharacterQuillamoreView } from './CharacterQuillamoreView';
+import { CostumeSelect } from './CostumeSelect';
 
 setupI18n();
+// The history is a virtualised list: jsdom lays nothing out, so sizes are stood in for.
+useGridLayoutStubs();
 // The drop-down scrolls its chosen entry into view, which jsdom cannot.
 beforeAll(() => {
   Element.prototype.scrollIntoView = () => undefined;
@@ -182,6 +186,35 @@ describe('CharacterQuillamoreView layout', () => {
     expect(separators(container)).toHaveLength(separatorCount);
   });
 
+  it('draws only the scenes in view of a long history, and the later ones as it scrolls', async () => {
+    const world = harbourWorld();
+    // 500 scenes over 25 days, then 10 without a day.
+    world.history = {
+      character: anna,
+      story_days: Array.from({ length: 25 }, (_, d) => ({
+        story_day: day(d + 1),
+        scenes: Array.from({ length: 20 }, (_, i) => entry(d * 20 + i + 1, {}, { scene_number: String(d * 20 + i + 1) })),
+      })),
+      unassigned_scenes: Array.from({ length: 10 }, (_, i) => entry(5000 + i, {}, { scene_number: `U${i + 1}` })),
+    };
+    backend(world);
+    const { container } = renderView();
+    await screen.findByRole('heading', { name: 'Anna Maria' });
+    const first = shownScenes();
+    expect(first.slice(0, 3)).toEqual(['1', '2', '3']);
+    expect(first.length).toBeLessThan(60);
+
+    const scroller = container.querySelector('[data-history-table]')?.parentElement as HTMLElement;
+    act(() => {
+      // Past the end: every line counts as its estimated height until drawn.
+      scroller.scrollTop = 100_000;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
+    await waitFor(() => expect(shownScenes()).toContain('U10'));
+    expect(shownScenes()).not.toContain('1');
+    expect(dayBars()).toContain('Unassigned');
+  });
+
   it('has no "#" part for a character without role number and says so when there are no scenes', async () => {
     const world = harbourWorld();
     world.history = { character: ben, story_days: [], unassigned_scenes: [] };
@@ -211,6 +244,37 @@ describe('the episode filter', () => {
 });
 
 describe('the costume select', () => {
+  it('closed, names the worn costume without making the wardrobe entries; open, offers them all', async () => {
+    const read = new Set<number>();
+    // Every read of a name is noted, as drawing the entries would read them all.
+    const wardrobe: Costume[] = [5, 6, 7, 8].map((id) =>
+      new Proxy(costume(id, { name: `Look ${id}` }), {
+        get(target, key, receiver) {
+          if (key === 'name') read.add(target.id);
+          return Reflect.get(target, key, receiver) as unknown;
+        },
+      }),
+    );
+    const { rerender } = render(
+      <CostumeSelect sceneId={1} costumes={wardrobe} assignment={assignment(1, 6)} onSet={() => undefined} onRemove={() => undefined} />,
+    );
+    const trigger = screen.getByRole('combobox', { name: 'Costume' });
+    expect(trigger.textContent).toBe('Look 6');
+    expect([...read]).toEqual([6]);
+
+    rerender(<CostumeSelect sceneId={1} costumes={wardrobe} assignment={undefined} onSet={() => undefined} onRemove={() => undefined} />);
+    expect(trigger.textContent).toBe('— None —');
+
+    fireEvent.keyDown(trigger, { key: 'Enter' });
+    expect((await screen.findAllByRole('option')).map((option) => option.textContent)).toEqual([
+      '— None —',
+      'Look 5',
+      'Look 6',
+      'Look 7',
+      'Look 8',
+    ]);
+  });
+
   it('is disabled with "— None —" while the character has no costumes', async () => {
     const world = harbourWorld();
     world.costumes = [];

@@ -2,9 +2,9 @@
 // and the actor notes, edited in place; and the printing of the character's
 // Quillamore list and costume sheet.
 import { ArrowLeftIcon, FileTextIcon, LayersIcon } from 'lucide-react';
-import { Fragment, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { PrintMode, QuillamoreScene } from '../api/types';
+import type { PrintMode } from '../api/types';
 import {
   Button,
   cn,
@@ -13,7 +13,6 @@ import {
   SelectItem,
   SelectTrigger,
   SelectValue,
-  Separator,
 } from '../components/ui';
 import {
   filterDayGroupsByEpisode,
@@ -29,7 +28,7 @@ import {
   useSetSceneCostume,
 } from '../data';
 import { exportPrintTitle, type ExportLayout } from '../export';
-import { EpisodeFilter } from '../grid/EpisodeFilter';
+import { EpisodeFilter, useStableCallback } from '../grid';
 import {
   CostumeSheetPrint,
   PRINT_FRAME_CLASS,
@@ -41,8 +40,9 @@ import {
 } from '../print';
 import type { SetActiveView } from '../project/activeView';
 import { TableLoading } from '../scenes/TableLoading';
-import { assignmentsBySceneOf, historyEpisodes, locationText, mapById } from './historyData';
-import { HISTORY_GRID_CLASS, QuillamoreSceneRow } from './QuillamoreSceneRow';
+import type { SceneCostumeChange } from './CostumeSelect';
+import { assignmentsBySceneOf, historyEpisodes, mapById } from './historyData';
+import { HistoryTable } from './HistoryTable';
 
 export interface CharacterQuillamoreViewProps {
   characterId: number;
@@ -76,6 +76,8 @@ function HistoryView({ characterId, setActiveView, projectTitle }: CharacterQuil
   const removeCostume = useRemoveSceneCostume(characterId);
 
   const history = historyQuery.data;
+  const setSceneCostume = useStableCallback((change: SceneCostumeChange) => setCostume.mutate(change));
+  const removeSceneCostume = useStableCallback((change: SceneCostumeChange) => removeCostume.mutate(change));
   const [selectedEpisodes, setSelectedEpisodes] = useState<ReadonlySet<string>>(() => new Set());
   const [lastLayout, setLastLayout] = useState<ExportLayout | null>(null);
   const { activeLayout, startPrint } = usePrintOnDemand<ExportLayout>({
@@ -126,19 +128,6 @@ function HistoryView({ characterId, setActiveView, projectTitle }: CharacterQuil
     printMode: listMode.mode,
   };
 
-  const row = (entry: QuillamoreScene) => (
-    <QuillamoreSceneRow
-      key={entry.scene.id}
-      sceneWithCo={entry}
-      currentCharacterId={characterId}
-      locationStr={locationText(entry.scene, locationsById, detailsById)}
-      costumes={costumes}
-      assignment={assignmentsByScene.get(entry.scene.id)}
-      onSet={(change) => setCostume.mutate(change)}
-      onRemove={(change) => removeCostume.mutate(change)}
-    />
-  );
-
   return (
     <div data-page="character-quillamore" className={cn('flex h-full flex-col', PRINT_FRAME_CLASS)}>
       <div className={cn('flex min-h-0 flex-1 flex-col', SCREEN_ONLY_CLASS)}>
@@ -186,48 +175,23 @@ function HistoryView({ characterId, setActiveView, projectTitle }: CharacterQuil
           {character.actor_name && <p className="text-sm text-muted-foreground">{character.actor_name}</p>}
         </header>
 
-        <div className="min-h-0 flex-1 overflow-auto">
-          {isEmpty ? (
+        {isEmpty ? (
+          <div className="min-h-0 flex-1 overflow-auto">
             <p className="p-8 text-center text-sm text-muted-foreground">{t('quillamore_empty')}</p>
-          ) : (
-            <div data-history-table="">
-              <div
-                className={cn(
-                  HISTORY_GRID_CLASS,
-                  'sticky top-0 z-10 border-b bg-background text-xs font-medium uppercase tracking-wide text-muted-foreground',
-                )}
-              >
-                {(['quillamore_col_scene', 'quillamore_col_synopsis', 'quillamore_col_characters', 'quillamore_col_costume', 'quillamore_col_notes'] as const).map(
-                  (key) => (
-                    <div key={key} className="px-2 py-1.5">
-                      {t(key)}
-                    </div>
-                  ),
-                )}
-              </div>
-              {shownDays.map((day) => (
-                <Fragment key={day.story_day.id}>
-                  <div data-day-bar={day.story_day.day_number} className="border-b bg-muted px-2 py-1 text-sm font-semibold">
-                    {t('scenes_day_header', { number: day.story_day.day_number })}
-                    {day.story_day.title && (
-                      <span className="font-normal text-muted-foreground"> — {day.story_day.title}</span>
-                    )}
-                  </div>
-                  {day.scenes.map(row)}
-                </Fragment>
-              ))}
-              {shownUnassigned.length > 0 && (
-                <>
-                  {shownDays.length > 0 && <Separator />}
-                  <div data-day-bar="unassigned" className="border-b bg-muted px-2 py-1 text-sm font-semibold text-muted-foreground">
-                    {t('scenes_unassigned')}
-                  </div>
-                  {shownUnassigned.map(row)}
-                </>
-              )}
-            </div>
-          )}
-        </div>
+          </div>
+        ) : (
+          <HistoryTable
+            days={shownDays}
+            unassigned={shownUnassigned}
+            characterId={characterId}
+            locationsById={locationsById}
+            detailsById={detailsById}
+            costumes={costumes}
+            assignmentsByScene={assignmentsByScene}
+            onSet={setSceneCostume}
+            onRemove={removeSceneCostume}
+          />
+        )}
       </div>
 
       {activeLayout && (

@@ -1,5 +1,6 @@
 // One scene of a character's history: the scene, its synopsis, who else is in
 // it, the costume worn there and the actor notes.
+import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Costume, CostumeAssignment, QuillamoreScene } from '../api/types';
 import { Badge } from '../components/ui';
@@ -19,7 +20,7 @@ export interface QuillamoreSceneRowProps {
   onRemove: (change: SceneCostumeChange) => void;
 }
 
-export function QuillamoreSceneRow({
+function SceneRowView({
   sceneWithCo,
   currentCharacterId,
   locationStr,
@@ -81,3 +82,6 @@ export function QuillamoreSceneRow({
     </div>
   );
 }
+
+/** Drawn again only when one of its own inputs changes, not on every scroll of the list. */
+export const QuillamoreSceneRow = memo(SceneRowView);

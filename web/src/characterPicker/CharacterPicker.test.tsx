@@ -134,4 +134,23 @@ describe('CharacterPicker', () => {
     // The staged badge is outlined.
     expect(container.querySelector('[data-character-badge="2"]')!.className).toContain('outline-primary');
   });
+
+  it('a closed picker reads no candidate: in a table of thousands of cells only the chosen are looked at', () => {
+    const read = new Set<number>();
+    // Every read of a name is noted, as building the candidate list would read them all.
+    const watched = Array.from({ length: 400 }, (_, i) => {
+      const plain = character(i + 1, `C${i + 1}`, i < 150 ? 'principal' : 'extra', String(i + 1), `Actor ${i + 1}`);
+      return new Proxy(plain, {
+        get(target, key, receiver) {
+          if (key === 'character_name' || key === 'actor_name' || key === 'role_number') read.add(target.id);
+          return Reflect.get(target, key, receiver) as unknown;
+        },
+      });
+    });
+    render(<Owner compact allCharacters={watched} initial={[7, 200]} />);
+    expect([...read].sort((a, b) => a - b)).toEqual([7, 200]);
+    read.clear();
+    openList();
+    expect(read.size).toBe(400);
+  });
 });

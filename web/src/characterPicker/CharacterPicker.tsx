@@ -1,10 +1,10 @@
 import * as Popover from '@radix-ui/react-popover';
 import { PlusIcon, SearchIcon, XIcon } from 'lucide-react';
-import { useRef, useState, type MouseEvent } from 'react';
+import { useRef, useState, type MouseEvent, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Character, CharacterType } from '../api/types';
 import { Badge, Button, cn } from '../components/ui';
-import { characterLabel, pickerLists } from './pickerLists';
+import { allowedCharacters, characterLabel, chosenCharacters, pickerCandidates, type AllowedCharacters } from './pickerLists';
 
 export interface CharacterPickerProps {
   allCharacters: readonly Character[];
@@ -38,13 +38,14 @@ export function CharacterPicker({
 }: CharacterPickerProps) {
   const { t } = useTranslation();
   const [open, setOpen] = useState(false);
-  const [search, setSearch] = useState('');
   const searchRef = useRef<HTMLInputElement>(null);
-  const lists = pickerLists(allCharacters, selectedIds, allowedTypes, search);
+  const allowed = allowedCharacters(allCharacters, allowedTypes);
+  const chosen = chosenCharacters(allowed, selectedIds);
+  const canAdd = chosen.length < allowed.list.length;
   // In a table cell the buttons stay out of the tab order, so Tab moves from cell to cell.
   const tabIndex = compact ? -1 : undefined;
 
-  if (lists.chosen.length === 0 && lists.allowed.length === 0) {
+  if (chosen.length === 0 && allowed.list.length === 0) {
     return <span className="text-xs text-muted-foreground">{t('picker_no_characters')}</span>;
   }
 
@@ -59,49 +60,14 @@ export function CharacterPicker({
     onBadgeMouseDown?.(id);
   };
 
-  const add = (id: number) => {
-    onAdd(id);
-    setSearch('');
-    searchRef.current?.focus();
-  };
-
-  const candidate = (character: Character) => (
-    <button
-      key={character.id}
-      type="button"
-      data-candidate={character.id}
-      className="flex w-full min-w-0 items-baseline gap-1 rounded-md px-2 py-1 text-left text-sm hover:bg-muted"
-      // The focus stays in the search field, so typing goes on after an addition.
-      onMouseDown={(event) => event.preventDefault()}
-      onClick={() => add(character.id)}
-    >
-      {compact ? (
-        <>
-          {character.role_number && <span className="shrink-0 text-muted-foreground">{character.role_number}</span>}
-          <span className="truncate">{character.character_name}</span>
-          {character.actor_name && (
-            <span className="truncate text-muted-foreground">({character.actor_name})</span>
-          )}
-        </>
-      ) : (
-        <span className="truncate">{characterLabel(character)}</span>
-      )}
-    </button>
-  );
-
-  const showSelectAll = !!onSelectAll && search === '' && lists.allowed.length > 1;
-
   return (
     <Popover.Root
       open={open}
-      onOpenChange={(next) => {
-        setOpen(next);
-        if (!next) setSearch('');
-      }}
+      onOpenChange={setOpen}
     >
       <Popover.Anchor asChild>
         <div className={cn('flex min-w-0 flex-wrap items-center', compact ? 'gap-1' : 'gap-1.5')}>
-          {lists.chosen.map((character) => (
+          {chosen.map((character) => (
             <Badge
               key={character.id}
               variant="secondary"
@@ -134,7 +100,7 @@ export function CharacterPicker({
               </button>
             </Badge>
           ))}
-          {lists.canAdd && (
+          {canAdd && (
             <Popover.Trigger asChild>
               <Button
                 variant="ghost"
@@ -166,49 +132,112 @@ export function CharacterPicker({
           onMouseDown={(event) => event.stopPropagation()}
           onDoubleClick={(event) => event.stopPropagation()}
         >
-          <div className="relative mb-2">
-            <SearchIcon className="pointer-events-none absolute left-2 top-1/2 size-3.5 -translate-y-1/2 text-muted-foreground" />
-            <input
-              ref={searchRef}
-              type="text"
-              value={search}
-              onChange={(event) => setSearch(event.target.value)}
-              placeholder={t('picker_search')}
-              className="h-7 w-full rounded-md border border-input bg-transparent pl-7 pr-2 text-sm outline-none focus-visible:border-ring"
-            />
-          </div>
-          <div className={cn('overflow-y-auto', compact ? 'max-h-48' : 'max-h-56')}>
-            {showSelectAll && (
-              <button
-                type="button"
-                className="w-full rounded-md px-2 py-1 text-left text-sm font-medium hover:bg-muted"
-                onClick={() => {
-                  onSelectAll?.();
-                  setOpen(false);
-                  setSearch('');
-                }}
-              >
-                {t('bulk_export_select_all')}
-              </button>
-            )}
-            {lists.principals.length > 0 && (
-              <>
-                <p className="px-2 pb-0.5 pt-1 text-xs font-medium text-muted-foreground">{t('char_principals')}</p>
-                {lists.principals.map(candidate)}
-              </>
-            )}
-            {lists.extras.length > 0 && (
-              <>
-                <p className="px-2 pb-0.5 pt-1 text-xs font-medium text-muted-foreground">{t('char_extras')}</p>
-                {lists.extras.map(candidate)}
-              </>
-            )}
-            {lists.principals.length === 0 && lists.extras.length === 0 && (
-              <p className="py-2 text-center text-xs text-muted-foreground">{t('picker_no_matches')}</p>
-            )}
-          </div>
+          <PickerList
+            allowed={allowed}
+            selectedIds={selectedIds}
+            compact={compact}
+            searchRef={searchRef}
+            onAdd={onAdd}
+            onSelectAll={
+              onSelectAll &&
+              (() => {
+                onSelectAll();
+                setOpen(false);
+              })
+            }
+          />
         </Popover.Content>
       </Popover.Portal>
     </Popover.Root>
+  );
+}
+
+interface PickerListProps {
+  allowed: AllowedCharacters;
+  selectedIds: readonly number[];
+  compact: boolean;
+  searchRef: RefObject<HTMLInputElement | null>;
+  onAdd: (id: number) => void;
+  onSelectAll: (() => void) | undefined;
+}
+
+/** The search field and the candidates; mounted only while the list is open, so the search starts empty each time. */
+function PickerList({ allowed, selectedIds, compact, searchRef, onAdd, onSelectAll }: PickerListProps) {
+  const { t } = useTranslation();
+  const [search, setSearch] = useState('');
+  const { principals, extras } = pickerCandidates(allowed, selectedIds, search);
+
+  const add = (id: number) => {
+    onAdd(id);
+    setSearch('');
+    searchRef.current?.focus();
+  };
+
+  const candidate = (character: Character) => (
+    <button
+      key={character.id}
+      type="button"
+      data-candidate={character.id}
+      className="flex w-full min-w-0 items-baseline gap-1 rounded-md px-2 py-1 text-left text-sm hover:bg-muted"
+      // The focus stays in the search field, so typing goes on after an addition.
+      onMouseDown={(event) => event.preventDefault()}
+      onClick={() => add(character.id)}
+    >
+      {compact ? (
+        <>
+          {character.role_number && <span className="shrink-0 text-muted-foreground">{character.role_number}</span>}
+          <span className="truncate">{character.character_name}</span>
+          {character.actor_name && (
+            <span className="truncate text-muted-foreground">({character.actor_name})</span>
+          )}
+        </>
+      ) : (
+        <span className="truncate">{characterLabel(character)}</span>
+      )}
+    </button>
+  );
+
+  const showSelectAll = !!onSelectAll && search === '' && allowed.list.length > 1;
+
+  return (
+    <>
+      <div className="relative mb-2">
+        <SearchIcon className="pointer-events-none absolute left-2 top-1/2 size-3.5 -translate-y-1/2 text-muted-foreground" />
+        <input
+          ref={searchRef}
+          type="text"
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+          placeholder={t('picker_search')}
+          className="h-7 w-full rounded-md border border-input bg-transparent pl-7 pr-2 text-sm outline-none focus-visible:border-ring"
+        />
+      </div>
+      <div className={cn('overflow-y-auto', compact ? 'max-h-48' : 'max-h-56')}>
+        {showSelectAll && (
+          <button
+            type="button"
+            className="w-full rounded-md px-2 py-1 text-left text-sm font-medium hover:bg-muted"
+            onClick={onSelectAll}
+          >
+            {t('bulk_export_select_all')}
+          </button>
+        )}
+        {principals.length > 0 && (
+          <>
+            <p className="px-2 pb-0.5 pt-1 text-xs font-medium text-muted-foreground">{t('char_principals')}</p>
+            {principals.map(candidate)}
+          </>
+        )}
+        {extras.length > 0 && (
+          <>
+            <p className="px-2 pb-0.5 pt-1 text-xs font-medium text-muted-foreground">{t('char_extras')}</p>
+            {extras.map(candidate)}
+          </>
+        )}
+        {principals.length === 0 && extras.length === 0 && (
+          <p className="py-2 text-center text-xs text-muted-foreground">{t('picker_no_matches')}</p>
+        )}
+      </div>
+    </>
   );
 }

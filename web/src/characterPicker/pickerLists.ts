@@ -1,4 +1,6 @@
-// What a character picker shows, derived from its inputs on every drawing.
+// What a character picker shows. The badges are drawn in every table cell, so
+// they come from a list of allowed characters kept per character list and type
+// set; the candidates are only worked out while the picker's list is open.
 import type { Character, CharacterType } from '../api/types';
 
 /** "Name (Actor)", or the name alone without an actor. */
@@ -6,29 +8,62 @@ export function characterLabel(character: Pick<Character, 'character_name' | 'ac
   return character.actor_name ? `${character.character_name} (${character.actor_name})` : character.character_name;
 }
 
-export interface PickerLists {
-  allowed: Character[];
-  /** In the allowed list's order, not the order of the selected ids. */
-  chosen: Character[];
+export interface AllowedCharacters {
+  list: readonly Character[];
+  /** Id to place in `list`. */
+  placeOf: ReadonlyMap<number, number>;
+}
+
+const allowedCache = new WeakMap<readonly Character[], Map<string, AllowedCharacters>>();
+
+/** The characters of the allowed types in list order; the same object for the same inputs. */
+export function allowedCharacters(
+  allCharacters: readonly Character[],
+  allowedTypes: readonly CharacterType[] | undefined,
+): AllowedCharacters {
+  const typesKey = allowedTypes ? allowedTypes.join(',') : '*';
+  let byTypes = allowedCache.get(allCharacters);
+  if (!byTypes) {
+    byTypes = new Map();
+    allowedCache.set(allCharacters, byTypes);
+  }
+  let allowed = byTypes.get(typesKey);
+  if (!allowed) {
+    const list = allowedTypes
+      ? allCharacters.filter((character) => allowedTypes.includes(character.character_type))
+      : allCharacters;
+    allowed = { list, placeOf: new Map(list.map((character, place) => [character.id, place])) };
+    byTypes.set(typesKey, allowed);
+  }
+  return allowed;
+}
+
+/** The selected characters that are allowed, in the allowed list's order, not the order of the ids. */
+export function chosenCharacters(allowed: AllowedCharacters, selectedIds: readonly number[]): Character[] {
+  const places: number[] = [];
+  for (const id of selectedIds) {
+    const place = allowed.placeOf.get(id);
+    if (place !== undefined && !places.includes(place)) places.push(place);
+  }
+  places.sort((a, b) => a - b);
+  return places.map((place) => allowed.list[place] as Character);
+}
+
+export interface PickerCandidates {
   principals: Character[];
   /** Every type other than principal. */
   extras: Character[];
-  canAdd: boolean;
 }
 
-export function pickerLists(
-  allCharacters: readonly Character[],
+/** The allowed characters not yet selected that match the search in name, actor or role number. */
+export function pickerCandidates(
+  allowed: AllowedCharacters,
   selectedIds: readonly number[],
-  allowedTypes: readonly CharacterType[] | undefined,
   search: string,
-): PickerLists {
-  const allowed = allowedTypes
-    ? allCharacters.filter((character) => allowedTypes.includes(character.character_type))
-    : [...allCharacters];
+): PickerCandidates {
   const selected = new Set(selectedIds);
-  const chosen = allowed.filter((character) => selected.has(character.id));
   const needle = search.toLowerCase();
-  const candidates = allowed.filter(
+  const candidates = allowed.list.filter(
     (character) =>
       !selected.has(character.id) &&
       [character.character_name, character.actor_name, character.role_number].some(
@@ -36,10 +71,7 @@ export function pickerLists(
       ),
   );
   return {
-    allowed,
-    chosen,
     principals: candidates.filter((character) => character.character_type === 'principal'),
     extras: candidates.filter((character) => character.character_type !== 'principal'),
-    canAdd: chosen.length < allowed.length,
   };
 }

@@ -22,7 +22,8 @@ export interface CellPickListProps {
   listClassName: string;
   /** Height limit of the list; it never reaches past the window either. */
   maxHeightPx?: number | undefined;
-  children: ReactNode;
+  /** The list's entries, asked for only while it is open (every cell of a table has a pick list). */
+  children: () => ReactNode;
 }
 
 /**
@@ -97,7 +98,7 @@ export function CellPickList({
               },
             })}
           >
-            {children}
+            {children()}
           </div>
         </FloatingPortal>
       )}

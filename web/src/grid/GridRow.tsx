@@ -17,8 +17,6 @@ export interface GridRowProps {
   headers: readonly string[];
   collapsedColumns: ReadonlySet<number>;
   hiddenColumns: ReadonlySet<number>;
-  rowCount: number;
-  ordered: boolean;
   isLast: boolean;
   // Every callback below has a fixed identity.
   measureRow: (element: Element | null) => void;

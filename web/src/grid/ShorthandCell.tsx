@@ -30,6 +30,21 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
 
   const mark = shorthandMark(local);
 
+  // Made only while the list is open.
+  const renderEntries = () =>
+    shorthandPickEntries(translate).map((entry) => (
+      <PickEntry
+        key={`${entry.intExt}/${entry.timeOfDay}`}
+        className="font-mono text-sm"
+        onChoose={() => {
+          commit(entry.text);
+          setOpen(false);
+        }}
+      >
+        {entry.text}
+      </PickEntry>
+    ));
+
   return (
     <div className="group relative flex h-full items-start gap-1 pr-6">
       <input
@@ -68,18 +83,7 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
         label={t('shorthand_pick')}
         listClassName="max-w-[14rem]"
       >
-        {shorthandPickEntries(translate).map((entry) => (
-          <PickEntry
-            key={`${entry.intExt}/${entry.timeOfDay}`}
-            className="font-mono text-sm"
-            onChoose={() => {
-              commit(entry.text);
-              setOpen(false);
-            }}
-          >
-            {entry.text}
-          </PickEntry>
-        ))}
+        {renderEntries}
       </CellPickList>
     </div>
   );

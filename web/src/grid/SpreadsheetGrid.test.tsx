@@ -1,7 +1,18 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { setupI18n } from '../i18n/setup';
-import { cell, click, flushTimers, focus, rowNumbers, selectedCells, setup, type, useGridLayoutStubs } from './gridTestKit';
+import {
+  cell,
+  click,
+  ELEMENT_HEIGHT_PX,
+  flushTimers,
+  focus,
+  rowNumbers,
+  selectedCells,
+  setup,
+  type,
+  useGridLayoutStubs,
+} from './gridTestKit';
 import { SpreadsheetGrid } from './SpreadsheetGrid';
 import { suggestNextValue } from './suggestNextValue';
 import { useBulkRows } from './useBulkRows';
@@ -72,6 +83,39 @@ describe('rows and commits', () => {
     act(() => cell(container, 0, 0).blur());
     expect(cell(container, 1, 0).placeholder).toBe('12');
     expect(renderCell.mock.calls.filter(([row]) => row === 2).length).toBe(drawsOfRow2);
+  });
+
+  it('scrolling and a new row at the end redraw none of the rows already drawn', () => {
+    const renderCell = vi.fn((_row: number, _col: number) => null);
+    const headers = ['No'];
+    const initial = Array.from({ length: 60 }, (_, i) => [String(i + 1)]);
+    let addRow = () => {};
+    function KeyedGrid() {
+      const store = useBulkRows({ numCols: 1, minRows: 0, initialTextRows: initial });
+      addRow = store.addRow;
+      return (
+        <SpreadsheetGrid
+          headers={headers}
+          rows={store.textRows}
+          onRowChange={() => {}}
+          onAddRow={store.addRow}
+          minRows={0}
+          rowKey={(row) => `scene-${row}`}
+          renderCell={renderCell}
+        />
+      );
+    }
+    const { container } = render(<KeyedGrid />);
+    const drawsOf = (row: number) => renderCell.mock.calls.filter(([r]) => r === row).length;
+    expect(drawsOf(5)).toBe(1);
+
+    const scroller = container.querySelector('table')?.parentElement as HTMLElement;
+    act(() => {
+      scroller.scrollTop = 2 * ELEMENT_HEIGHT_PX;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
+    act(() => addRow());
+    expect([drawsOf(5), drawsOf(10)]).toEqual([1, 1]);
   });
 
   it('moving between cells of a row is no row blur; leaving the row is', () => {

@@ -1,4 +1,4 @@
-import { useMemo, useRef, type ReactNode } from 'react';
+import { useMemo, useRef, type Key, type ReactNode } from 'react';
 import { buildDisplayOrder, dataIndexAt, navigableColumns } from './cellRange';
 import { DeleteGutter } from './DeleteGutter';
 import { GridContext, type GridContextValue } from './GridContext';
@@ -51,6 +51,11 @@ export interface SpreadsheetGridProps {
   extraRowData?: readonly unknown[];
   /** Owner state read by custom cells; every drawn row is drawn again when it changes. */
   renderContext?: unknown;
+  /**
+   * The identity of the record shown in a data row, kept by its drawn row
+   * across inserts, deletions and new orders; the data index without it.
+   */
+  rowKey?: (dataRow: number) => Key;
 }
 
 const NO_COLUMNS: ReadonlySet<number> = new Set();
@@ -68,6 +73,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
     extraRowData,
     renderContext,
     customCols,
+    rowKey,
   } = props;
   const hiddenColumns = props.hiddenColumns ?? NO_COLUMNS;
   const collapsedColumns = props.collapsedColumns ?? NO_COLUMNS;
@@ -202,7 +208,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
                   normalized && position >= normalized.startRow && position <= normalized.endRow ? normalized : null;
                 return (
                   <GridRow
-                    key={dataRow}
+                    key={rowKey ? rowKey(dataRow) : dataRow}
                     position={position}
                     dataRow={dataRow}
                     row={rows[dataRow]}
@@ -215,8 +221,6 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
                     headers={headers}
                     collapsedColumns={collapsedColumns}
                     hiddenColumns={hiddenColumns}
-                    rowCount={rowCount}
-                    ordered={ordered}
                     isLast={position === displayCount - 1}
                     measureRow={virtual.measureRow}
                     renderCell={props.renderCell ? renderCell : NOTHING}

@@ -39,7 +39,6 @@ export function SuggestCell({
   useEffect(() => () => clearTimeout(unfocusTimer.current), []);
 
   const hasList = options.length > 0 && !disabled;
-  const matches = suggestMatches(options, local);
   const open = hasList && list.open;
 
   useLayoutEffect(() => {
@@ -51,6 +50,30 @@ export function SuggestCell({
     setLocal(option);
     onChange(option);
     setList(closedList);
+  };
+
+  // Made only while the list is open.
+  const renderList = () => {
+    const matches = suggestMatches(options, local);
+    return (
+      <div ref={listRef}>
+        {matches.length === 0 ? (
+          <div className="px-2 py-1 text-xs text-muted-foreground">No matches</div>
+        ) : (
+          matches.map((option, i) => (
+            <PickEntry
+              key={`${i}:${option}`}
+              className="text-sm"
+              highlighted={i === list.highlight}
+              onHighlight={() => setList({ open: true, highlight: i })}
+              onChoose={() => choose(option)}
+            >
+              {option}
+            </PickEntry>
+          ))
+        )}
+      </div>
+    );
   };
 
   return (
@@ -108,23 +131,7 @@ export function SuggestCell({
           listClassName="max-w-[16rem]"
           maxHeightPx={192}
         >
-          <div ref={listRef}>
-            {matches.length === 0 ? (
-              <div className="px-2 py-1 text-xs text-muted-foreground">No matches</div>
-            ) : (
-              matches.map((option, i) => (
-                <PickEntry
-                  key={`${i}:${option}`}
-                  className="text-sm"
-                  highlighted={i === list.highlight}
-                  onHighlight={() => setList({ open: true, highlight: i })}
-                  onChoose={() => choose(option)}
-                >
-                  {option}
-                </PickEntry>
-              ))
-            )}
-          </div>
+          {renderList}
         </CellPickList>
       )}
     </div>

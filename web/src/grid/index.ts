@@ -19,3 +19,6 @@ export * from './useBulkRows';
 export * from './useColumnWidths';
 export * from './useLocalCellValue';
 export * from './useStableCallback';
+export * from './useElementHeight';
+export * from './useVirtualRows';
+export * from './VirtualSpace';

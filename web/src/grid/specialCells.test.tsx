@@ -127,6 +127,22 @@ describe('SuggestCell', () => {
   const highlighted = () =>
     screen.queryAllByRole('option').filter((option) => option.getAttribute('aria-selected') === 'true').map((o) => o.textContent);
 
+  it('a closed list looks at none of its options, however many; typing opens it on the matches', () => {
+    const looked = new Set<string>();
+    // Reads of the entries are noted; the count alone says whether there is a list.
+    const options = new Proxy(['Paris', 'Parkhaus', ...Array.from({ length: 200 }, (_, i) => `Place ${i}`)], {
+      get(target, key, receiver) {
+        if (typeof key === 'string' && /^\d+$/.test(key)) looked.add(key);
+        return Reflect.get(target, key, receiver) as unknown;
+      },
+    });
+    const { field } = suggest({ options });
+    focus(field);
+    expect(looked.size).toBe(0);
+    type(field, 'park');
+    expect(screen.getAllByRole('option').map((o) => o.textContent)).toEqual(['Parkhaus']);
+  });
+
   it('typing opens the matches; the arrows move the highlight and Enter chooses it', () => {
     const { field, onChange, focusRowBelow } = suggest();
     focus(field);

@@ -1,4 +1,4 @@
-import { useVirtualizer, type VirtualItem } from '@tanstack/react-virtual';
+import { useVirtualizer, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
 import { useLayoutEffect, type RefObject } from 'react';
 import { useStableCallback } from './useStableCallback';
 
@@ -11,7 +11,9 @@ export interface VirtualRowsInput {
   /** Height of the sticky header above the rows inside the scroll container. */
   headerHeight: number;
   /** A new order object scrolls back to the top. */
-  rowOrder: readonly number[] | null | undefined;
+  rowOrder: readonly unknown[] | null | undefined;
+  /** The height assumed for a row not yet drawn. */
+  estimatedRowHeight?: number;
 }
 
 export interface VirtualRows {
@@ -27,17 +29,45 @@ export interface VirtualRows {
   scrollToPosition: (position: number) => void;
 }
 
-export function useVirtualRows({ scrollRef, count, headerHeight, rowOrder }: VirtualRowsInput): VirtualRows {
+/**
+ * A row's height from the resize observer's entry, which is read after the
+ * browser's own layout. A row just written by React and measured from its ref
+ * would force a layout in the middle of the scroll path, so it keeps its known
+ * (or estimated) height until its first observation, which comes before the
+ * frame is painted.
+ */
+function measureFromObserver(
+  element: Element,
+  entry: ResizeObserverEntry | undefined,
+  instance: Virtualizer<HTMLElement, Element>,
+): number {
+  const box = entry?.borderBoxSize?.[0];
+  if (box) return Math.round(box.blockSize);
+  const index = instance.indexFromElement(element);
+  const known = instance.itemSizeCache.get(instance.options.getItemKey(index));
+  if (known !== undefined) return known;
+  // Without observations (no ResizeObserver), the element is read as it is.
+  return typeof ResizeObserver === 'undefined' ? (element as HTMLElement).offsetHeight : instance.options.estimateSize(index);
+}
+
+export function useVirtualRows({
+  scrollRef,
+  count,
+  headerHeight,
+  rowOrder,
+  estimatedRowHeight = ESTIMATED_ROW_HEIGHT_PX,
+}: VirtualRowsInput): VirtualRows {
   const virtualizer = useVirtualizer({
     count,
     getScrollElement: () => scrollRef.current,
-    estimateSize: () => ESTIMATED_ROW_HEIGHT_PX,
+    estimateSize: () => estimatedRowHeight,
     overscan: OVERSCAN_ROWS,
     // The rows start below the sticky header, which also covers the top of the view.
     scrollMargin: headerHeight,
     scrollPaddingStart: headerHeight,
     // Rows are measured from their ref during React's commit, where a synchronous flush is refused.
     useFlushSync: false,
+    measureElement: measureFromObserver,
   });
 
   useLayoutEffect(() => {

@@ -3,6 +3,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Location, LocationDetail, OverviewScene, OverviewStoryDay, ProjectOverview } from '../api/types';
 import type { OverviewPdfRunnerProps } from '../export';
+import { useGridLayoutStubs } from '../grid/gridTestKit';
 import { setupI18n } from '../i18n/setup';
 import { character, day, overviewEntry } from '../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, settings, type Answer } from '../test/fakeBridge';
@@ -28,6 +29,8 @@ vi.mock('../export/OverviewPdfRunner', () => ({
 }));
 
 setupI18n();
+// The scenes are a virtualised list: jsdom lays nothing out, so sizes are stood in for.
+useGridLayoutStubs();
 afterEach(removeFakeBridge);
 
 const harbour: Location = { id: 1, name: 'Harbour', sort_position: 1, notes: null };
@@ -69,6 +72,33 @@ const shownDays = () =>
   [...document.querySelectorAll<HTMLElement>('[data-overview-day]')].map((section) => section.dataset.overviewDay);
 
 describe('overview page', () => {
+  it('draws only the scenes in view of a season, each in its day, and the later ones as it scrolls', async () => {
+    // 500 scenes over 100 days, then 10 without a day.
+    const days = Array.from({ length: 100 }, (_, d) => ({
+      story_day: day(d + 1),
+      scenes: Array.from({ length: 5 }, (_, i) => overviewEntry(d * 5 + i + 1, [anna], { scene_number: String(d * 5 + i + 1) })),
+    }));
+    const unassigned = Array.from({ length: 10 }, (_, i) => overviewEntry(5000 + i, [], { scene_number: `U${i + 1}` }));
+    backend(project(days, unassigned));
+    const { container } = renderPage();
+    await screen.findByText('Project Overview');
+    const first = shownScenes();
+    expect(first.slice(0, 3)).toEqual([1, 2, 3]);
+    expect(first.length).toBeLessThan(60);
+    expect(shownDays().slice(0, 2)).toEqual(['1', '2']);
+    expect(document.querySelectorAll('[data-overview-day="2"] [data-overview-scene]').length).toBeGreaterThan(0);
+
+    const scroller = container.querySelector('[data-overview-table]')?.parentElement as HTMLElement;
+    act(() => {
+      // Past the end: every line counts as its estimated height until drawn.
+      scroller.scrollTop = 100_000;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
+    await waitFor(() => expect(shownScenes()).toContain(5009));
+    expect(shownScenes()).not.toContain(1);
+    expect(document.querySelector('[data-overview-unassigned]')?.textContent).toContain('Unassigned');
+  });
+
   it('stays on the loading text while the overview cannot be read', async () => {
     const host = backend(() => {
       throw new Rejection('Database error: gone');

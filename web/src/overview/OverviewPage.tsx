@@ -4,7 +4,7 @@ import { FileTextIcon } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { OverviewScene, OverviewStoryDay } from '../api/types';
-import { Button, Separator, cn } from '../components/ui';
+import { Button, cn } from '../components/ui';
 import {
   collectEpisodes,
   filterDayGroupsByEpisode,
@@ -17,7 +17,7 @@ import { useOverviewPdfExport } from '../export';
 import { EpisodeFilter } from '../grid';
 import { PRINT_FRAME_CLASS, SCREEN_ONLY_CLASS } from '../print';
 import { TableLoading } from '../scenes/TableLoading';
-import { OVERVIEW_CELL, OVERVIEW_COLUMNS, OverviewSceneRow } from './OverviewSceneRow';
+import { OverviewTable } from './OverviewTable';
 
 export interface OverviewPageProps {
   projectTitle: string;
@@ -72,15 +72,6 @@ export function OverviewPage({ projectTitle }: OverviewPageProps) {
   // While an export runs only its document reaches the paper.
   const screenOnly = exp.running ? SCREEN_ONLY_CLASS : undefined;
   const nothingToShow = shownDays.length === 0 && shownUnassigned.length === 0;
-  const row = (entry: OverviewScene) => (
-    <OverviewSceneRow
-      key={entry.scene.id}
-      sceneWithCharacters={entry}
-      locationsById={locationsById}
-      detailsById={detailsById}
-    />
-  );
-
   return (
     <div data-page="overview" className={cn('flex h-full min-h-0 flex-col print:block print:h-auto', PRINT_FRAME_CLASS)}>
       <header className={cn('flex shrink-0 items-center justify-between gap-2 border-b px-4 py-2', screenOnly)}>
@@ -98,50 +89,19 @@ export function OverviewPage({ projectTitle }: OverviewPageProps) {
           {t('overview_export')}
         </Button>
       </header>
-      <div className={cn('min-h-0 flex-1 overflow-auto p-4', screenOnly)}>
-        {nothingToShow ? (
+      {nothingToShow ? (
+        <div className={cn('min-h-0 flex-1 overflow-auto p-4', screenOnly)}>
           <p className="text-sm text-muted-foreground">{t('overview_empty')}</p>
-        ) : (
-          <div data-overview-table className="text-sm">
-            <div
-              className={cn(
-                OVERVIEW_COLUMNS,
-                'sticky top-0 z-10 border-x border-t bg-background text-xs font-medium uppercase text-muted-foreground',
-              )}
-            >
-              <div className={OVERVIEW_CELL}>{t('overview_col_scene')}</div>
-              <div className={OVERVIEW_CELL}>{t('overview_col_location')}</div>
-              <div className={OVERVIEW_CELL}>{t('overview_col_synopsis')}</div>
-              <div className={OVERVIEW_CELL}>{t('overview_col_characters')}</div>
-            </div>
-            {shownDays.map((group) => (
-              <section key={group.story_day.id} data-overview-day={group.story_day.day_number}>
-                <div className="border-x border-b bg-muted px-3 py-1.5 font-semibold">
-                  {t('scenes_day_header', { number: group.story_day.day_number })}
-                  {group.story_day.title && (
-                    <span className="font-normal text-muted-foreground"> — {group.story_day.title}</span>
-                  )}
-                </div>
-                {group.scenes.map(row)}
-              </section>
-            ))}
-            {shownUnassigned.length > 0 && (
-              <section data-overview-unassigned>
-                {shownDays.length > 0 && <Separator className="my-2" />}
-                <div
-                  className={cn(
-                    'border-x border-b bg-muted px-3 py-1.5 font-semibold text-muted-foreground',
-                    shownDays.length > 0 && 'border-t',
-                  )}
-                >
-                  {t('scenes_unassigned')}
-                </div>
-                {shownUnassigned.map(row)}
-              </section>
-            )}
-          </div>
-        )}
-      </div>
+        </div>
+      ) : (
+        <OverviewTable
+          days={shownDays}
+          unassigned={shownUnassigned}
+          locationsById={locationsById}
+          detailsById={detailsById}
+          className={screenOnly}
+        />
+      )}
       {exp.elements}
     </div>
   );

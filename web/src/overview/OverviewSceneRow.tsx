@@ -1,4 +1,5 @@
 // One scene of the overview table, and the badge of one of its characters.
+import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Character, Location, LocationDetail, OverviewScene } from '../api/types';
 import { Badge, cn } from '../components/ui';
@@ -37,7 +38,7 @@ export interface OverviewSceneRowProps {
   detailsById: ReadonlyMap<number, LocationDetail>;
 }
 
-export function OverviewSceneRow({ sceneWithCharacters, locationsById, detailsById }: OverviewSceneRowProps) {
+function SceneRowView({ sceneWithCharacters, locationsById, detailsById }: OverviewSceneRowProps) {
   const { t } = useTranslation();
   const { scene, characters } = sceneWithCharacters;
   const shorthand = formatShorthand(scene.int_ext, scene.time_of_day, t);
@@ -78,3 +79,6 @@ export function OverviewSceneRow({ sceneWithCharacters, locationsById, detailsBy
     </div>
   );
 }
+
+/** Drawn again only when one of its own inputs changes, not on every scroll of the list. */
+export const OverviewSceneRow = memo(SceneRowView);

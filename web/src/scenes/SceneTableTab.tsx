@@ -12,21 +12,30 @@ import { buildSceneTableStart } from './sceneTableRows';
 import { SceneTableEditor } from './SceneTableEditor';
 import { TableLoading } from './TableLoading';
 
+/** What the table starts from; asked for by the page that holds the tab, so each list is asked once. */
+export function useSceneTableQueries() {
+  return {
+    scenes: useScenes(),
+    storyDays: useStoryDays(),
+    overview: useProjectOverview(),
+    locations: useLocations(),
+    details: useAllLocationDetails(),
+  };
+}
+
+export type SceneTableQueries = ReturnType<typeof useSceneTableQueries>;
+
 export interface SceneTableTabProps {
+  queries: SceneTableQueries;
   externalEpisodeFilter?: ReadonlySet<string>;
   externalCharacterFilter?: ReadonlySet<number>;
 }
 
 const noop = () => undefined;
 
-export function SceneTableTab({ externalEpisodeFilter, externalCharacterFilter }: SceneTableTabProps) {
+export function SceneTableTab({ queries, externalEpisodeFilter, externalCharacterFilter }: SceneTableTabProps) {
   const { t, i18n } = useTranslation();
-  const scenes = useScenes();
-  const storyDays = useStoryDays();
-  const overview = useProjectOverview();
-  const locations = useLocations();
-  const details = useAllLocationDetails();
-  const queries = [scenes, storyDays, overview, locations, details];
+  const { scenes, storyDays, overview, locations, details } = queries;
 
   const start = useMemo(
     () =>
@@ -37,7 +46,7 @@ export function SceneTableTab({ externalEpisodeFilter, externalCharacterFilter }
   );
 
   // A failed refresh keeps the loaded data, and the table with the user's edits stays.
-  if (queries.some((query) => query.isError && query.data === undefined)) {
+  if (Object.values(queries).some((query) => query.isError && query.data === undefined)) {
     return <div className="p-4 text-center text-sm text-muted-foreground">{t('error_loading_data')}</div>;
   }
   if (!start) return <TableLoading />;

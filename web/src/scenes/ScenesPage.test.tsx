@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Character, ProjectSettings, Scene } from '../api/types';
 import { useGridLayoutStubs } from '../grid/gridTestKit';
@@ -166,6 +166,18 @@ describe('ScenesPage list tab', () => {
 });
 
 describe('ScenesPage loading', () => {
+  it('opens on the table asking for each list it starts from once', async () => {
+    const bridge = backend({ scenes: [scene(1, { scene_number: '1' })] });
+    renderPage();
+    await waitFor(() => expect(document.querySelectorAll('tbody tr[data-index]').length).toBeGreaterThan(0));
+    // Anything still on its way arrives before counting.
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    const lists = ['list_scenes', 'list_story_days', 'list_locations', 'list_all_location_details', 'get_project_overview'];
+    expect(lists.map((cmd) => [cmd, bridge.commands().filter((c) => c === cmd).length])).toEqual(
+      lists.map((cmd) => [cmd, 1]),
+    );
+  });
+
   it.each(['list_scenes', 'list_story_days'])('shows the loading error when %s fails', async (cmd) => {
     backend({ scenes: [] }, { [cmd]: () => { throw new Rejection('gone'); } });
     renderPage();

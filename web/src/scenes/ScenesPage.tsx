@@ -10,22 +10,18 @@ import { Button, ConfirmDeleteDialog, Tabs, TabsContent, TabsList, TabsTrigger }
 import {
   collectEpisodes,
   filterScenesByEpisode,
+  sceneCharactersMap,
   useAllCharacters,
-  useAllLocationDetails,
   useDeleteScene,
   useInsertSceneAfter,
-  useLocations,
   useReorderScenes,
-  useSceneCharactersMap,
-  useScenes,
-  useStoryDays,
   useUpdateScene,
 } from '../data';
 import { CharacterFilter, EpisodeFilter } from '../grid';
 import { ColumnsMenu } from './ColumnsMenu';
 import { SceneCard } from './SceneCard';
 import { SceneForm } from './SceneForm';
-import { SceneTableTab } from './SceneTableTab';
+import { SceneTableTab, useSceneTableQueries } from './SceneTableTab';
 import { TableLoading } from './TableLoading';
 
 type ScenesTab = 'table' | 'list';
@@ -44,12 +40,11 @@ const emptySet: ReadonlySet<never> = new Set();
 export function ScenesPage() {
   const { t } = useTranslation();
   const queryClient = useQueryClient();
-  const scenesQuery = useScenes();
-  const storyDaysQuery = useStoryDays();
-  const locationsQuery = useLocations();
-  const detailsQuery = useAllLocationDetails();
+  // Asked for once here, for both tabs: a second reader mounting below would ask again.
+  const tableQueries = useSceneTableQueries();
+  const { scenes: scenesQuery, storyDays: storyDaysQuery, locations: locationsQuery, details: detailsQuery } = tableQueries;
   const charactersQuery = useAllCharacters();
-  const { map: charactersByScene } = useSceneCharactersMap();
+  const charactersByScene = useMemo(() => sceneCharactersMap(tableQueries.overview.data), [tableQueries.overview.data]);
 
   const insertScene = useInsertSceneAfter();
   const reorderScenes = useReorderScenes();
@@ -191,7 +186,12 @@ export function ScenesPage() {
       </div>
 
       <TabsContent value="table" className="min-h-0">
-        <SceneTableTab key={tableKey} externalEpisodeFilter={episodes} externalCharacterFilter={characterIds} />
+        <SceneTableTab
+          key={tableKey}
+          queries={tableQueries}
+          externalEpisodeFilter={episodes}
+          externalCharacterFilter={characterIds}
+        />
       </TabsContent>
 
       <TabsContent value="list" className="min-h-0 overflow-auto p-4">

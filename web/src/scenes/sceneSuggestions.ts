@@ -4,10 +4,26 @@ import { suggestNextValue } from '../grid/suggestNextValue';
 import type { TextRow } from '../grid/useBulkRows';
 import { SCENE_CELL, sceneCell } from './sceneRowCells';
 
+const positionsByOrder = new WeakMap<readonly number[], ReadonlyMap<number, number>>();
+
+/** Data index to display position, made once per order: every drawn cell asks. */
+function positionsOf(order: readonly number[]): ReadonlyMap<number, number> {
+  let positions = positionsByOrder.get(order);
+  if (!positions) {
+    const map = new Map<number, number>();
+    order.forEach((row, position) => {
+      if (!map.has(row)) map.set(row, position);
+    });
+    positions = map;
+    positionsByOrder.set(order, positions);
+  }
+  return positions;
+}
+
 /** The data index shown just above a row, or null for the first shown row or a row not shown. */
 export function referenceRow(order: readonly number[] | null, row: number): number | null {
   if (!order) return row > 0 ? row - 1 : null;
-  const position = order.indexOf(row);
+  const position = positionsOf(order).get(row) ?? -1;
   return position > 0 ? (order[position - 1] ?? null) : null;
 }
 

@@ -8,7 +8,7 @@ import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../
 import { ColumnsMenu } from './ColumnsMenu';
 import { colCharTypes, hiddenSceneColumns } from './sceneColumns';
 import { buildSceneTableStart } from './sceneTableRows';
-import { SceneTableTab } from './SceneTableTab';
+import { SceneTableTab, useSceneTableQueries } from './SceneTableTab';
 import { initialColumnState, toggleColumnCollapse } from './useSceneColumnCollapse';
 
 const i18n = setupI18n();
@@ -126,6 +126,11 @@ describe('ColumnsMenu', () => {
   });
 });
 
+/** The tab under the page that holds its queries. */
+function TabUnderPage() {
+  return <SceneTableTab queries={useSceneTableQueries()} />;
+}
+
 describe('SceneTableTab', () => {
   const lists: Record<string, Answer> = {
     list_scenes: [scene(1, { location_id: 3 })],
@@ -139,7 +144,7 @@ describe('SceneTableTab', () => {
 
   it('shows the stored scenes with five empty rows below', async () => {
     installFakeBridge(lists);
-    const { container } = withClient(<SceneTableTab />);
+    const { container } = withClient(<TabUnderPage />);
     expect(screen.getByText('Loading…')).toBeTruthy();
     await waitFor(() => expect(container.querySelectorAll('tbody tr[data-index]')).toHaveLength(6));
     expect(container.querySelector<HTMLTextAreaElement>('[data-row="0"][data-col="4"]')?.value).toBe('Pub');
@@ -147,7 +152,7 @@ describe('SceneTableTab', () => {
 
   it('says so when a list cannot be loaded', async () => {
     installFakeBridge({ ...lists, list_locations: () => { throw new Rejection('broken'); } });
-    withClient(<SceneTableTab />);
+    withClient(<TabUnderPage />);
     await screen.findByText('Could not load data.');
   });
 });

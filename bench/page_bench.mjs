@@ -1,0 +1,334 @@
+// The page at season scale, in Debian's Chromium through the test server:
+// scrolling the scene grid beside a plain table drawn in the same browser, a
+// keypress in a cell, the busiest character's scene history, the overview, and
+// what start-up asks the backend. Not a test: it prints figures beside goals.
+//
+// Usage: node bench/page_bench.mjs [--build=DIR] [--scenes=5000,500] [--step=120]
+// Needs DIR/bench/breakdown_bench, DIR/tests/test_server and web/dist (make build).
+import { spawn } from 'node:child_process';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+
+const { values: flags } = parseArgs({
+  options: {
+    build: { type: 'string', default: 'build' },
+    scenes: { type: 'string', default: '5000,500' },
+    // Pixels per frame of the smooth scroll; the jumps are 1,000 px.
+    step: { type: 'string', default: '120' },
+  },
+});
+process.env.QM_BUILD_DIR = flags.build;
+const { openSession, repoRoot } = await import('../tests/browser/harness.mjs');
+
+const FRAME_MS = 1000 / 60;
+const PLAIN_ROWS = 5000;
+
+function run(command, args) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, { stdio: ['ignore', 'ignore', 'inherit'] });
+    child.once('error', reject);
+    child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`${command} exited with ${code}`))));
+  });
+}
+
+/** The season file, made by the native benchmark's generator without timing anything. */
+async function generateSeason(dir, scenes) {
+  const file = path.join(dir, `season-${scenes}.db`);
+  const generator = path.resolve(repoRoot, flags.build, 'bench', 'breakdown_bench');
+  await run(generator, [`--scenes=${scenes}`, `--keep-season=${file}`, '--benchmark_list_tests=true']);
+  return file;
+}
+
+// Counts the page's backend calls, by command, with the reply sizes.
+function countCallsScript() {
+  const handler = window.webkit.messageHandlers.ipc;
+  const post = handler.postMessage;
+  window.__benchCalls = [];
+  handler.postMessage = (text) => {
+    const { cmd } = JSON.parse(text);
+    return post(text).then((reply) => {
+      window.__benchCalls.push({ cmd, bytes: reply.length });
+      return reply;
+    });
+  };
+}
+
+// ---- page-side measures ----
+
+// Installed in the page under test as window.__bench; everything it uses is inside.
+function pageTools() {
+
+  /** The nearest scrolling ancestor of the first element matching `selector`. */
+  function scrollerOf(selector) {
+    let el = document.querySelector(selector);
+    while (el && !(el.scrollHeight > el.clientHeight && /(auto|scroll)/.test(getComputedStyle(el).overflowY))) {
+      el = el.parentElement;
+    }
+    if (!el) throw new Error(`no scroller around ${selector}`);
+    return el;
+  }
+
+  /** Frame times while scrolling the whole list at `step` px a frame. */
+  function scrollFrames({ selector, step }) {
+    const box = scrollerOf(selector);
+    box.scrollTop = 0;
+    return new Promise((resolve) => {
+      const frames = [];
+      let last = 0;
+      let seen = 0;
+      let previousTop = -1;
+      const frame = (now) => {
+        // The first frames still carry the start (a first layout of the whole list).
+      if (last && ++seen > 2) frames.push(now - last);
+        last = now;
+        const top = box.scrollTop;
+        if (top === previousTop || frames.length > 20000) {
+          resolve(frames);
+          return;
+        }
+        previousTop = top;
+        box.scrollTop = top + step;
+        requestAnimationFrame(frame);
+      };
+      // Starts after a settled frame.
+      requestAnimationFrame(() => requestAnimationFrame(frame));
+    });
+  }
+
+  /**
+   * Jumps 1,000 px at a time and looks, one frame after each jump, whether the
+   * view still has places where no row is drawn.
+   */
+  function blankAfterJumps({ selector, rowSelector }) {
+    const box = scrollerOf(selector);
+    box.scrollTop = 0;
+    const blankNow = () => {
+      const rect = box.getBoundingClientRect();
+      const x = rect.left + Math.min(40, rect.width / 2);
+      // Below a sticky header, whatever its height.
+      for (let y = rect.top + 60; y < rect.bottom - 4; y += 24) {
+        const hit = document.elementFromPoint(x, y);
+        if (!hit || !hit.closest(rowSelector)) return true;
+      }
+      return false;
+    };
+    return new Promise((resolve) => {
+      let jumps = 0;
+      let blank = 0;
+      let previousTop = -1;
+      const jump = () => {
+        const top = box.scrollTop;
+        if (top === previousTop) {
+          resolve({ jumps, blank });
+          return;
+        }
+        previousTop = top;
+        box.scrollTop = top + 1000;
+        jumps++;
+        requestAnimationFrame(() =>
+          requestAnimationFrame(() => {
+            if (blankNow()) blank++;
+            jump();
+          }),
+        );
+      };
+      requestAnimationFrame(jump);
+    });
+  }
+
+  /** Starts listening for keys: each one's time from the event to the frame that shows it. */
+  function watchKeys() {
+    window.__benchKeys = [];
+    window.addEventListener(
+      'keydown',
+      (event) => {
+        const start = event.timeStamp;
+        requestAnimationFrame(() => {
+          // The paint follows the frame's callbacks; a message runs right after it.
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => window.__benchKeys.push(performance.now() - start);
+          channel.port2.postMessage(null);
+        });
+      },
+      true,
+    );
+  }
+
+  /** Clicks `target` and gives the time until `selector` is drawn and painted. */
+  function clickUntilShown({ target, selector }) {
+    return new Promise((resolve) => {
+      const start = performance.now();
+      const done = () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+      const observer = new MutationObserver(() => {
+        if (document.querySelector(selector)) {
+          observer.disconnect();
+          done();
+        }
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+      target.click();
+    });
+  }
+
+  window.__bench = { scrollFrames, blankAfterJumps, watchKeys, clickUntilShown };
+}
+
+/** Runs one of the page tools, installing them first when the page has none. */
+async function inPage(page, tool, args) {
+  if (!(await page.evaluate(() => !!window.__bench))) await page.evaluate(pageTools);
+  return page.evaluate(([name, input]) => window.__bench[name](input), [tool, args]);
+}
+
+// ---- statistics and printing ----
+
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  if (sorted.length === 0) return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+
+function frameSummary(frames) {
+  return {
+    n: frames.length,
+    median: quantile(frames, 0.5),
+    p95: quantile(frames, 0.95),
+    max: Math.max(...frames),
+    slow: frames.filter((ms) => ms > FRAME_MS + 1).length,
+  };
+}
+
+const ms = (value) => `${value.toFixed(1)} ms`;
+const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+const framesText = (f) => `median ${ms(f.median)}, p95 ${ms(f.p95)}, max ${ms(f.max)}, ${f.slow} of ${f.n} over 1 frame`;
+
+// ---- the runs ----
+
+async function heapAndNodes(page, cdp) {
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  const nodes = await page.evaluate(() => document.getElementsByTagName('*').length);
+  return { heap: usedSize, nodes };
+}
+
+async function plainTableFloor(s, step) {
+  const page = await s.page.context().newPage();
+  await page.setContent(`<!doctype html><style>body{margin:0}#box{height:100vh;overflow:auto;font:14px sans-serif}
+    td{border-bottom:1px solid #ddd;padding:6px 4px;height:34px;white-space:nowrap}</style><div id="box"><table><tbody></tbody></table></div>`);
+  await page.evaluate((rows) => {
+    const body = document.querySelector('tbody');
+    for (let r = 0; r < rows; r++) {
+      const tr = body.insertRow();
+      for (let c = 0; c < 12; c++) tr.insertCell().textContent = `Row ${r + 1} cell ${c + 1}`;
+    }
+  }, PLAIN_ROWS);
+  const frames = await inPage(page, 'scrollFrames', { selector: 'tbody tr', step });
+  await page.close();
+  return frameSummary(frames);
+}
+
+async function measureSeason(file, scenes, step) {
+  const s = await openSession();
+  const { page } = s;
+  const cdp = await page.context().newCDPSession(page);
+  const results = [];
+  const add = (measure, value, goal) => results.push({ measure, value, goal });
+  try {
+    await page.context().addInitScript(countCallsScript);
+    await s.command('open_project', { path: file });
+    await s.load();
+    await page.locator('[data-screen="project"]').waitFor();
+    const gridRow = 'tbody tr[data-index]';
+    await page.locator(gridRow).first().waitFor({ timeout: 120_000 });
+    // Start-up is over when the backend has been quiet for a while.
+    let calls = [];
+    for (let quiet = 0; quiet < 10; ) {
+      await page.waitForTimeout(200);
+      const now = await page.evaluate(() => window.__benchCalls.slice());
+      quiet = now.length === calls.length ? quiet + 1 : 0;
+      calls = now;
+    }
+    const byCommand = new Map();
+    for (const call of calls) {
+      const entry = byCommand.get(call.cmd) ?? { count: 0, bytes: 0 };
+      entry.count++;
+      entry.bytes += call.bytes;
+      byCommand.set(call.cmd, entry);
+    }
+    const repeated = [...byCommand].filter(([, e]) => e.count > 1).map(([cmd, e]) => `${cmd} x${e.count}`);
+    add('start-up: commands asked more than once', repeated.join(', ') || 'none', 'none');
+    const overview = byCommand.get('get_project_overview');
+    add('start-up: get_project_overview for the table', overview ? `asked (${mb(overview.bytes)})` : 'not asked', 'not asked');
+
+    const floor = await plainTableFloor(s, Number(flags.step));
+    add(`plain ${PLAIN_ROWS}-row table, scrolled`, framesText(floor), 'the floor');
+    const grid = frameSummary(await inPage(page, 'scrollFrames', { selector: gridRow, step: Number(flags.step) }));
+    add('scene grid, scrolled top to bottom', framesText(grid), `p95 <= ${ms(1.25 * floor.p95)}`);
+    add('scene grid p95 / plain table p95', (grid.p95 / floor.p95).toFixed(2), '<= 1.25');
+    const grid1000 = await inPage(page, 'blankAfterJumps', { selector: gridRow, rowSelector: 'tr[data-index]' });
+    add('scene grid at 1,000 px a frame: blank one frame on', `${grid1000.blank} of ${grid1000.jumps} jumps`, '0');
+
+    await inPage(page, 'watchKeys');
+    const cell = page.locator(`${gridRow} input[type="text"]`).first();
+    await cell.scrollIntoViewIfNeeded();
+    await cell.focus();
+    await page.keyboard.press('End');
+    for (let i = 0; i < 40; i++) {
+      await page.keyboard.press('x');
+      await page.waitForTimeout(60);
+    }
+    for (let i = 0; i < 40; i++) await page.keyboard.press('Backspace');
+    await page.waitForTimeout(200);
+    const keys = (await page.evaluate(() => window.__benchKeys)).slice(1, 41);
+    add('keypress in a cell to paint', `median ${ms(quantile(keys, 0.5))}, p95 ${ms(quantile(keys, 0.95))}`, 'median <= 16 ms');
+    await page.keyboard.press('Escape');
+
+    // The busiest character comes first on the Characters page.
+    await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
+    const open = await page.getByTitle('Quillamore').first().elementHandle({ timeout: 120_000 });
+    const historyRow = '[data-history-scene]';
+    const historyMs = await inPage(page, 'clickUntilShown', { target: open, selector: historyRow });
+    const [busiest] = await s.command('list_all_characters');
+    const busiestHistory = await s.command('get_character_quillamore', { characterId: busiest.id });
+    const sceneCount =
+      busiestHistory.story_days.reduce((n, day) => n + day.scenes.length, 0) + busiestHistory.unassigned_scenes.length;
+    add(`character history shown (busiest, ${sceneCount} scenes)`, ms(historyMs), '<= 300 ms');
+    await page.waitForTimeout(500);
+    const history = await heapAndNodes(page, cdp);
+    add('character history: script heap, DOM nodes', `${mb(history.heap)}, ${history.nodes} nodes`, '< 60 MB');
+    const historyFrames = frameSummary(await inPage(page, 'scrollFrames', { selector: historyRow, step: Number(flags.step) }));
+    add('character history, scrolled', framesText(historyFrames), `p95 <= ${ms(1.25 * floor.p95)}`);
+
+    const overviewButton = await page.getByRole('navigation').getByRole('button', { name: 'Overview' }).elementHandle();
+    const overviewRow = '[data-overview-scene]';
+    const overviewMs = await inPage(page, 'clickUntilShown', { target: overviewButton, selector: overviewRow });
+    add(`overview shown (${scenes} scenes)`, ms(overviewMs), '<= 500 ms');
+    await page.waitForTimeout(500);
+    const overviewUse = await heapAndNodes(page, cdp);
+    add('overview: script heap, DOM nodes', `${mb(overviewUse.heap)}, ${overviewUse.nodes} nodes`, '< 60 MB');
+    const overviewFrames = frameSummary(await inPage(page, 'scrollFrames', { selector: overviewRow, step: Number(flags.step) }));
+    add('overview, scrolled', framesText(overviewFrames), `p95 <= ${ms(1.25 * floor.p95)}`);
+  } finally {
+    await s.close();
+  }
+  return results;
+}
+
+function printTable(title, rows) {
+  const width = (key) => Math.max(...rows.map((r) => String(r[key]).length), key.length);
+  const w = { measure: width('measure'), value: width('value') };
+  console.log(`\n${title}`);
+  console.log(`${'measure'.padEnd(w.measure)}  ${'value'.padEnd(w.value)}  goal`);
+  for (const r of rows) console.log(`${r.measure.padEnd(w.measure)}  ${String(r.value).padEnd(w.value)}  ${r.goal}`);
+}
+
+const dir = await mkdtemp(path.join(tmpdir(), 'qm-page-bench-'));
+try {
+  for (const scenes of flags.scenes.split(',').map(Number)) {
+    const file = await generateSeason(dir, scenes);
+    printTable(`${scenes} scenes`, await measureSeason(file, scenes, Number(flags.step)));
+  }
+} finally {
+  await rm(dir, { recursive: true, force: true });
+}

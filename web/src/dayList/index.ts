@@ -1,0 +1,3 @@
+// Scenes by story day as virtualised lines (the character history, the overview).
+export * from './dayListItems';
+export * from './useVirtualDayList';
