@@ -17,6 +17,8 @@ import { useVirtualRows } from './useVirtualRows';
 export interface SpreadsheetGridProps {
   headers: readonly string[];
   rows: readonly (readonly string[] | undefined)[];
+  /** A stable key per data row; drawn rows follow it rather than their index. */
+  rowKeys?: readonly (string | number)[];
   onRowChange: (row: number, col: number, text: string) => void;
   onBatchChange?: (changes: CellChange[]) => void;
   onAddRow: () => void;
@@ -202,7 +204,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
                   normalized && position >= normalized.startRow && position <= normalized.endRow ? normalized : null;
                 return (
                   <GridRow
-                    key={dataRow}
+                    key={props.rowKeys?.[dataRow] ?? `index:${dataRow}`}
                     position={position}
                     dataRow={dataRow}
                     row={rows[dataRow]}
