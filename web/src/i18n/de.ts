@@ -129,6 +129,7 @@ export const de: Record<TextKey, string> = {
   char_actor: "Darsteller",
   char_role_number: "Rolle #",
   char_type: "Typ",
+  char_qty_invalid: "Anzahl muss eine ganze Zahl sein.",
   char_qty: "Anz.",
   char_name_placeholder: "Figurenname",
   char_actor_placeholder: "Name des Darstellers",

@@ -127,6 +127,7 @@ export const en = {
   char_actor: "Actor",
   char_role_number: "Role #",
   char_type: "Type",
+  char_qty_invalid: "Qty must be a whole number.",
   char_qty: "Qty",
   char_name_placeholder: "Character name",
   char_actor_placeholder: "Actor name",

@@ -93,18 +93,18 @@ export async function saveSceneRow(
   Object.assign(fields, await locationIds(row, batch));
 
   let id = job.recordId;
-  // Fields the table does not show, and those it could not read, keep their stored values.
-  let stored: Scene;
   if (id === null) {
     const created = await insertSceneAfter(job.afterId);
     id = created.id;
     job.setRecordId(id);
     batch.refresh.add('insert_scene_after');
-    stored = created;
+    // A new scene has nothing stored to keep for a cell that cannot be read.
+    await updateScene({ int_ext: null, time_of_day: null, story_day_id: null, ...fields, id } as Scene);
   } else {
-    stored = await getScene(id);
+    // Fields the table does not show, and those it could not read, keep their stored values.
+    const stored = await getScene(id);
+    await updateScene({ ...stored, ...fields, id });
   }
-  await updateScene({ ...stored, ...fields, id });
   batch.refresh.add('update_scene');
 
   const castBefore = state.storedCasts.get(id) ?? [];
