@@ -43,6 +43,11 @@ export interface CharacterBulkSave {
   errors: string[];
 }
 
+interface CharacterBatch {
+  refresh: RefreshSet;
+  tail: Promise<unknown>;
+}
+
 export function useCharacterBulkSave({
   type,
   table,
@@ -63,16 +68,21 @@ export function useCharacterBulkSave({
     return client.getQueryData<Character[]>(key)?.find((character) => character.id === id);
   };
 
-  const store: RowStore<RefreshSet> = {
+  const store: RowStore<CharacterBatch> = {
     isStorable: isNamedRow,
-    beginBatch: () => new RefreshSet(),
-    storeRow: async (job, refresh) => {
-      const saved = await upsertCharacter(characterRecord(type, job.row, job.recordId, cachedCharacter(job.recordId)));
-      if (job.recordId === null) job.setRecordId(saved.id);
-      refresh.add('upsert_character');
-      return { id: saved.id, notes: [] };
+    beginBatch: () => ({ refresh: new RefreshSet(), tail: Promise.resolve() }),
+    // One after another: new characters are placed in the order they are stored.
+    storeRow: (job, batch) => {
+      const step = batch.tail.then(async () => {
+        const saved = await upsertCharacter(characterRecord(type, job.row, job.recordId, cachedCharacter(job.recordId)));
+        if (job.recordId === null) job.setRecordId(saved.id);
+        batch.refresh.add('upsert_character');
+        return { id: saved.id, notes: [] };
+      });
+      batch.tail = step.catch(() => undefined);
+      return step;
     },
-    endBatch: (refresh) => refresh.refresh(client),
+    endBatch: (batch) => batch.refresh.refresh(client),
     discard: async (id) => {
       await deleteCharacter(id);
     },

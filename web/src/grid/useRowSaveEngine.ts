@@ -18,13 +18,17 @@ export interface RowJob {
   row: TextRow;
   charIds: readonly number[];
   recordId: RecordId;
-  /** The record id of the nearest stored row above, in data order. */
-  afterId: number | null;
+  /** The record id of the nearest stored row above in data order, read when called. */
+  afterId: () => number | null;
   /** Gives the row a new record id wherever it sits by now. */
   setRecordId: (id: number) => void;
 }
 
-/** How one table stores its rows; the engine decides when and in which order. */
+/**
+ * How one table stores its rows; the engine decides when. The rows of a batch
+ * are begun in row order but run side by side, a few at a time, so a store
+ * orders what must be ordered itself, before its first wait.
+ */
 export interface RowStore<Batch> {
   isStorable: (row: TextRow | undefined) => boolean;
   /** What the rows of one batch share: caches and the lists to refresh afterwards. */
@@ -73,6 +77,8 @@ interface Engine {
   /** Each row's messages, kept here so a save can read them at once; drawn through `notes`. */
   notes: Map<RowKey, readonly RowNote[]>;
 }
+
+const ROWS_IN_FLIGHT = 6;
 
 function predecessorId(table: BulkRows, index: number): number | null {
   for (let i = index - 1; i >= 0; i--) {
@@ -154,7 +160,10 @@ export function useRowSaveEngine<Batch>(
           row,
           charIds: table.getCharIdRows()[index] ?? [],
           recordId,
-          afterId: predecessorId(table, index),
+          afterId: () => {
+            const at = table.indexOfKey(key);
+            return predecessorId(table, at === -1 ? index : at);
+          },
           setRecordId: (id) => {
             const at = table.indexOfKey(key);
             if (at === -1) created = id;
@@ -185,8 +194,16 @@ export function useRowSaveEngine<Batch>(
     engine.waiting.clear();
     const batch = store.beginBatch();
     let ok = true;
+    let next = 0;
+    const worker = async () => {
+      while (next < keys.length) {
+        const key = keys[next++] as RowKey;
+        if (!(await storeOne(key, batch))) ok = false;
+      }
+    };
     try {
-      for (const key of keys) if (!(await storeOne(key, batch))) ok = false;
+      // Rows in flight at once: their round trips overlap instead of adding up.
+      await Promise.all(Array.from({ length: Math.min(ROWS_IN_FLIGHT, keys.length) }, worker));
     } finally {
       await store.endBatch(batch);
     }

@@ -12,7 +12,7 @@ import type { BulkRows, RowKey } from '../grid/useBulkRows';
 import { useRowSaveEngine, type RowNote, type RowStore, type SaveState } from '../grid/useRowSaveEngine';
 import { useStableCallback } from '../grid/useStableCallback';
 import { rowCheckText } from './rowCheck';
-import { saveSceneRow, type SceneBatch, type StoredSceneState } from './saveSceneRow';
+import { newSceneBatch, saveSceneRow, type SceneBatch, type StoredSceneState } from './saveSceneRow';
 import { hasSceneNumber } from './sceneRowCells';
 
 export interface SceneBulkSaveOptions {
@@ -73,7 +73,7 @@ export function useSceneBulkSave({
 
   const store: RowStore<SceneBatch> = {
     isStorable: hasSceneNumber,
-    beginBatch: () => ({ locations: new Map(), refresh: new RefreshSet() }),
+    beginBatch: () => newSceneBatch(new RefreshSet()),
     storeRow: async (job, batch) => {
       const { id, unread } = await saveSceneRow(stored, batch, job);
       const notes: RowNote[] = unread.map((cell) => (row) => rowCheckText({ ...cell, row }, t));
