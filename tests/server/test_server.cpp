@@ -66,10 +66,6 @@ int main(int argc, char** argv) {
   httplib::Server server;
   // Without it every reply on a kept-alive connection waits for the client's delayed ACK (about 40 ms).
   server.set_tcp_nodelay(true);
-  // A browser keeps up to six connections open and the test drives a seventh; an idle kept-alive
-  // connection holds its thread, so a small pool leaves the test's calls waiting for seconds.
-  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  server.set_keep_alive_max_count(1000);
   server.Post("/ipc", [&](const httplib::Request& req, httplib::Response& res) {
     qm::Json call;
     try {
