@@ -2,12 +2,14 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './app/App';
+import { installPendingSavesHook } from './grid/pendingSaves';
 import { queryClient } from './app/queryClient';
 import { setupI18n } from './i18n/setup';
 import { ThemeProvider } from './theme/ThemeProvider';
 import './styles/index.css';
 
 setupI18n();
+installPendingSavesHook();
 
 const root = document.getElementById('root');
 if (!root) throw new Error('The page document has no #root element');

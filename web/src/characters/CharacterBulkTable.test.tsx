@@ -258,7 +258,10 @@ describe('row saves on the Characters page', () => {
     enter(container, 1, 2, 'Cy actor');
     enter(container, 0, 2, 'Ben actor');
     await waitFor(() => expect(bridge.calls).toHaveLength(3));
-    const [, cy, ben] = upserts(bridge) as CharacterInput[];
+    // Rows waiting together are sent in row order, so the two are found by name.
+    const later = (upserts(bridge) as CharacterInput[]).slice(1);
+    const cy = later.find((input) => input.character_name === 'Cy');
+    const ben = later.find((input) => input.character_name === 'Ben');
     expect(cy).toEqual({ role_number: null, character_name: 'Cy', actor_name: 'Cy actor', character_type: 'principal', quantity: 1 });
     expect(ben).toMatchObject({ id: 100, character_name: 'Ben', actor_name: 'Ben actor' });
   });
@@ -318,7 +321,7 @@ describe('the wizard’s bulk save', () => {
     expect(bridge.calls).toHaveLength(0);
   });
 
-  it('stores nothing on row blur, then every named row in order; a failure stops there and a retry updates stored rows', async () => {
+  it('stores nothing on row blur, then every named row in order; a failing row stops no other, and a retry updates stored rows', async () => {
     let refuseDan = true;
     let nextId = 100;
     const bridge = backend({
@@ -340,17 +343,17 @@ describe('the wizard’s bulk save', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
     expect((await screen.findByRole('alert')).textContent).toContain('Save failed: database is locked');
     expect(onComplete).not.toHaveBeenCalled();
-    expect(upserts(bridge).map((input) => (input as CharacterInput).character_name)).toEqual(['Ann', 'Dan']);
+    expect(upserts(bridge).map((input) => (input as CharacterInput).character_name)).toEqual(['Ann', 'Dan', 'Eve']);
     expect((screen.getByRole('button', { name: 'Continue' })) as HTMLButtonElement).toHaveProperty('disabled', false);
 
     refuseDan = false;
     fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
     await waitFor(() => expect(onComplete).toHaveBeenCalledTimes(1));
     expect(screen.queryByRole('alert')).toBeNull();
-    expect(upserts(bridge).slice(2)).toEqual([
+    expect(upserts(bridge).slice(3)).toEqual([
       { id: 100, role_number: '01', character_name: 'Ann', actor_name: null, character_type: 'principal', quantity: 1 },
       { role_number: '03', character_name: 'Dan', actor_name: null, character_type: 'principal', quantity: 1 },
-      { role_number: '04', character_name: 'Eve', actor_name: null, character_type: 'principal', quantity: 1 },
+      { id: 101, role_number: '04', character_name: 'Eve', actor_name: null, character_type: 'principal', quantity: 1 },
     ]);
   });
 

@@ -1,5 +1,5 @@
 import { FileText } from 'lucide-react';
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { ConfirmDeleteDialog, cn } from '../components/ui';
 import { BulkEditorFrame } from '../grid/BulkEditorFrame';
@@ -65,7 +65,7 @@ export function CharacterBulkTable({
     initialTextRows: initialRows,
     initialRecordIds: initialIds ?? initialRows?.map((): RecordId => null),
   });
-  const engine = useCharacterBulkSave({ type: variant, table, onComplete });
+  const engine = useCharacterBulkSave({ type: variant, table, autoSave, onComplete });
   const [pending, setPending] = useState<PendingDeletion | null>(null);
 
   // `t` changes only with the language, so the headers do too.
@@ -91,7 +91,8 @@ export function CharacterBulkTable({
     }
     for (const row of changed) table.markDirty(row);
     table.applyTextChanges(changes);
-    if (autoSave) for (const row of changed) void engine.saveRow(row);
+    // One batch for the whole paste: the list is refreshed once, not once per row.
+    if (autoSave) void engine.saveRows(changed);
   });
 
   const handleRowBlur = useStableCallback((row: number) => {
@@ -151,13 +152,6 @@ export function CharacterBulkTable({
     );
   });
 
-  const flushDirtyRows = engine.flushDirtyRows;
-  useEffect(() => {
-    if (!autoSave) return undefined;
-    return () => flushDirtyRows();
-  }, [autoSave, flushDirtyRows]);
-
-  const errors = useMemo(() => (engine.message === null ? [] : [engine.message]), [engine.message]);
   const pendingName = pending ? (textRows[pending.rowIndex]?.[NAME_COL] ?? '').trim() : '';
 
   return (
@@ -170,11 +164,13 @@ export function CharacterBulkTable({
       onSave={actionLabel ? () => void engine.handleSave() : undefined}
       onBack={onBack}
       backLabel={backLabel}
-      errors={errors}
+      errors={engine.errors}
+      saveState={engine.saveState}
     >
       <SpreadsheetGrid
         headers={headers}
         rows={textRows}
+        rowKey={table.keyOf}
         columnWidths={widths}
         minRows={minRows}
         onRowChange={handleCellChange}

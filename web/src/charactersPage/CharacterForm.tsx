@@ -57,8 +57,13 @@ export function CharacterForm({ character, defaultType, isPrincipal, onSave, onC
   // One routine for Enter, the submit button and a press outside. While a
   // save runs nothing more is sent: a second press must not create the new
   // character twice.
+  const [quantityError, setQuantityError] = useState(false);
   const save = useStableCallback(() => {
     if (isSaving) return;
+    // Empty and 0 are stored as 1; anything else must be a whole number.
+    const badQuantity = !isPrincipal && !/^\d*$/.test(draft.quantity.trim());
+    setQuantityError(badQuantity);
+    if (badQuantity) return;
     const input = draftToCharacterInput(draft, character?.id, isPrincipal);
     if (input) onSave(input);
   });
@@ -118,9 +123,21 @@ export function CharacterForm({ character, defaultType, isPrincipal, onSave, onC
             </Select>
           </Field>
           <Field label={t('char_qty')} htmlFor="char-qty">
-            <TextInput id="char-qty" type="number" min={1} className="w-16" {...field('quantity')} />
+            <TextInput
+              id="char-qty"
+              inputMode="numeric"
+              className="w-16"
+              aria-invalid={quantityError || undefined}
+              aria-describedby={quantityError ? 'char-qty-error' : undefined}
+              {...field('quantity')}
+            />
           </Field>
         </div>
+      )}
+      {quantityError && (
+        <p id="char-qty-error" role="alert" className="text-sm text-destructive">
+          {t('char_qty_invalid')}
+        </p>
       )}
       <Field label={t('scene_notes')} htmlFor="char-notes">
         <TextInput id="char-notes" placeholder={t('char_notes_placeholder')} {...field('notes')} />

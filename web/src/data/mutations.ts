@@ -1,6 +1,6 @@
 // Mutation hooks: each changes data through one command and, after a success,
-// marks the keys that show that data stale. A failure invalidates nothing.
-import { useMutation, useQueryClient, type QueryClient, type QueryKey } from '@tanstack/react-query';
+// refreshes the lists that command changes. A failure refreshes nothing.
+import { useMutation, useQueryClient } from '@tanstack/react-query';
 import {
   assignCharacterToScene,
   createLocation,
@@ -29,81 +29,81 @@ import {
 } from '../api/commands';
 import { queryKeys } from '../api/queryKeys';
 import type { CharacterInput, CostumeInput, SceneInput, StoryDayInput } from '../api/types';
+import { refreshAfter, type RefreshingCommand, type RefreshScope } from './refreshes';
 
 export { useSetProjectSettings } from './projectSettings';
 export { useSetUiZoom } from './appSettings';
 
-/** Starts the invalidations and returns at once: the mutation does not wait for the refetch. */
-function invalidate(client: QueryClient, keys: readonly QueryKey[]): void {
-  for (const queryKey of keys) void client.invalidateQueries({ queryKey });
-}
-
-function useCommand<V, R>(command: (variables: V) => Promise<R>, keys: (variables: V) => readonly QueryKey[]) {
+/** The mutation does not wait for the refetch it starts. */
+function useCommand<V, R>(
+  command: (variables: V) => Promise<R>,
+  name: RefreshingCommand,
+  scope: (variables: V) => RefreshScope = () => ({}),
+) {
   const client = useQueryClient();
   return useMutation({
     mutationFn: command,
-    onSuccess: (_data, variables) => invalidate(client, keys(variables)),
+    onSuccess: (_data, variables) => refreshAfter(client, name, scope(variables)),
   });
 }
 
 export const useInsertSceneAfter = () =>
-  useCommand((afterId: number | null) => insertSceneAfter(afterId), () => [queryKeys.scenes]);
+  useCommand((afterId: number | null) => insertSceneAfter(afterId), 'insert_scene_after');
 
 export const useUpdateScene = () =>
-  useCommand((input: SceneInput & { id: number }) => updateScene(input), () => [queryKeys.scenes]);
+  useCommand((input: SceneInput & { id: number }) => updateScene(input), 'update_scene');
 
-// Deleting a scene may prune locations that were created for it alone.
 export const useDeleteScene = () =>
   useCommand(
     (id: number) => deleteScene(id),
-    () => [queryKeys.scenes, queryKeys.locations, queryKeys.allLocationDetails],
+    'delete_scene',
   );
 
 export const useReorderScenes = () =>
-  useCommand((ids: number[]) => reorderScenes(ids), () => [queryKeys.scenes]);
+  useCommand((ids: number[]) => reorderScenes(ids), 'reorder_scenes');
 
 export const useUpsertStoryDay = () =>
-  useCommand((input: StoryDayInput) => upsertStoryDay(input), () => [queryKeys.storyDays]);
+  useCommand((input: StoryDayInput) => upsertStoryDay(input), 'upsert_story_day');
 
 export const useDeleteStoryDay = () =>
-  useCommand((id: number) => deleteStoryDay(id), () => [queryKeys.storyDays, queryKeys.scenes]);
+  useCommand((id: number) => deleteStoryDay(id), 'delete_story_day');
 
 export const useCreateLocation = () =>
   useCommand(
     ({ name, notes }: { name: string; notes?: string | null }) => createLocation(name, notes),
-    () => [queryKeys.locations],
+    'create_location',
   );
 
 export const useUpdateLocation = () =>
   useCommand(
     ({ id, name, notes }: { id: number; name: string; notes?: string | null }) =>
       updateLocation(id, name, notes),
-    () => [queryKeys.locations],
+    'update_location',
   );
 
 export const useDeleteLocation = () =>
   useCommand(
     (id: number) => deleteLocation(id),
-    () => [queryKeys.locations, queryKeys.allLocationDetails, queryKeys.scenes],
+    'delete_location',
   );
 
 export const useCreateLocationDetail = () =>
   useCommand(
     ({ locationId, name }: { locationId: number; name: string }) =>
       createLocationDetail(locationId, name),
-    () => [queryKeys.allLocationDetails],
+    'create_location_detail',
   );
 
 export const useUpdateLocationDetail = () =>
   useCommand(
     ({ id, name }: { id: number; name: string }) => updateLocationDetail(id, name),
-    () => [queryKeys.allLocationDetails],
+    'update_location_detail',
   );
 
 export const useDeleteLocationDetail = () =>
   useCommand(
     (id: number) => deleteLocationDetail(id),
-    () => [queryKeys.allLocationDetails, queryKeys.scenes],
+    'delete_location_detail',
   );
 
 interface CastPair {
@@ -114,39 +114,38 @@ interface CastPair {
 export const useAssignCharacterToScene = () =>
   useCommand(
     ({ sceneId, characterId }: CastPair) => assignCharacterToScene(sceneId, characterId),
-    ({ sceneId }) => [queryKeys.sceneCharacters(sceneId), queryKeys.projectOverview],
+    'assign_character_to_scene', ({ sceneId }) => ({ sceneId }),
   );
 
 export const useRemoveCharacterFromScene = () =>
   useCommand(
     ({ sceneId, characterId }: CastPair) => removeCharacterFromScene(sceneId, characterId),
-    ({ sceneId }) => [queryKeys.sceneCharacters(sceneId), queryKeys.projectOverview],
+    'remove_character_from_scene', ({ sceneId }) => ({ sceneId }),
   );
 
-// The `characters` prefix refreshes principals, extras and all at once.
 export const useUpsertCharacter = () =>
-  useCommand((input: CharacterInput) => upsertCharacter(input), () => [queryKeys.characters]);
+  useCommand((input: CharacterInput) => upsertCharacter(input), 'upsert_character');
 
 export const useDeleteCharacter = () =>
-  useCommand((id: number) => deleteCharacter(id), () => [queryKeys.characters]);
+  useCommand((id: number) => deleteCharacter(id), 'delete_character');
 
 export const useUpdateActorNotes = (characterId: number) =>
   useCommand(
     ({ sceneId, actorNotes }: { sceneId: number; actorNotes: string | null }) =>
       updateActorNotes(sceneId, characterId, actorNotes),
-    () => [queryKeys.characterQuillamore(characterId)],
+    'update_actor_notes', () => ({ characterId }),
   );
 
 export const useUpsertCostume = (characterId: number) =>
   useCommand(
     (input: CostumeInput) => upsertCostume(input),
-    () => [queryKeys.characterCostumes(characterId)],
+    'upsert_costume', () => ({ characterId }),
   );
 
 export const useDeleteCostume = (characterId: number) =>
   useCommand(
     (costumeId: number) => deleteCostume(costumeId),
-    () => [queryKeys.characterCostumes(characterId), queryKeys.characterSceneCostumes(characterId)],
+    'delete_costume', () => ({ characterId }),
   );
 
 interface SceneCostume {
@@ -157,27 +156,27 @@ interface SceneCostume {
 export const useSetSceneCostume = (characterId: number) =>
   useCommand(
     ({ sceneId, costumeId }: SceneCostume) => setSceneCharacterCostume(sceneId, costumeId),
-    () => [queryKeys.characterSceneCostumes(characterId)],
+    'set_scene_character_costume', () => ({ characterId }),
   );
 
 export const useRemoveSceneCostume = (characterId: number) =>
   useCommand(
     ({ sceneId, costumeId }: SceneCostume) => removeCostumeFromScene(sceneId, costumeId),
-    () => [queryKeys.characterSceneCostumes(characterId)],
+    'remove_costume_from_scene', () => ({ characterId }),
   );
 
 export const useUpdateCostumeAssignment = (characterId: number) =>
   useCommand(
     ({ sceneId, costumeId, notes }: SceneCostume & { notes: string | null }) =>
       updateCostumeAssignment(sceneId, costumeId, notes),
-    () => [queryKeys.characterSceneCostumes(characterId)],
+    'update_costume_assignment', () => ({ characterId }),
   );
 
 export const useSetCostumeAssignmentVisibility = (characterId: number) =>
   useCommand(
     ({ sceneId, costumeId, showInCostumeSheet }: SceneCostume & { showInCostumeSheet: boolean }) =>
       setCostumeAssignmentVisibility(sceneId, costumeId, showInCostumeSheet),
-    () => [queryKeys.characterSceneCostumes(characterId)],
+    'set_costume_assignment_visibility', () => ({ characterId }),
   );
 
 export function useSetPdfExportPath() {

@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '../components/ui';
+import type { SaveState } from './useRowSaveEngine';
 
 export interface BulkEditorFrameProps {
   title?: string | undefined;
@@ -13,8 +14,15 @@ export interface BulkEditorFrameProps {
   onBack?: (() => void) | undefined;
   backLabel?: string | undefined;
   errors?: readonly string[] | undefined;
+  saveState?: SaveState | undefined;
   children?: ReactNode;
 }
+
+const SAVE_STATE_KEYS = {
+  saving: 'table_saving',
+  saved: 'table_saved',
+  failed: 'table_save_failed',
+} as const;
 
 /** The frame of a bulk table: header with count and actions, error list, then the grid. */
 export function BulkEditorFrame({
@@ -27,6 +35,7 @@ export function BulkEditorFrame({
   onBack,
   backLabel,
   errors,
+  saveState = 'idle',
   children,
 }: BulkEditorFrameProps) {
   const { t } = useTranslation();
@@ -56,14 +65,29 @@ export function BulkEditorFrame({
           </div>
         </div>
       )}
-      {errors && errors.length > 0 && (
-        <div className="bg-destructive/10 px-6 py-2 text-sm text-destructive" role="alert">
-          {errors.map((error, i) => (
-            <p key={i}>{error}</p>
-          ))}
-        </div>
-      )}
-      <div className="flex min-h-0 flex-1 flex-col gap-3 overflow-hidden px-6 py-4">{children}</div>
+      {/* The state line keeps its height and the messages lie over the grid, so typing never moves the rows. */}
+      <div className="relative flex min-h-0 flex-1 flex-col gap-3 overflow-hidden px-6 pt-1 pb-4">
+        <p
+          role="status"
+          data-save-state={saveState}
+          className={
+            saveState === 'failed' ? 'h-4 text-right text-xs text-destructive' : 'h-4 text-right text-xs text-muted-foreground'
+          }
+        >
+          {saveState === 'idle' ? '' : t(SAVE_STATE_KEYS[saveState])}
+        </p>
+        {children}
+        {errors && errors.length > 0 && (
+          <div
+            className="absolute inset-x-6 bottom-4 z-20 max-h-32 overflow-auto rounded-md border border-destructive/30 bg-background/95 px-3 py-2 text-sm text-destructive shadow-md"
+            role="alert"
+          >
+            {errors.map((error, i) => (
+              <p key={i}>{error}</p>
+            ))}
+          </div>
+        )}
+      </div>
     </div>
   );
 }

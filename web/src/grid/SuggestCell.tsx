@@ -16,6 +16,8 @@ export interface SuggestCellProps {
   /** The grid's suggestion for this cell, or none. */
   placeholder?: string | null | undefined;
   disabled?: boolean;
+  /** Told of every keystroke's text, before the text is committed on leaving. */
+  onType?: ((text: string) => void) | undefined;
 }
 
 /** A text cell with a filtered pick list of known texts (locations and their details). */
@@ -27,6 +29,7 @@ export function SuggestCell({
   options,
   placeholder,
   disabled = false,
+  onType,
 }: SuggestCellProps) {
   const grid = useGridContext();
   const { local, setLocal, localRef } = useLocalCellValue(value);
@@ -90,6 +93,7 @@ export function SuggestCell({
         onChange={(event) => {
           const text = event.target.value;
           setLocal(text);
+          onType?.(text);
           setList(listAfterTyping(options, text));
         }}
         onFocus={() => {

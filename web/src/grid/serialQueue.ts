@@ -8,6 +8,8 @@ export interface SerialQueue {
    * waiting task reads the rows when it starts, so it saves the newer state.
    */
   enqueue<T>(key: string, task: () => Promise<T>): Promise<T>;
+  /** Settles once every task queued so far has ended. */
+  settled(): Promise<void>;
 }
 
 export function createSerialQueue(): SerialQueue {
@@ -30,5 +32,6 @@ export function createSerialQueue(): SerialQueue {
       );
       return step;
     },
+    settled: () => tail,
   };
 }

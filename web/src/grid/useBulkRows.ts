@@ -4,6 +4,8 @@ import { useStableCallback } from './useStableCallback';
 
 export type TextRow = readonly string[];
 export type RecordId = number | null;
+/** A row's name for its whole life in the table; never reused, never its index. */
+export type RowKey = number;
 
 export interface BulkRowsOptions {
   numCols: number;
@@ -19,15 +21,26 @@ export interface BulkRows {
   textRows: readonly TextRow[];
   charIdRows: readonly (readonly number[])[];
   recordIds: readonly RecordId[];
+  /** One stable key per row, for saves, messages and drawing to follow a row as rows come and go. */
+  rowKeys: readonly RowKey[];
   /** The current lists, including changes not drawn yet. */
   getTextRows: () => readonly TextRow[];
   getCharIdRows: () => readonly (readonly number[])[];
   getRecordIds: () => readonly RecordId[];
   getRecordId: (row: number) => RecordId;
   setRecordId: (row: number, id: RecordId) => void;
+  /** The key of a row, made when the row first exists. */
+  keyOf: (row: number) => RowKey;
+  /** Where the row of a key sits now; -1 once it is removed. */
+  indexOfKey: (key: RowKey) => number;
   markDirty: (row: number) => void;
+  /** Dirty marks belong to keys: a removed row's mark goes with it. */
+  clearDirtyKey: (key: RowKey) => void;
+  isDirtyKey: (key: RowKey) => boolean;
+  /** The dirty rows' keys, in marking order. */
+  getDirtyKeys: () => RowKey[];
   clearDirty: (row: number) => void;
-  /** In marking order. */
+  /** Where the dirty rows sit now, in marking order. */
   getDirtyRows: () => number[];
   /** The change function edits a copy of the row; only that row and the list become new objects. */
   updateRow: (row: number, change: (draft: string[]) => void) => void;
@@ -84,8 +97,15 @@ export function useBulkRows({
   const textRef = useRef(initial.text);
   const charRef = useRef(initial.chars);
   const idRef = useRef<readonly RecordId[]>(initial.ids);
+  const [keyState] = useState(() => {
+    let next = 0;
+    const make = (): RowKey => next++;
+    return { make, initial: Array.from({ length: initial.text.length }, make) };
+  });
+  const [rowKeys, setKeyState] = useState<readonly RowKey[]>(keyState.initial);
+  const keyRef = useRef<readonly RowKey[]>(keyState.initial);
   // Dirty marks are no drawing state: marking a row redraws nothing.
-  const dirtyRef = useRef(new Set<number>());
+  const dirtyRef = useRef(new Set<RowKey>());
 
   const storeText = (next: readonly TextRow[]) => {
     textRef.current = next;
@@ -99,9 +119,21 @@ export function useBulkRows({
     idRef.current = next;
     setIdState(next);
   };
+  const storeKeys = (next: readonly RowKey[]) => {
+    keyRef.current = next;
+    setKeyState(next);
+  };
+  /** Gives every row up to `length` a key. */
+  const extendKeys = (length: number) => {
+    if (keyRef.current.length >= length) return;
+    const keys = [...keyRef.current];
+    while (keys.length < length) keys.push(keyState.make());
+    storeKeys(keys);
+  };
 
-  /** Grows the character ids and record ids to the text rows' length where they are shorter. */
+  /** Grows the character ids, record ids and keys to the text rows' length where they are shorter. */
   const extendSideLists = (length: number) => {
+    extendKeys(length);
     if (charRef.current.length < length) {
       const chars = [...charRef.current];
       while (chars.length < length) chars.push(EMPTY_IDS);
@@ -127,13 +159,25 @@ export function useBulkRows({
     storeIds(ids);
   });
 
+  const keyOf = useStableCallback((row: number): RowKey => {
+    extendKeys(row + 1);
+    return keyRef.current[row] as RowKey;
+  });
+  const indexOfKey = useStableCallback((key: RowKey) => keyRef.current.indexOf(key));
+
   const markDirty = useStableCallback((row: number) => {
-    dirtyRef.current.add(row);
+    if (isIndex(row)) dirtyRef.current.add(keyOf(row));
   });
+  const clearDirtyKey = useStableCallback((key: RowKey) => {
+    dirtyRef.current.delete(key);
+  });
+  const isDirtyKey = useStableCallback((key: RowKey) => dirtyRef.current.has(key));
+  const getDirtyKeys = useStableCallback(() => [...dirtyRef.current]);
   const clearDirty = useStableCallback((row: number) => {
-    dirtyRef.current.delete(row);
+    const key = keyRef.current[row];
+    if (key !== undefined) dirtyRef.current.delete(key);
   });
-  const getDirtyRows = useStableCallback(() => [...dirtyRef.current]);
+  const getDirtyRows = useStableCallback(() => [...dirtyRef.current].map((key) => keyRef.current.indexOf(key)));
 
   const updateRow = useStableCallback((row: number, change: (draft: string[]) => void) => {
     if (!isIndex(row)) return;
@@ -175,6 +219,7 @@ export function useBulkRows({
     storeText([...textRef.current, emptyRow(numCols)]);
     storeChars([...charRef.current, EMPTY_IDS]);
     storeIds([...idRef.current, null]);
+    extendKeys(textRef.current.length);
   });
 
   const removeRow = useStableCallback((row: number) => {
@@ -182,25 +227,27 @@ export function useBulkRows({
     storeText(without(textRef.current, row));
     storeChars(without(charRef.current, row));
     storeIds(without(idRef.current, row));
-    // Marks follow their rows: the removed one goes, the ones below move up.
-    const dirty = new Set<number>();
-    for (const marked of dirtyRef.current) {
-      if (marked === row) continue;
-      dirty.add(marked > row ? marked - 1 : marked);
-    }
-    dirtyRef.current = dirty;
+    const key = keyRef.current[row];
+    if (key !== undefined) dirtyRef.current.delete(key);
+    storeKeys(without(keyRef.current, row));
   });
 
   return {
     textRows,
     charIdRows,
     recordIds,
+    rowKeys,
     getTextRows,
     getCharIdRows,
     getRecordIds,
     getRecordId,
     setRecordId,
+    keyOf,
+    indexOfKey,
     markDirty,
+    clearDirtyKey,
+    isDirtyKey,
+    getDirtyKeys,
     clearDirty,
     getDirtyRows,
     updateRow,

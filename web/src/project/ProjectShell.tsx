@@ -2,6 +2,7 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { closeProject, getAppSettings } from '../api/commands';
+import { flushPendingSaves } from '../grid/pendingSaves';
 import type { ProjectInfo } from '../api/types';
 import type { AppDispatch } from '../app/appPhase';
 import type { ActiveView } from './activeView';
@@ -21,6 +22,8 @@ export function ProjectShell({ meta, projectPath, dispatch }: ProjectShellProps)
 
   async function handleClose() {
     try {
+      // The tables' pending saves go to this project's file before it closes.
+      await flushPendingSaves();
       await closeProject();
       // Nothing of the closed project may remain: queries and mutations alike.
       queryClient.clear();

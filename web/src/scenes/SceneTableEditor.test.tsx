@@ -218,8 +218,10 @@ describe('SceneTableEditor: characters', () => {
     expect(within(charBox(container, 1, 6)).getByText('Anna')).toBeTruthy();
     expect(within(charBox(container, 1, 6)).queryByText('Bert')).toBeNull();
     expect(within(charBox(container, 2, 6)).getByText('Anna')).toBeTruthy();
-    // Only the stored row is sent now; the new one takes its cast with its first save.
-    await waitFor(() => expect(sent('assign_character_to_scene')).toEqual([{ sceneId: 8, characterId: 1 }]));
+    // The numbered row that was never stored is stored now, with its cast.
+    await waitFor(() => expect(sent('assign_character_to_scene')).toHaveLength(2));
+    expect(sent('insert_scene_after')).toEqual([{ afterId: 8 }]);
+    expect(sent('assign_character_to_scene')).toContainEqual({ sceneId: 8, characterId: 1 });
     expect(sent('remove_character_from_scene')).toEqual([{ sceneId: 8, characterId: 2 }]);
   });
 });

@@ -1,6 +1,6 @@
 // The scene breakdown as a spreadsheet: one row per scene, saved row by row
 // through the save engine when the focus leaves a row.
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useMemo, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Character, CharacterType, Location, LocationDetail, StoryDay } from '../api/types';
 import { CharacterPicker, useCharacterSetClipboard } from '../characterPicker';
@@ -18,8 +18,11 @@ import {
   useStableCallback,
   type CellChange,
   type RecordId,
+  type RowKey,
   type TextRow,
 } from '../grid';
+import type { RowNote } from '../grid/useRowSaveEngine';
+import { castFromNames } from './castFromNames';
 import {
   CHARACTER_COLUMNS,
   colCharTypes,
@@ -70,6 +73,7 @@ const NO_IDS: readonly number[] = [];
 
 interface CellHandlers {
   change: (text: string) => void;
+  type: (text: string) => void;
   add: (id: number) => void;
   remove: (id: number) => void;
   badgeDown: (id: number) => void;
@@ -120,7 +124,15 @@ export function SceneTableEditor({
     initialCharIdRows,
     initialRecordIds: initialSceneIds,
   });
-  const bulk = useSceneBulkSave({ table, existingStoryDays, existingCharMap, onComplete });
+  // Names in pasted character cells that match no character, per row, shown with the row's save.
+  const unmatchedNames = useRef(new Map<RowKey, string[]>());
+  const extraNotes = useStableCallback((key: RowKey): RowNote[] => {
+    const names = unmatchedNames.current.get(key);
+    return names && names.length > 0
+      ? [(row) => t('table_unknown_characters', { row, names: names.join(', ') })]
+      : [];
+  });
+  const bulk = useSceneBulkSave({ table, existingStoryDays, existingCharMap, extraNotes, onComplete });
   const order = useSceneTableOrder(table, externalEpisodeFilter, externalCharacterFilter);
   const collapse = useSceneColumnCollapse();
   const { splitChars, isHidden } = useSceneColumnVisibility();
@@ -136,9 +148,6 @@ export function SceneTableEditor({
     charTypeById,
     colCharTypes: typesOfColumn,
   });
-
-  // The unsaved edits are queued when the table goes (tab or view change, language change).
-  useEffect(() => () => bulk.flushDirtyRows(), [bulk.flushDirtyRows]);
 
   const headers = useMemo(
     () => sceneHeaderKeys(splitChars).map((key) => t(key)),
@@ -159,11 +168,32 @@ export function SceneTableEditor({
     [locations, allLocationDetails],
   );
   const stagedIds = useMemo(() => new Set(clipboard.actorCopyStaging), [clipboard.actorCopyStaging]);
+  // Rows whose location cell holds typed text not yet committed: their detail cell opens at once.
+  const [typedLocations, setTypedLocations] = useState<ReadonlySet<RowKey>>(() => new Set());
+  const noteTypedLocation = (row: number, text: string) => {
+    const key = table.keyOf(row);
+    const typed = text.trim() !== '';
+    setTypedLocations((current) => {
+      if (current.has(key) === typed) return current;
+      const next = new Set(current);
+      if (typed) next.add(key);
+      else next.delete(key);
+      return next;
+    });
+  };
 
   // Every drawn row is drawn again when one of these changes.
   const renderContext = useMemo(
-    () => ({ allCharacters, stagingRow: clipboard.actorStagingRow, stagedIds, splitChars, locationOptions, detailOptions }),
-    [allCharacters, clipboard.actorStagingRow, stagedIds, splitChars, locationOptions, detailOptions],
+    () => ({
+      allCharacters,
+      stagingRow: clipboard.actorStagingRow,
+      stagedIds,
+      splitChars,
+      locationOptions,
+      detailOptions,
+      typedLocations,
+    }),
+    [allCharacters, clipboard.actorStagingRow, stagedIds, splitChars, locationOptions, detailOptions, typedLocations],
   );
   // The grid calls its cell renderer with a fixed identity that may still hold
   // the previous drawing's code while rows draw; the cells therefore read the
@@ -187,15 +217,33 @@ export function SceneTableEditor({
     });
   });
 
+  /** Pasted names become the cast of their column; names matching no character are kept for the row's message. */
+  const applyPastedCasts = (changes: readonly CellChange[]) => {
+    const unmatched = new Map<number, string[]>();
+    table.setCharIdRows((current) => {
+      const next = [...current];
+      for (const { row, col, value } of changes) {
+        const cast = castFromNames(value, allCharacters, colCharTypes(col, splitChars), next[row] ?? NO_IDS);
+        while (next.length <= row) next.push(NO_IDS);
+        next[row] = cast.ids;
+        unmatched.set(row, [...(unmatched.get(row) ?? []), ...cast.unmatched]);
+      }
+      return next;
+    });
+    for (const [row, names] of unmatched) unmatchedNames.current.set(table.keyOf(row), names);
+  };
+
   const handleBatchChange = useStableCallback((changes: CellChange[]) => {
     const kept = changes.filter((change) => !isCharacterColumn(change.col));
     const rows: number[] = [];
-    for (const { row } of kept) {
+    for (const { row } of changes) {
       if (!rows.includes(row)) rows.push(row);
     }
     for (const row of rows) table.markDirty(row);
     table.applyTextChanges(kept);
-    for (const row of rows) void bulk.saveRow(row);
+    applyPastedCasts(changes.filter((change) => isCharacterColumn(change.col)));
+    // One batch for the whole paste: shared lists are refreshed once, not once per row.
+    void bulk.saveRows(rows);
   });
 
   const handleRowBlur = useStableCallback((row: number) => {
@@ -237,6 +285,7 @@ export function SceneTableEditor({
     if (!handlers) {
       handlers = {
         change: (text) => handleRowChange(row, col, text),
+        type: (text) => noteTypedLocation(row, text),
         add: (id) => changeCast(row, (ids) => (ids.includes(id) ? ids : [...ids, id])),
         remove: (id) => changeCast(row, (ids) => ids.filter((x) => x !== id)),
         badgeDown: (id) => {
@@ -280,7 +329,8 @@ export function SceneTableEditor({
             colIndex={col}
             options={options}
             placeholder={getSuggestion(row, col)}
-            disabled={isDetail && location === ''}
+            disabled={isDetail && location === '' && !context.typedLocations.has(table.keyOf(row))}
+            onType={isDetail ? undefined : handlers.type}
           />
         );
       }
@@ -360,9 +410,11 @@ export function SceneTableEditor({
       onBack={onBack}
       backLabel={backLabel}
       errors={bulk.errors}
+      saveState={bulk.saveState}
     >
       {showOwnFilters && (
-        <div className="flex flex-wrap items-center gap-2">
+        // Kept at one button's height even while empty, so a filter appearing moves no row.
+        <div className="flex min-h-8 flex-wrap items-center gap-2">
           {!order.useExternalEpisodeFilter && (
             <EpisodeFilter
               episodes={order.availableEpisodes}
@@ -384,6 +436,7 @@ export function SceneTableEditor({
       <SpreadsheetGrid
         headers={headers}
         rows={table.textRows}
+        rowKey={table.keyOf}
         extraRowData={table.charIdRows}
         renderContext={renderContext}
         minRows={minRows}

@@ -1,12 +1,14 @@
 // Stores one scene-table row as a scene: its story day, location, record
-// and cast. Every command is awaited before the next, except the cast's
-// removes and adds, which go out together.
+// and cast. Rows of a batch run side by side; new scenes are still inserted
+// one after another in row order, each after the scene above it, and a story
+// day or location shared by rows is asked for once. What cannot be read of a
+// row is left as stored and reported; everything else is stored.
 import { getScene, insertSceneAfter, resolveSceneLocation, updateScene, upsertStoryDay } from '../api/commands';
-import type { ResolvedLocation } from '../api/types';
+import type { ResolvedLocation, Scene } from '../api/types';
+import type { RefreshSet } from '../data/refreshes';
 import { parseShorthand } from '../grid/shorthand';
-import type { BulkRows, TextRow } from '../grid/useBulkRows';
-import { RowCheckFailure, shorthandCheck, storyDayCheck } from './rowCheck';
-import { hasSceneNumber, SCENE_CELL, sceneCell } from './sceneRowCells';
+import type { RowJob } from '../grid/useRowSaveEngine';
+import { SCENE_CELL, sceneCell } from './sceneRowCells';
 import { parseStoryDayNumber } from './storyDayNumbers';
 import { storeSceneCast } from './syncSceneCharacters';
 
@@ -18,96 +20,141 @@ export interface StoredSceneState {
   storedCasts: Map<number, readonly number[]>;
 }
 
-/** name + "|||" + detail to the resolved ids, for one full save. */
-export type LocationCache = Map<string, ResolvedLocation>;
-
-export interface SceneRowSave {
-  index: number;
-  /** The scene after which a new scene goes; null places it after the last scene. */
-  afterId: number | null;
-  /** The rows and the row's character ids as read when the save began. */
-  rows: readonly TextRow[];
-  charIds: readonly number[];
-  locationCache?: LocationCache;
+/** What the rows of one batch share. */
+export interface SceneBatch {
+  /** name + "|||" + detail to the resolved ids. */
+  locations: Map<string, ResolvedLocation>;
+  /** Story days being made, by number. */
+  newDays: Map<number, Promise<number>>;
+  /** The last write turn of the batch; the next one waits for it. */
+  writes: Promise<unknown>;
+  refresh: RefreshSet;
 }
+
+export function newSceneBatch(refresh: RefreshSet): SceneBatch {
+  return { locations: new Map(), newDays: new Map(), writes: Promise.resolve(), refresh };
+}
+
+/** A cell of a row that could not be read. */
+export type UnreadCell = { kind: 'storyDay' } | { kind: 'shorthand'; error: string };
 
 function orNull(text: string): string | null {
   return text === '' ? null : text;
 }
 
-async function storyDayId(state: StoredSceneState, row: TextRow | undefined): Promise<number | null> {
-  const cell = parseStoryDayNumber(row?.[SCENE_CELL.storyDay]);
-  if (cell.kind !== 'number') return null;
-  const known = state.storyDays.get(cell.value);
-  if (known !== undefined) return known;
-  const day = await upsertStoryDay({ day_number: cell.value, title: null });
-  state.storyDays.set(cell.value, day.id);
-  return day.id;
+function storyDayId(state: StoredSceneState, batch: SceneBatch, day: number): Promise<number> {
+  const known = state.storyDays.get(day);
+  if (known !== undefined) return Promise.resolve(known);
+  let making = batch.newDays.get(day);
+  if (!making) {
+    making = upsertStoryDay({ day_number: day, title: null }).then((created) => {
+      state.storyDays.set(day, created.id);
+      batch.refresh.add('upsert_story_day');
+      return created.id;
+    });
+    // A failure is the asking row's; another row may try again.
+    making.catch(() => batch.newDays.delete(day));
+    batch.newDays.set(day, making);
+  }
+  return making;
 }
 
+/** The location cells' ids; a location shared with a row above comes from the batch's cache. */
 async function locationIds(
-  row: TextRow | undefined,
-  cache: LocationCache | undefined,
-): Promise<{ location_id: number | null; location_detail_id: number | null }> {
+  row: RowJob['row'],
+  batch: SceneBatch,
+): Promise<{ key: string | null; location_id: number | null; location_detail_id: number | null }> {
   const name = sceneCell(row, SCENE_CELL.location);
-  if (name === '') return { location_id: null, location_detail_id: null };
+  if (name === '') return { key: null, location_id: null, location_detail_id: null };
   const detail = sceneCell(row, SCENE_CELL.locationDetail);
   const key = `${name}|||${detail}`;
-  let resolved = cache?.get(key);
+  let resolved = batch.locations.get(key);
   if (!resolved) {
     resolved = await resolveSceneLocation(name, orNull(detail));
-    cache?.set(key, resolved);
+    batch.locations.set(key, resolved);
+    batch.refresh.add('resolve_scene_location');
   }
-  return { location_id: resolved.location_id, location_detail_id: resolved.location_detail_id ?? null };
+  return { key, location_id: resolved.location_id, location_detail_id: resolved.location_detail_id ?? null };
+}
+
+/** Runs `step` after the batch's earlier writes, in the order asked for. */
+function inTurn<T>(batch: SceneBatch, step: () => Promise<T>): Promise<T> {
+  const turn = batch.writes.then(step);
+  batch.writes = turn.catch(() => undefined);
+  return turn;
 }
 
 /**
- * Saves the row and returns its scene id, or null for a row without a scene
- * number. The row's record id is written as soon as a new scene exists, so a
+ * Saves the row and returns its scene id and the cells that could not be
+ * read. The row's record id is written as soon as a new scene exists, so a
  * later failure does not leave a second scene behind on the next save.
+ *
+ * Insert, location and update of a row go in the batch's write turn, taken
+ * before anything is awaited, so new scenes keep the rows' order; and an
+ * update prunes the locations that no scene uses yet, so no other row's
+ * update may come between a location being made and the row taking it.
+ * The story day, the stored scene and the cast overlap with other rows.
  */
 export async function saveSceneRow(
   state: StoredSceneState,
-  table: Pick<BulkRows, 'getRecordId' | 'setRecordId'>,
-  { index, afterId, rows, charIds, locationCache }: SceneRowSave,
-): Promise<number | null> {
-  const row = rows[index];
-  if (!hasSceneNumber(row)) return null;
-  // Refused before anything is sent: an unreadable code must not overwrite
-  // the stored values with none.
-  const check = storyDayCheck(row, index) ?? shorthandCheck(row, index);
-  if (check) throw new RowCheckFailure(check);
-
-  const story_day_id = await storyDayId(state, row);
-  const shorthandText = sceneCell(row, SCENE_CELL.shorthand);
-  const shorthand = shorthandText === '' ? null : parseShorthand(shorthandText);
-  const readable = shorthand && !('error' in shorthand) ? shorthand : null;
-  const { location_id, location_detail_id } = await locationIds(row, locationCache);
-
-  const fields = {
+  batch: SceneBatch,
+  job: RowJob,
+): Promise<{ id: number; unread: UnreadCell[] }> {
+  const { row } = job;
+  const unread: UnreadCell[] = [];
+  const fields: Partial<Scene> = {
     scene_number: sceneCell(row, SCENE_CELL.sceneNumber),
     title: orNull(sceneCell(row, SCENE_CELL.title)),
     episode: orNull(sceneCell(row, SCENE_CELL.episode)),
-    int_ext: readable?.intExt ?? null,
-    time_of_day: readable?.timeOfDay ?? null,
-    location_id,
-    location_detail_id,
     synopsis: orNull(sceneCell(row, SCENE_CELL.synopsis)),
-    story_day_id,
   };
-
-  let id = table.getRecordId(index);
-  if (id === null) {
-    const created = await insertSceneAfter(afterId);
-    id = created.id;
-    table.setRecordId(index, id);
-    await updateScene({ ...fields, id });
+  const shorthandText = sceneCell(row, SCENE_CELL.shorthand);
+  const shorthand = shorthandText === '' ? null : parseShorthand(shorthandText);
+  if (shorthand && 'error' in shorthand) {
+    unread.push({ kind: 'shorthand', error: shorthand.error });
   } else {
-    // Fields the table does not show keep the values just read.
-    const stored = await getScene(id);
-    await updateScene({ ...stored, ...fields, id });
+    fields.int_ext = shorthand?.intExt ?? null;
+    fields.time_of_day = shorthand?.timeOfDay ?? null;
   }
+  const day = parseStoryDayNumber(row[SCENE_CELL.storyDay]);
+  if (day.kind === 'invalid') unread.push({ kind: 'storyDay' });
+  const dayId = day.kind === 'number' ? storyDayId(state, batch, day.value) : Promise.resolve(null);
+  const stored = job.recordId === null ? null : getScene(job.recordId);
+  // Settled here too, so a failure while the row waits for its turn is no unhandled rejection.
+  dayId.catch(() => undefined);
+  stored?.catch(() => undefined);
 
-  await storeSceneCast(state.storedCasts, id, charIds);
-  return id;
+  const id = await inTurn(batch, async () => {
+    if (day.kind !== 'invalid') fields.story_day_id = await dayId;
+    let sceneId = job.recordId;
+    let base: Partial<Scene>;
+    if (sceneId === null || stored === null) {
+      const created = await insertSceneAfter(job.afterId());
+      sceneId = created.id;
+      job.setRecordId(sceneId);
+      batch.refresh.add('insert_scene_after');
+      // A new scene has nothing stored to keep for a cell that cannot be read.
+      base = { int_ext: null, time_of_day: null, story_day_id: null };
+    } else {
+      // Fields the table does not show, and those it could not read, keep their stored values.
+      base = await stored;
+    }
+    const { key, ...location } = await locationIds(row, batch);
+    try {
+      await updateScene({ ...base, ...fields, ...location, id: sceneId } as Scene);
+    } catch (error) {
+      // The location may be pruned now that no scene took it.
+      if (key !== null) batch.locations.delete(key);
+      throw error;
+    }
+    batch.refresh.add('update_scene');
+    return sceneId;
+  });
+
+  const castBefore = state.storedCasts.get(id) ?? [];
+  await storeSceneCast(state.storedCasts, id, job.charIds);
+  if (castBefore.length !== job.charIds.length || castBefore.some((c, i) => c !== job.charIds[i])) {
+    batch.refresh.add('assign_character_to_scene', { sceneId: id });
+  }
+  return { id, unread };
 }

@@ -136,8 +136,8 @@ describe('saveRow of a new row', () => {
 
     expect(sent(bridge)).toEqual([
       ['upsert_story_day', { input: { day_number: 2, title: null } }],
-      ['resolve_scene_location', { name: 'Pub', detailName: 'Bar' }],
       ['insert_scene_after', { afterId: 5 }],
+      ['resolve_scene_location', { name: 'Pub', detailName: 'Bar' }],
       [
         'update_scene',
         {
@@ -161,12 +161,13 @@ describe('saveRow of a new row', () => {
     expect(m.current().table.getRecordId(1)).toBe(50);
     expect(m.current().table.getDirtyRows()).toEqual([]);
     expect(m.current().engine.errors).toEqual([]);
-    expect(m.invalidated).toEqual([
-      [['locations'], undefined],
-      [['locationDetails', 'all'], undefined],
-      [['scenes'], 'none'],
-      [['storyDays'], undefined],
-      [['projectOverview'], undefined],
+    expect(m.keys()).toEqual([
+      ['storyDays'],
+      ['scenes'],
+      ['locations'],
+      ['locationDetails', 'all'],
+      ['sceneCharacters', 50],
+      ['projectOverview'],
     ]);
   });
 
@@ -194,8 +195,8 @@ describe('saveRow of a new row', () => {
         },
       ],
     ]);
-    // No location, no new day, no cast change: the scene list is only marked stale.
-    expect(m.invalidated).toEqual([[['scenes'], 'none']]);
+    // No location, no new day, no cast change: only the scene list is fetched again, for every view of it.
+    expect(m.invalidated).toEqual([[['scenes'], undefined]]);
   });
 
   it('places a new row after the nearest stored row above in data order, or after the last scene when there is none', async () => {
@@ -253,7 +254,7 @@ describe('saveRow of a stored row', () => {
       ['remove_character_from_scene', { sceneId: 5, characterId: 7 }],
       ['assign_character_to_scene', { sceneId: 5, characterId: 9 }],
     ]);
-    expect(m.keys()).toEqual([['scenes'], ['projectOverview']]);
+    expect(m.keys()).toEqual([['scenes'], ['sceneCharacters', 5], ['projectOverview']]);
   });
 
   it('a stored row saved again with an unchanged cast sends no cast calls and leaves the overview alone', async () => {
@@ -270,8 +271,6 @@ describe('saveRow checks', () => {
   it.each([
     ['a blank scene number', row({ num: '  ', title: 'x' }), null, true, []],
     ['a stored row that is not dirty', row({ num: '1' }), 5, false, []],
-    ['an unreadable shorthand', row({ num: '1', sh: 'X/T' }), 5, true, ['Row 1: Unknown INT/EXT value: "X" — use I, A, or I+A']],
-    ['an invalid story day', row({ num: '1', day: '01' }), null, true, ['Row 1: Story Day must be a positive whole number.']],
   ])('sends nothing for %s', async (_case, cells, id, dirty, errors) => {
     const bridge = backend();
     const m = mount({ rows: [cells], ids: [id] });
@@ -279,6 +278,41 @@ describe('saveRow checks', () => {
     await act(() => m.current().engine.saveRow(0));
     expect(bridge.calls).toEqual([]);
     expect(m.current().engine.errors).toEqual(errors);
+  });
+});
+
+describe('unreadable cells', () => {
+  it.each([
+    [
+      'a stored row keeps its stored INT/EXT and time for an unreadable shorthand',
+      row({ num: '1', syn: 'Kept', sh: 'X/T', day: '1' }),
+      5,
+      { int_ext: 'EXT', time_of_day: 'NIGHT', story_day_id: 40, synopsis: 'Kept' },
+      'Row 1: Unknown INT/EXT value: "X" — use I, A, or I+A',
+    ],
+    [
+      'a stored row keeps its stored story day for an unreadable one',
+      row({ num: '1', syn: 'Kept', sh: 'I/T', day: '01' }),
+      5,
+      { int_ext: 'INT', time_of_day: 'DAY', story_day_id: 40, synopsis: 'Kept' },
+      'Row 1: Story Day must be a positive whole number.',
+    ],
+    [
+      'a new row is stored with nothing for the unreadable cell',
+      row({ num: '1', syn: 'New', sh: 'INT/DAWN', day: '2a' }),
+      null,
+      { int_ext: null, time_of_day: null, story_day_id: null, synopsis: 'New' },
+      'Row 1: Unknown time of day: "DAWN" — use T, N, M, A, or Dä',
+    ],
+  ])('%s, stores the rest and says which cell', async (_case, cells, id, stored, message) => {
+    const bridge = backend();
+    const m = mount({ rows: [cells], ids: [id], storyDays: [day(40, 1)] });
+    act(() => m.current().table.markDirty(0));
+    await act(() => m.current().engine.saveRow(0));
+    expect(bridge.argsOf('update_scene')).toEqual([{ input: expect.objectContaining({ scene_number: '1', ...stored }) }]);
+    expect(m.current().engine.errors[0]).toBe(message);
+    // The text stays in the table for the user to mend.
+    expect(m.current().table.getTextRows()[0]).toEqual(cells);
   });
 });
 
@@ -422,14 +456,14 @@ describe('persistCharIds', () => {
     expect(bridge.calls).toEqual([]);
 
     await act(() => m.current().engine.persistCharIds(1));
-    expect(sent(bridge)).toEqual([
+    expect(sent(bridge).slice(2)).toEqual([
       ['remove_character_from_scene', { sceneId: 5, characterId: 8 }],
       ['assign_character_to_scene', { sceneId: 5, characterId: 9 }],
     ]);
-    expect(m.keys()).toEqual([['projectOverview']]);
-    // The new cast is now the stored one: a second call sends nothing.
+    expect(m.keys()).toEqual([['scenes'], ['sceneCharacters', 5], ['projectOverview']]);
+    // The new cast is now the stored one: a second call sends no cast call.
     await act(() => m.current().engine.persistCharIds(1));
-    expect(bridge.calls).toHaveLength(2);
+    expect(bridge.commands().filter((c) => c.includes('character'))).toHaveLength(2);
   });
 
   it('a failure shows a row error and keeps the old stored cast, so the next call sends the difference again', async () => {
@@ -443,7 +477,7 @@ describe('persistCharIds', () => {
     const m = mount({ rows: [row({ num: '1' }), row({ num: '2' })], chars: [[], [3]], ids: [4, 5] });
     await act(() => m.current().engine.persistCharIds(1));
     expect(m.current().engine.errors).toEqual(['Save failed: Lock poisoned']);
-    expect(m.keys()).toEqual([]);
+    expect(m.keys()).toEqual([['scenes']]);
     failing = false;
     await act(() => m.current().engine.persistCharIds(1));
     expect(bridge.argsOf('assign_character_to_scene')).toEqual([
@@ -455,7 +489,7 @@ describe('persistCharIds', () => {
 });
 
 describe('handleSave', () => {
-  it('refuses the whole table with every unreadable shorthand, then every invalid story day, and sends nothing', async () => {
+  it('stores every numbered row, also those with unreadable cells, lists each row’s messages in row order and does not complete', async () => {
     const bridge = backend();
     const onComplete = vi.fn();
     const m = mount({
@@ -468,18 +502,18 @@ describe('handleSave', () => {
       ],
       onComplete,
     });
-    // A row error set earlier stays in front of the general errors.
+    // A message from an earlier row save is replaced, not repeated.
     act(() => m.current().table.markDirty(2));
     await act(() => m.current().engine.saveRow(2));
     await act(() => m.current().engine.handleSave());
-    expect(bridge.calls).toEqual([]);
+    // Row 3 once by its own save, once by the full save.
+    expect(bridge.argsOf('update_scene').map((a) => (a.input as Scene).scene_number).sort()).toEqual(['1', '2', '3', '3', '5']);
     expect(onComplete).not.toHaveBeenCalled();
     expect(m.current().engine.saving).toBe(false);
     expect(m.current().engine.errors).toEqual([
-      'Row 3: Expected X/Y format (e.g. I/T, A/N, I+A/M) or concatenated code (e.g. AT, IT, IN)',
+      'Row 1: Story Day must be a positive whole number.',
       'Row 3: Expected X/Y format (e.g. I/T, A/N, I+A/M) or concatenated code (e.g. AT, IT, IN)',
       'Row 5: Unknown time of day: "NT" — use T, N, M, A, or Dä',
-      'Row 1: Story Day must be a positive whole number.',
       'Row 5: Story Day must be a positive whole number.',
     ]);
   });
@@ -508,36 +542,34 @@ describe('handleSave', () => {
     expect(m.current().engine.saving).toBe(true);
     await act(() => done);
 
-    expect(sent(bridge)).toEqual([
-      ['upsert_story_day', { input: { day_number: 3, title: null } }],
-      ['upsert_story_day', { input: { day_number: 2, title: null } }],
-      ['resolve_scene_location', { name: 'Pub', detailName: 'Bar' }],
-      ['insert_scene_after', { afterId: null }],
-      ['update_scene', { input: expect.objectContaining({ id: 50, scene_number: '1', story_day_id: 100, location_id: 3, location_detail_id: 4 }) }],
-      ['assign_character_to_scene', { sceneId: 50, characterId: 7 }],
-      ['get_scene', { id: 6 }],
-      ['update_scene', { input: expect.objectContaining({ id: 6, scene_number: '2', story_day_id: 40, location_detail_id: 4, notes: 'keep notes' }) }],
-      ['resolve_scene_location', { name: 'Pub', detailName: null }],
-      ['insert_scene_after', { afterId: 6 }],
-      ['update_scene', { input: expect.objectContaining({ id: 51, scene_number: '3', story_day_id: 100, location_detail_id: null }) }],
-      ['get_scene', { id: 8 }],
-      ['update_scene', { input: expect.objectContaining({ id: 8, scene_number: '4', story_day_id: 101 }) }],
+    // Rows overlap their round trips, so the facts are checked per scene rather than as one sequence.
+    expect(bridge.argsOf('upsert_story_day').map((a) => (a.input as StoryDay).day_number).sort()).toEqual([2, 3]);
+    expect(bridge.argsOf('resolve_scene_location')).toEqual([
+      { name: 'Pub', detailName: 'Bar' },
+      { name: 'Pub', detailName: null },
     ]);
+    expect(bridge.argsOf('insert_scene_after')).toEqual([{ afterId: null }, { afterId: 6 }]);
+    const updates = new Map(bridge.argsOf('update_scene').map((a) => [(a.input as Scene).id, a.input as Scene]));
+    const days = new Map([...updates].map(([id, scene]) => [id, scene.story_day_id]));
+    expect(updates.get(50)).toMatchObject({ scene_number: '1', location_id: 3, location_detail_id: 4 });
+    expect(updates.get(6)).toMatchObject({ scene_number: '2', story_day_id: 40, location_detail_id: 4, notes: 'keep notes' });
+    expect(updates.get(51)).toMatchObject({ scene_number: '3', location_detail_id: null });
+    expect(updates.get(8)).toMatchObject({ scene_number: '4' });
+    // Rows of one number share its new day.
+    expect(days.get(50)).toBe(days.get(51));
+    expect(days.get(8)).not.toBe(days.get(50));
+    expect(bridge.argsOf('assign_character_to_scene')).toEqual([{ sceneId: 50, characterId: 7 }]);
     expect(m.current().table.getRecordIds()).toEqual([50, 6, null, 51, 8]);
     expect(m.current().table.getDirtyRows()).toEqual([]);
-    expect(m.invalidated).toEqual([
-      [['scenes'], undefined],
-      [['storyDays'], undefined],
-      [['projectOverview'], undefined],
-      [['locations'], undefined],
-      [['locationDetails', 'all'], undefined],
-    ]);
+    // Each list once for the whole save.
+    expect(new Set(m.keys().map((k) => JSON.stringify(k))).size).toBe(m.keys().length);
+    expect(m.keys()).toEqual(expect.arrayContaining([['scenes'], ['storyDays'], ['locations'], ['locationDetails', 'all'], ['projectOverview']]));
     expect(onComplete).toHaveBeenCalledTimes(1);
     expect(m.current().engine.saving).toBe(false);
     expect(m.current().engine.errors).toEqual([]);
   });
 
-  it('stops at the failing row: rows before it stay saved and clean, the failing row keeps its mark and new id; pressing again saves all', async () => {
+  it('a failing row does not stop the others: it keeps its mark and new id, and pressing again saves it', async () => {
     let failRow: string | null = '3';
     const bridge = backend({
       update_scene: (args) => {
@@ -551,22 +583,23 @@ describe('handleSave', () => {
     await act(() => m.current().engine.handleSave());
 
     expect(m.current().engine.errors).toEqual(['Save failed: Database error: disk full']);
-    expect(m.current().table.getRecordIds()).toEqual([50, 51, 52, null]);
-    expect(m.current().table.getDirtyRows()).toEqual([2, 3]);
-    expect(m.keys()).toEqual([]);
+    expect(m.current().table.getRecordIds()).toEqual([50, 51, 52, 53]);
+    expect(m.current().table.getDirtyRows()).toEqual([2]);
+    expect(m.current().engine.saveState).toBe('failed');
     expect(onComplete).not.toHaveBeenCalled();
     expect(m.current().engine.saving).toBe(false);
 
     failRow = null;
     bridge.calls.length = 0;
     await act(() => m.current().engine.handleSave());
-    expect(bridge.commands()).toEqual(['get_scene', 'update_scene', 'get_scene', 'update_scene', 'get_scene', 'update_scene', 'insert_scene_after', 'update_scene']);
-    expect(bridge.argsOf('insert_scene_after')).toEqual([{ afterId: 52 }]);
+    expect(bridge.argsOf('update_scene').map((a) => (a.input as Scene).id)).toEqual([50, 51, 52, 53]);
+    expect(bridge.commands()).not.toContain('insert_scene_after');
     expect(m.current().engine.errors).toEqual([]);
+    expect(m.current().engine.saveState).toBe('saved');
     expect(onComplete).toHaveBeenCalledTimes(1);
   });
 
-  it('a shorthand broken while the full save waited in the queue fails the save instead of clearing the stored values', async () => {
+  it('a shorthand broken while the full save waited in the queue keeps the stored values instead of clearing them', async () => {
     const held = gate();
     const bridge = backend({
       get_scene: async (args) => {
@@ -585,9 +618,10 @@ describe('handleSave', () => {
     act(() => m.current().table.updateRow(1, (d) => (d[3] = 'Q')));
     held.open();
     await act(() => Promise.all([rowSave, full]));
-    expect(bridge.argsOf('update_scene').map((a) => (a.input as Scene).id)).toEqual([5, 5]);
+    expect(bridge.argsOf('update_scene').map((a) => (a.input as Scene).id)).toEqual([5, 5, 6]);
+    expect(bridge.argsOf('update_scene')[2]).toMatchObject({ input: { int_ext: 'EXT', time_of_day: 'NIGHT' } });
     expect(m.current().engine.errors).toEqual([
-      'Save failed: Row 2: Expected X/Y format (e.g. I/T, A/N, I+A/M) or concatenated code (e.g. AT, IT, IN)',
+      'Row 2: Expected X/Y format (e.g. I/T, A/N, I+A/M) or concatenated code (e.g. AT, IT, IN)',
     ]);
   });
 });
@@ -624,7 +658,7 @@ describe('flushDirtyRows', () => {
     m.unmount();
     flushDirtyRows();
     await waitFor(() => expect(bridge.argsOf('update_scene')).toHaveLength(1));
-    expect(bridge.commands()).toEqual(['insert_scene_after', 'update_scene', 'get_scene']);
+    expect(bridge.commands()).toEqual(['get_scene', 'insert_scene_after', 'update_scene']);
     expect(bridge.argsOf('insert_scene_after')).toEqual([{ afterId: 6 }]);
   });
 });

@@ -217,7 +217,7 @@ describe('SetupWizard: Quick Import', () => {
     expect(dispatch).not.toHaveBeenCalled();
   });
 
-  it('Finish with an unreadable shorthand stays on the scenes step and sends nothing; after the correction it ends', async () => {
+  it('Finish with an unreadable shorthand stores the rest of the row but stays on the scenes step; after the correction it ends', async () => {
     const { bridge } = backend();
     const { container, dispatch } = mount();
     fireEvent.click(screen.getByRole('button', { name: /Quick Import/ }));
@@ -233,8 +233,10 @@ describe('SetupWizard: Quick Import', () => {
     const sentBefore = bridge.calls.length;
     press('Finish');
     await waitFor(() => expect(screen.getByRole('alert').textContent).toContain('Row 1: Unknown INT/EXT value: "X"'));
-    expect(bridge.calls.slice(sentBefore).map((c) => c.cmd)).not.toContain('update_scene');
-    expect(bridge.argsOf('insert_scene_after')).toEqual([]);
+    // The scene is stored with its number; INT/EXT and time stay unset until they can be read.
+    expect(bridge.calls.slice(sentBefore).map((c) => c.cmd)).toContain('update_scene');
+    expect(bridge.argsOf('update_scene').at(-1)?.input).toMatchObject({ scene_number: '1', int_ext: null, time_of_day: null });
+    expect(bridge.argsOf('insert_scene_after')).toHaveLength(1);
     expect(screen.getByRole('heading', { name: 'Scene Breakdown' })).toBeTruthy();
     expect(dispatch).not.toHaveBeenCalled();
 
