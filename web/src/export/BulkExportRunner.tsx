@@ -272,7 +272,7 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
     return source;
   };
 
-  const { phase, status, onMeasured } = usePdfCapture<CharacterPdfPage>({
+  const { phase, status, onMeasured, capturedPage } = usePdfCapture<CharacterPdfPage>({
     enabled: data.listsLoaded && data.historiesLoaded,
     mode,
     charCount: config.selectedIds.length,
@@ -298,7 +298,13 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
   useCloseAfterCapture(phase.tag, EXPORT_DONE_CLOSE_MS, EXPORT_ERROR_CLOSE_MS, onDone);
 
   const measured = phase.tag === 'measuring' ? sources[phase.charIndex] : null;
-  const pages = phase.tag === 'paginated' || phase.tag === 'capturing' ? phase : null;
+  const captured = (() => {
+    if (phase.tag !== 'capturing' || !capturedPage) return null;
+    const page = phase.allPages[capturedPage.unit]?.[capturedPage.index];
+    // One list per character in a combined file; the current one's alone otherwise.
+    const source = sources[mode === 'combined' ? capturedPage.unit : phase.charIndex];
+    return page && source ? { page, source, isFirstOfCharacter: capturedPage.index === 0 } : null;
+  })();
 
   return (
     <>
@@ -311,33 +317,25 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
         />
       )}
       <CaptureContainer ref={containerRef}>
-        {pages?.allPages.map((unitPages, k) => {
-          // One list per character in a combined file; the current one's alone otherwise.
-          const source = sources[mode === 'combined' ? k : pages.charIndex];
-          if (!source) return null;
-          return unitPages.map((page, j) =>
-            isSheetPage(page) ? (
-              <SheetPdfPage
-                key={`${k}-${page.pageNumber}`}
-                page={page}
-                character={source.character}
-                projectTitle={projectTitle}
-                printMode={source.printMode}
-              />
-            ) : (
-              <ListPdfPage
-                key={`${k}-${page.pageNumber}`}
-                rows={page.rows}
-                pageNumber={page.pageNumber}
-                totalPages={page.totalPages}
-                character={source.character}
-                projectTitle={projectTitle}
-                isFirstPage={j === 0}
-                printMode={source.printMode}
-              />
-            ),
-          );
-        })}
+        {captured &&
+          (isSheetPage(captured.page) ? (
+            <SheetPdfPage
+              page={captured.page}
+              character={captured.source.character}
+              projectTitle={projectTitle}
+              printMode={captured.source.printMode}
+            />
+          ) : (
+            <ListPdfPage
+              rows={captured.page.rows}
+              pageNumber={captured.page.pageNumber}
+              totalPages={captured.page.totalPages}
+              character={captured.source.character}
+              projectTitle={projectTitle}
+              isFirstPage={captured.isFirstOfCharacter}
+              printMode={captured.source.printMode}
+            />
+          ))}
       </CaptureContainer>
       <ExportStatusOverlay status={status} />
     </>

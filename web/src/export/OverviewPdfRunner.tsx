@@ -55,7 +55,7 @@ export function OverviewPdfRunner({
     if (empty) latestDone.current();
   }, [empty]);
 
-  const { phase, status, onMeasured } = usePdfCapture({
+  const { phase, status, onMeasured, capturedPage } = usePdfCapture({
     enabled: !empty,
     mode: 'combined',
     charCount: 1,
@@ -67,22 +67,21 @@ export function OverviewPdfRunner({
   });
   useCloseAfterCapture(phase.tag, OVERVIEW_DONE_CLOSE_MS, OVERVIEW_ERROR_CLOSE_MS, onDone);
 
-  const pages = phase.tag === 'paginated' || phase.tag === 'capturing' ? phase.allPages.flat() : [];
+  const page = phase.tag === 'capturing' && capturedPage ? phase.allPages[capturedPage.unit]?.[capturedPage.index] : undefined;
   return (
     <>
       {phase.tag === 'measuring' && <OverviewRowMeasurer key={phase.charIndex} rows={rows} onMeasured={onMeasured} />}
       <CaptureContainer ref={containerRef}>
-        {pages.map((page, k) => (
+        {page && (
           <OverviewPdfPage
-            key={page.pageNumber}
             rows={page.rows}
             pageNumber={page.pageNumber}
             totalPages={page.totalPages}
             title={title}
             projectTitle={projectTitle}
-            isFirstPage={k === 0}
+            isFirstPage={page.pageNumber === 1}
           />
-        ))}
+        )}
       </CaptureContainer>
       <ExportStatusOverlay status={status} />
     </>
