@@ -279,8 +279,10 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
     destination,
     containerRef,
     orientation: 'portrait',
-    paginateChar: (i, heights, first) =>
-      layoutType === 'list' ? paginateList(sourceAt(i), heights, first) : paginateSheet(sourceAt(i), heights, first),
+    paginateChar: (i, heights, first, pieces) =>
+      layoutType === 'list'
+        ? paginateList(sourceAt(i), heights, first, pieces)
+        : paginateSheet(sourceAt(i), heights, first, pieces),
     getFileName: (i) =>
       distinctFileNames(
         sources.map((source) =>

@@ -10,6 +10,7 @@ import {
   OverviewPdfPage,
   OverviewRowMeasurer,
   buildOverviewRows,
+  expandPieces,
   paginateRows,
   usePdfCapture,
 } from '../print';
@@ -62,8 +63,10 @@ export function OverviewPdfRunner({
     destination,
     containerRef,
     orientation: 'landscape',
-    paginateChar: (_unit, heights, first) =>
-      paginateRows(rows, heights, OVERVIEW_ROW_BUDGET, first, OVERVIEW_FIRST_PAGE_OFFSET),
+    paginateChar: (_unit, heights, first, pieces) => {
+      const expanded = expandPieces(rows, heights, pieces);
+      return paginateRows(expanded.rows, expanded.heights, OVERVIEW_ROW_BUDGET, first, OVERVIEW_FIRST_PAGE_OFFSET);
+    },
   });
   useCloseAfterCapture(phase.tag, OVERVIEW_DONE_CLOSE_MS, OVERVIEW_ERROR_CLOSE_MS, onDone);
 

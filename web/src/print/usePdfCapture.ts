@@ -6,6 +6,7 @@ import { flushSync } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../api/errorText';
 import { startPdf, type PdfOrientation } from './pdfWriter';
+import type { RowPieces } from './pieces';
 
 export type PdfExportMode = 'combined' | 'separate';
 
@@ -79,7 +80,8 @@ export interface PdfCaptureOptions<P extends NumberedPage> {
   destination: string | null | undefined;
   containerRef: RefObject<HTMLElement | null>;
   orientation?: PdfOrientation;
-  paginateChar: (index: number, heights: number[], firstPageNumber: number) => P[];
+  /** `pieces`: the parts of the unit's rows that are too tall for a page. */
+  paginateChar: (index: number, heights: number[], firstPageNumber: number, pieces?: RowPieces) => P[];
   /** The file name of unit `index` in mode separate. */
   getFileName?: (index: number) => string;
 }
@@ -93,7 +95,7 @@ export interface PagePosition {
 export interface PdfCaptureResult<P> {
   phase: CapturePhase<P>;
   status: string | undefined;
-  onMeasured: (heights: number[]) => void;
+  onMeasured: (heights: number[], pieces?: RowPieces) => void;
   /**
    * The one page to render into the capture container. Pages are rendered
    * and captured one at a time, so the cost of a capture does not grow with
@@ -159,19 +161,19 @@ export function usePdfCapture<P extends NumberedPage>(options: PdfCaptureOptions
   }, [measuredUnit, charCount]);
 
   const onMeasured = useCallback(
-    (heights: number[]) => {
+    (heights: number[], pieces?: RowPieces) => {
       const current = phaseRef.current;
       if (current.tag !== 'measuring') return;
       const { mode: unitMode, charCount: units, paginateChar } = latest.current;
       const index = current.charIndex;
       try {
         if (unitMode === 'separate') {
-          const pages = paginateChar(index, heights, 1);
+          const pages = paginateChar(index, heights, 1, pieces);
           send({ type: 'PAGINATED', charIndex: index, allPages: [withTotal(pages, pages.length)] });
           return;
         }
         const first = accumulated.current.reduce((sum, list) => sum + list.length, 0) + 1;
-        accumulated.current.push(paginateChar(index, heights, first));
+        accumulated.current.push(paginateChar(index, heights, first, pieces));
         if (index < units - 1) {
           send({ type: 'MEASURE_NEXT', charIndex: index + 1 });
           return;
