@@ -212,9 +212,10 @@ async function runExport({ base, api, project, mode, layout, principals, out, pr
     const dialog = page.getByRole('dialog');
     await dialog.getByRole('button', { name: 'Add', exact: true }).click();
     if (principals > 0) {
+      const candidate = page.locator('[data-candidate]').first();
       for (let k = 0; k < principals; k += 1) {
-        await page.getByRole('option').first().click();
-        if (k < principals - 1) await dialog.getByRole('button', { name: 'Add', exact: true }).click();
+        if (!(await candidate.isVisible())) await dialog.getByRole('button', { name: 'Add', exact: true }).click();
+        await candidate.click();
       }
     } else {
       await page.getByText('Select all').click();

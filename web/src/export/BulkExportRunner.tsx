@@ -305,7 +305,9 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
     const page = phase.allPages[capturedPage.unit]?.[capturedPage.index];
     // One list per character in a combined file; the current one's alone otherwise.
     const source = sources[mode === 'combined' ? capturedPage.unit : phase.charIndex];
-    return page && source ? { page, source, isFirstOfCharacter: capturedPage.index === 0 } : null;
+    // A page box of its own per page: nothing of the page before carries over.
+    const key = `${capturedPage.unit}-${capturedPage.index}`;
+    return page && source ? { page, source, key, isFirstOfCharacter: capturedPage.index === 0 } : null;
   })();
 
   return (
@@ -322,6 +324,7 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
         {captured &&
           (isSheetPage(captured.page) ? (
             <SheetPdfPage
+              key={captured.key}
               page={captured.page}
               character={captured.source.character}
               projectTitle={projectTitle}
@@ -329,6 +332,7 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
             />
           ) : (
             <ListPdfPage
+              key={captured.key}
               rows={captured.page.rows}
               pageNumber={captured.page.pageNumber}
               totalPages={captured.page.totalPages}

@@ -77,6 +77,7 @@ export function OverviewPdfRunner({
       <CaptureContainer ref={containerRef}>
         {page && (
           <OverviewPdfPage
+            key={page.pageNumber}
             rows={page.rows}
             pageNumber={page.pageNumber}
             totalPages={page.totalPages}
