@@ -153,6 +153,24 @@ async function generateSeason(api, file) {
   await api.command('close_project');
 }
 
+// The host's document-start script, over HTTP, as the browser tests install it.
+function bridgeInitScript() {
+  Object.defineProperty(window, '__QUILLAMORE__', {
+    value: Object.freeze({ key: 'bench' }),
+    writable: false,
+    configurable: false,
+  });
+  const postMessage = (text) => {
+    const { cmd, args } = JSON.parse(text);
+    return fetch('/ipc', {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ cmd, args }),
+    }).then((response) => response.text());
+  };
+  window.webkit = { messageHandlers: { ipc: { postMessage } } };
+}
+
 // ---- memory of Chromium's page processes ----
 
 async function rendererPids() {
@@ -200,33 +218,44 @@ async function runExport({ base, api, project, mode, layout, principals, out, pr
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
   });
   try {
+    await context.addInitScript(bridgeInitScript);
     const page = context.pages()[0] ?? (await context.newPage());
-    page.setDefaultTimeout(0);
+    page.setDefaultTimeout(120_000);
     await api.command('open_project', { path: project });
     await page.goto(`${base}/index.html`);
+    await page.locator('[data-screen]').first().waitFor();
+    // Started on the dashboard: open the project from the recent list.
+    if ((await page.locator('[data-screen="project"]').count()) === 0) {
+      await page.getByText(path.basename(project, '.db')).first().click();
+    }
     await page.locator('[data-screen="project"]').waitFor();
     const pids = (await rendererPids()).filter((pid) => !before.has(pid));
     await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
     await page.getByRole('tab', { name: 'Characters' }).click();
     await page.getByRole('button', { name: layout === 'list' ? 'Quillamore List' : 'Costume Sheet' }).click();
     const dialog = page.getByRole('dialog');
-    await dialog.getByRole('button', { name: 'Add', exact: true }).click();
     if (principals > 0) {
-      const candidate = page.locator('[data-candidate]').first();
+      const candidates = page.locator('[data-candidate]');
       for (let k = 0; k < principals; k += 1) {
-        if (!(await candidate.isVisible())) await dialog.getByRole('button', { name: 'Add', exact: true }).click();
-        await candidate.click();
+        if ((await candidates.count()) === 0) {
+          await dialog.getByRole('button', { name: 'Add', exact: true }).click();
+          await candidates.first().waitFor();
+        }
+        await candidates.first().click();
+        await page.waitForTimeout(200);
       }
     } else {
+      await dialog.getByRole('button', { name: 'Add', exact: true }).click();
       await page.getByText('Select all').click();
     }
     await dialog.getByRole('button', { name: 'Save as PDF' }).click();
     if (mode === 'separate') await dialog.getByRole('button', { name: 'Separate PDFs' }).click();
     const count = Number(/\((\d+)\)/.exec(await dialog.getByRole('button', { name: /^Export/ }).textContent())[1]);
+    console.log(`${mode}: exporting ${count} characters`);
     await api.queueDialogs([mode === 'combined' ? path.join(out, 'All.pdf') : out]);
     const started = performance.now();
     await dialog.getByRole('button', { name: /^Export/ }).click();
-    await page.getByRole('status').filter({ hasText: /^(Done|Export failed)/ }).waitFor();
+    await page.getByRole('status').filter({ hasText: /^(Done|Export failed)/ }).waitFor({ timeout: 0 });
     const seconds = (performance.now() - started) / 1000;
     const status = await page.getByRole('status').textContent();
     if (status !== 'Done') throw new Error(status);
