@@ -245,7 +245,7 @@ async function runExport({ base, api, project, mode, layout, principals, out, pr
         await page.waitForTimeout(200);
       }
       // Closes the picker, which would otherwise lie over the dialog's buttons.
-      await dialog.getByText('Output').click();
+      await page.keyboard.press('Escape');
     } else {
       await dialog.getByRole('button', { name: 'Add', exact: true }).click();
       await page.getByText('Select all').click();
