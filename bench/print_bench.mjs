@@ -257,11 +257,9 @@ async function runExport({ base, api, project, mode, layout, principals, out, pr
     await api.queueDialogs([mode === 'combined' ? path.join(out, 'All.pdf') : out]);
     const started = performance.now();
     await dialog.getByRole('button', { name: /^Export/ }).click();
-    await page.getByRole('status').filter({ hasText: /^(Done|Export failed)/ }).waitFor({ timeout: 0 });
-    const seconds = (performance.now() - started) / 1000;
-    const status = await page.getByRole('status').textContent();
-    if (status !== 'Done') throw new Error(status);
+    // The last status shows only briefly; the written files are what counts.
     const files = await waitForFiles(out, mode === 'combined' ? 1 : count);
+    const seconds = (performance.now() - started) / 1000;
     const pages = files.reduce((sum, body) => sum + pageCount(body), 0);
     const bytes = files.reduce((sum, body) => sum + body.length, 0);
     return { mode, characters: count, files: files.length, pages, seconds, bytes, peakMb: await peakRendererMb(pids) };
