@@ -2,30 +2,22 @@ import { screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Character, CharacterQuillamore } from '../api/types';
 import { setupI18n } from '../i18n/setup';
-import { writePdf } from '../print/pdfWriter';
+import { recordPdfs, type RecordedPdf } from '../print/pdfRecorder.testSupport';
+import { startPdf } from '../print/pdfWriter';
 import { character, day, entry } from '../print/testFixtures';
 import { removeFakeBridge } from '../test/fakeBridge';
 import { BulkExportRunner, type ExportConfig } from './BulkExportRunner';
 import { installProject, renderWithClient } from './testSupport';
 
-// jsdom cannot draw: the capture is replaced by a recorder of what it would capture.
 vi.mock('../print/pdfWriter', async (importOriginal) => ({
   ...(await importOriginal<typeof import('../print/pdfWriter')>()),
-  writePdf: vi.fn(),
+  startPdf: vi.fn(),
 }));
 
 setupI18n();
 
-const writePdfMock = vi.mocked(writePdf);
-
-interface Written {
-  path: string;
-  orientation: string | undefined;
-  /** Text of each captured page box. */
-  pages: string[];
-  status: string | null | undefined;
-}
-let written: Written[];
+const startPdfMock = vi.mocked(startPdf);
+let written: RecordedPdf[];
 
 /** A history with one story day of the given scenes: [scene number, episode]. */
 function history(who: Character, scenes: [number, string | null][]): CharacterQuillamore {
@@ -72,18 +64,10 @@ function run(cfg: ExportConfig, data: Record<number, CharacterQuillamore> = hist
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['Date'] });
   vi.setSystemTime(new Date(2024, 2, 5));
-  written = [];
-  writePdfMock.mockImplementation(async (container, path, options) => {
-    written.push({
-      path,
-      orientation: options?.orientation,
-      pages: Array.from(container.querySelectorAll('[data-pdf-section]'), (page) => page.textContent ?? ''),
-      status: screen.queryByRole('status')?.textContent,
-    });
-  });
+  written = recordPdfs(startPdfMock, () => screen.queryByRole('status')?.textContent);
 });
 afterEach(() => {
-  writePdfMock.mockReset();
+  startPdfMock.mockReset();
   vi.useRealTimers();
   vi.restoreAllMocks();
   removeFakeBridge();
@@ -96,13 +80,17 @@ describe('BulkExportRunner, PDF', () => {
     const onDone = run(
       config({ mode: 'separate', destination: '/out', prefix: 'P ', suffix: '_v1', episodeFilter: new Set(['E1']) }),
     );
-    await waitFor(() => expect(statusText()).toBe('Done'));
+    await waitFor(() => expect(statusText()).toBe('Done'), { timeout: 10_000 });
     expect(written.map((w) => w.path)).toEqual([
       '/out/P1_Anna_QuillamoreList_2024-03-05_v1.pdf',
       '/out/P2_Bert_QuillamoreList_2024-03-05_v1.pdf',
       '/out/P3_Carl_QuillamoreList_2024-03-05_v1.pdf',
     ]);
-    expect(written.map((w) => w.status)).toEqual(['Generating 1 of 3…', 'Generating 2 of 3…', 'Generating 3 of 3…']);
+    expect(written.map((w) => w.statuses)).toEqual([
+      ['Generating 1 of 3… (page 1 of 1)'],
+      [],
+      ['Generating 3 of 3… (page 1 of 1)'],
+    ]);
     expect(written.map((w) => w.orientation)).toEqual(['portrait', 'portrait', 'portrait']);
     const [annaFile, bertFile, carlFile] = written.map((w) => w.pages);
     expect(annaFile).toHaveLength(1);
@@ -113,6 +101,8 @@ describe('BulkExportRunner, PDF', () => {
     expect(annaFile![0]).not.toContain('103');
     // Nothing to capture: the writer writes no file for it.
     expect(bertFile).toEqual([]);
+    // Each page is rendered alone for its capture.
+    expect(written.flatMap((w) => w.boxesInContainer)).toEqual([1, 1]);
     expect(carlFile![0]).toContain('03 | Carl');
     expect(onDone).not.toHaveBeenCalled();
     await waitFor(() => expect(onDone).toHaveBeenCalledOnce(), { timeout: 10_000 });
@@ -123,7 +113,9 @@ describe('BulkExportRunner, PDF', () => {
     await waitFor(() => expect(written).toHaveLength(1));
     const [file] = written;
     expect(file!.path).toBe('/out/All.pdf');
-    expect(file!.status).toBe('Generating 1 of 1…');
+    // Counted by pages, naming the character whose page is captured.
+    expect(file!.statuses).toEqual(['Generating 1 of 2… (page 1 of 2)', 'Generating 2 of 2… (page 2 of 2)']);
+    expect(file!.boxesInContainer).toEqual([1, 1]);
     // Selection order, page numbers running on, the file's total on each page.
     expect(file!.pages).toHaveLength(2);
     expect(file!.pages[0]).toContain('03 | Carl');
@@ -149,13 +141,16 @@ describe('BulkExportRunner, PDF', () => {
   });
 
   it('shows a failed write and stops there', async () => {
-    writePdfMock.mockRejectedValue(new Error('Failed to save PDF to /out/1.pdf: Failed to write PDF: denied'));
+    startPdfMock.mockImplementation(() => ({
+      addSection: async () => true,
+      save: () => Promise.reject(new Error('Failed to save PDF to /out/1.pdf: Failed to write PDF: denied')),
+    }));
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const onDone = run(config({ mode: 'separate', destination: '/out' }));
     await waitFor(() =>
       expect(statusText()).toBe('Export failed: Error: Failed to save PDF to /out/1.pdf: Failed to write PDF: denied'),
     );
-    expect(writePdfMock).toHaveBeenCalledTimes(1);
+    expect(startPdfMock).toHaveBeenCalledTimes(1);
     expect(onDone).not.toHaveBeenCalled();
   });
 });

@@ -272,15 +272,17 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
     return source;
   };
 
-  const { phase, status, onMeasured } = usePdfCapture<CharacterPdfPage>({
+  const { phase, status, onMeasured, capturedPage } = usePdfCapture<CharacterPdfPage>({
     enabled: data.listsLoaded && data.historiesLoaded,
     mode,
     charCount: config.selectedIds.length,
     destination,
     containerRef,
     orientation: 'portrait',
-    paginateChar: (i, heights, first) =>
-      layoutType === 'list' ? paginateList(sourceAt(i), heights, first) : paginateSheet(sourceAt(i), heights, first),
+    paginateChar: (i, heights, first, pieces) =>
+      layoutType === 'list'
+        ? paginateList(sourceAt(i), heights, first, pieces)
+        : paginateSheet(sourceAt(i), heights, first, pieces),
     getFileName: (i) =>
       distinctFileNames(
         sources.map((source) =>
@@ -298,7 +300,15 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
   useCloseAfterCapture(phase.tag, EXPORT_DONE_CLOSE_MS, EXPORT_ERROR_CLOSE_MS, onDone);
 
   const measured = phase.tag === 'measuring' ? sources[phase.charIndex] : null;
-  const pages = phase.tag === 'paginated' || phase.tag === 'capturing' ? phase : null;
+  const captured = (() => {
+    if (phase.tag !== 'capturing' || !capturedPage) return null;
+    const page = phase.allPages[capturedPage.unit]?.[capturedPage.index];
+    // One list per character in a combined file; the current one's alone otherwise.
+    const source = sources[mode === 'combined' ? capturedPage.unit : phase.charIndex];
+    // A page box of its own per page: nothing of the page before carries over.
+    const key = `${capturedPage.unit}-${capturedPage.index}`;
+    return page && source ? { page, source, key, isFirstOfCharacter: capturedPage.index === 0 } : null;
+  })();
 
   return (
     <>
@@ -311,33 +321,27 @@ function PdfRun({ config, data, projectTitle, onDone }: RunProps) {
         />
       )}
       <CaptureContainer ref={containerRef}>
-        {pages?.allPages.map((unitPages, k) => {
-          // One list per character in a combined file; the current one's alone otherwise.
-          const source = sources[mode === 'combined' ? k : pages.charIndex];
-          if (!source) return null;
-          return unitPages.map((page, j) =>
-            isSheetPage(page) ? (
-              <SheetPdfPage
-                key={`${k}-${page.pageNumber}`}
-                page={page}
-                character={source.character}
-                projectTitle={projectTitle}
-                printMode={source.printMode}
-              />
-            ) : (
-              <ListPdfPage
-                key={`${k}-${page.pageNumber}`}
-                rows={page.rows}
-                pageNumber={page.pageNumber}
-                totalPages={page.totalPages}
-                character={source.character}
-                projectTitle={projectTitle}
-                isFirstPage={j === 0}
-                printMode={source.printMode}
-              />
-            ),
-          );
-        })}
+        {captured &&
+          (isSheetPage(captured.page) ? (
+            <SheetPdfPage
+              key={captured.key}
+              page={captured.page}
+              character={captured.source.character}
+              projectTitle={projectTitle}
+              printMode={captured.source.printMode}
+            />
+          ) : (
+            <ListPdfPage
+              key={captured.key}
+              rows={captured.page.rows}
+              pageNumber={captured.page.pageNumber}
+              totalPages={captured.page.totalPages}
+              character={captured.source.character}
+              projectTitle={projectTitle}
+              isFirstPage={captured.isFirstOfCharacter}
+              printMode={captured.source.printMode}
+            />
+          ))}
       </CaptureContainer>
       <ExportStatusOverlay status={status} />
     </>

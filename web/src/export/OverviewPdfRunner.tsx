@@ -10,6 +10,7 @@ import {
   OverviewPdfPage,
   OverviewRowMeasurer,
   buildOverviewRows,
+  expandPieces,
   paginateRows,
   usePdfCapture,
 } from '../print';
@@ -55,24 +56,26 @@ export function OverviewPdfRunner({
     if (empty) latestDone.current();
   }, [empty]);
 
-  const { phase, status, onMeasured } = usePdfCapture({
+  const { phase, status, onMeasured, capturedPage } = usePdfCapture({
     enabled: !empty,
     mode: 'combined',
     charCount: 1,
     destination,
     containerRef,
     orientation: 'landscape',
-    paginateChar: (_unit, heights, first) =>
-      paginateRows(rows, heights, OVERVIEW_ROW_BUDGET, first, OVERVIEW_FIRST_PAGE_OFFSET),
+    paginateChar: (_unit, heights, first, pieces) => {
+      const expanded = expandPieces(rows, heights, pieces);
+      return paginateRows(expanded.rows, expanded.heights, OVERVIEW_ROW_BUDGET, first, OVERVIEW_FIRST_PAGE_OFFSET);
+    },
   });
   useCloseAfterCapture(phase.tag, OVERVIEW_DONE_CLOSE_MS, OVERVIEW_ERROR_CLOSE_MS, onDone);
 
-  const pages = phase.tag === 'paginated' || phase.tag === 'capturing' ? phase.allPages.flat() : [];
+  const page = phase.tag === 'capturing' && capturedPage ? phase.allPages[capturedPage.unit]?.[capturedPage.index] : undefined;
   return (
     <>
       {phase.tag === 'measuring' && <OverviewRowMeasurer key={phase.charIndex} rows={rows} onMeasured={onMeasured} />}
       <CaptureContainer ref={containerRef}>
-        {pages.map((page, k) => (
+        {page && (
           <OverviewPdfPage
             key={page.pageNumber}
             rows={page.rows}
@@ -80,9 +83,9 @@ export function OverviewPdfRunner({
             totalPages={page.totalPages}
             title={title}
             projectTitle={projectTitle}
-            isFirstPage={k === 0}
+            isFirstPage={page.pageNumber === 1}
           />
-        ))}
+        )}
       </CaptureContainer>
       <ExportStatusOverlay status={status} />
     </>

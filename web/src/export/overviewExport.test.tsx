@@ -2,7 +2,8 @@ import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { OverviewScene, OverviewStoryDay } from '../api/types';
 import { setupI18n } from '../i18n/setup';
-import { writePdf } from '../print/pdfWriter';
+import { recordPdfs, type RecordedPdf } from '../print/pdfRecorder.testSupport';
+import { startPdf } from '../print/pdfWriter';
 import { character, day, overviewEntry } from '../print/testFixtures';
 import { Rejection, removeFakeBridge, type FakeBridge } from '../test/fakeBridge';
 import { OverviewPdfRunner } from './OverviewPdfRunner';
@@ -11,13 +12,13 @@ import { useOverviewPdfExport } from './useOverviewPdfExport';
 
 vi.mock('../print/pdfWriter', async (importOriginal) => ({
   ...(await importOriginal<typeof import('../print/pdfWriter')>()),
-  writePdf: vi.fn(),
+  startPdf: vi.fn(),
 }));
 
 setupI18n();
 
-const writePdfMock = vi.mocked(writePdf);
-let written: { path: string; orientation: string | undefined; pages: string[]; status: string | undefined }[];
+const startPdfMock = vi.mocked(startPdf);
+let written: RecordedPdf[];
 const statusText = () => screen.queryByRole('status')?.textContent ?? undefined;
 
 const noLocations = new Map();
@@ -50,18 +51,10 @@ let host: FakeBridge;
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['Date'] });
   vi.setSystemTime(new Date(2024, 2, 5));
-  written = [];
-  writePdfMock.mockImplementation(async (container, path, options) => {
-    written.push({
-      path,
-      orientation: options?.orientation,
-      pages: Array.from(container.querySelectorAll('[data-pdf-section]'), (page) => page.textContent ?? ''),
-      status: statusText(),
-    });
-  });
+  written = recordPdfs(startPdfMock, statusText);
 });
 afterEach(() => {
-  writePdfMock.mockReset();
+  startPdfMock.mockReset();
   vi.useRealTimers();
   vi.restoreAllMocks();
   removeFakeBridge();
@@ -82,7 +75,11 @@ describe('overview PDF export', () => {
     // The folder is stored before the file is written.
     expect(host.commands().indexOf('set_pdf_export_path')).toBeGreaterThan(host.commands().indexOf('plugin:dialog.save'));
     const [file] = written;
-    expect(file).toMatchObject({ path: '/home/u/out/overview.pdf', orientation: 'landscape', status: 'Generating 1 of 1…' });
+    expect(file).toMatchObject({
+      path: '/home/u/out/overview.pdf',
+      orientation: 'landscape',
+      statuses: ['Generating 1 of 1… (page 1 of 1)'],
+    });
     expect(file!.pages).toHaveLength(1);
     for (const text of ['Project Overview', 'Night Train', 'Day 1 — Market', 'Anna', 'Unassigned', '1 / 1']) {
       expect(file!.pages[0]).toContain(text);
@@ -111,7 +108,7 @@ describe('overview PDF export', () => {
     await waitFor(() => expect(host.argsOf('plugin:dialog.save')).toHaveLength(2));
     await waitFor(() => expect(host.argsOf('set_pdf_export_path')).toHaveLength(2 * stores));
     expect(running()).toBe('false');
-    expect(writePdfMock).not.toHaveBeenCalled();
+    expect(startPdfMock).not.toHaveBeenCalled();
   });
 
   it('cannot start without anything to show', () => {
@@ -174,6 +171,6 @@ describe('OverviewPdfRunner', () => {
       />,
     );
     await waitFor(() => expect(onDone).toHaveBeenCalledOnce());
-    expect(writePdfMock).not.toHaveBeenCalled();
+    expect(startPdfMock).not.toHaveBeenCalled();
   });
 });

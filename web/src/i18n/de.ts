@@ -187,6 +187,7 @@ export const de: Record<TextKey, string> = {
   bulk_export_pdf_folder_title: "Exportordner wählen",
   bulk_export_pdf_path_note: "Beim Klick auf Exportieren öffnet sich ein Speicherdialog.",
   bulk_export_pdf_generating: "Generiere {{current}} von {{total}}…",
+  bulk_export_pdf_page: "(Seite {{current}} von {{total}})",
   bulk_export_pdf_done: "Fertig",
   bulk_export_affix_label: "Dateiname",
   bulk_export_affix_prefix: "Präfix",

@@ -185,6 +185,7 @@ export const en = {
   bulk_export_pdf_folder_title: "Choose Export Folder",
   bulk_export_pdf_path_note: "A save dialog will open when you click Export.",
   bulk_export_pdf_generating: "Generating {{current}} of {{total}}…",
+  bulk_export_pdf_page: "(page {{current}} of {{total}})",
   bulk_export_pdf_done: "Done",
   bulk_export_affix_label: "Filename",
   bulk_export_affix_prefix: "Prefix",

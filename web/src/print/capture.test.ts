@@ -27,6 +27,16 @@ describe('renderer options', () => {
     expect(rendererOptions(section(right), page).windowWidth).toBe(expected);
   });
 
+  it('copies only the head and the page box branch of the document', () => {
+    document.head.innerHTML = '<style id="theme"></style>';
+    document.body.innerHTML =
+      '<main id="app"><p id="row">grid</p></main><div id="frame"><div id="page"><b id="cell">x</b></div></div>';
+    const page = document.getElementById('page')!;
+    const ignore = rendererOptions(page, 794).ignoreElements!;
+    const ignored = ['theme', 'app', 'row', 'frame', 'page', 'cell'].filter((id) => ignore(document.getElementById(id)!));
+    expect(ignored).toEqual(['app', 'row']);
+  });
+
   it('adds the light colours last to the head of the copy', () => {
     const copy = document.implementation.createHTMLDocument('copy');
     copy.head.appendChild(copy.createElement('style')).textContent = '.dark { --background: black; }';
@@ -80,7 +90,7 @@ describe('renderSection', () => {
 });
 
 describe('encodePageImage', () => {
-  it('flattens the image onto white and encodes it as JPEG at 0.92', async () => {
+  it('flattens the image onto white and encodes it as lossless PNG', async () => {
     const drawn: string[] = [];
     const context = {
       set fillStyle(value: string) {
@@ -92,7 +102,7 @@ describe('encodePageImage', () => {
     vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(context as unknown as CanvasRenderingContext2D);
     const toBlob = vi
       .spyOn(HTMLCanvasElement.prototype, 'toBlob')
-      .mockImplementation((callback) => callback(new Blob([new Uint8Array([0xff, 0xd8, 0xff])])));
+      .mockImplementation((callback) => callback(new Blob([new Uint8Array([0x89, 0x50, 0x4e])])));
     const source = document.createElement('canvas');
     source.width = 1588;
     source.height = 2244;
@@ -100,8 +110,8 @@ describe('encodePageImage', () => {
     const bytes = await encodePageImage(source);
 
     expect(drawn).toEqual(['fill #ffffff', 'rect 0,0 1588x2244', 'draw 0,0']);
-    expect(toBlob).toHaveBeenCalledWith(expect.any(Function), 'image/jpeg', 0.92);
-    expect(Array.from(bytes)).toEqual([0xff, 0xd8, 0xff]);
+    expect(toBlob).toHaveBeenCalledWith(expect.any(Function), 'image/png');
+    expect(Array.from(bytes)).toEqual([0x89, 0x50, 0x4e]);
   });
 
   it('fails when the image cannot be encoded', async () => {

@@ -1,11 +1,10 @@
 // Renders one page box into an image: fonts first, then the HTML-to-canvas
-// renderer on a copy of the document in the light colours, then JPEG bytes.
+// renderer on a copy of the document in the light colours, then PNG bytes.
 import type { Options as RendererOptions } from 'html2canvas-pro';
 import { pdfLightStyles } from './pdfLightStyles';
 
 /** Pages are rendered at twice their CSS size. */
 export const CAPTURE_SCALE = 2;
-export const JPEG_QUALITY = 0.92;
 
 export type HtmlRenderer = (element: HTMLElement, options: Partial<RendererOptions>) => Promise<HTMLCanvasElement>;
 
@@ -33,6 +32,11 @@ export async function loadSectionFonts(section: HTMLElement, doc: Document = doc
   }
 }
 
+/** The head, the section, what it holds and what holds it. */
+export function keptForCapture(element: Element, section: HTMLElement): boolean {
+  return element.contains(section) || section.contains(element) || element.closest('head') !== null;
+}
+
 /** The renderer's options for one section of a page `pageWidth` px wide. */
 export function rendererOptions(section: HTMLElement, pageWidth: number): Partial<RendererOptions> {
   // WebKit spreads letters and columns when its window is narrower than the
@@ -47,6 +51,10 @@ export function rendererOptions(section: HTMLElement, pageWidth: number): Partia
     backgroundColor: '#ffffff',
     logging: false,
     windowWidth: Math.max(pageWidth, right),
+    // The renderer copies the whole document before drawing; only the head
+    // and the page box's own branch are needed, and the rest of the window
+    // would make every page cost as much as the whole interface.
+    ignoreElements: (element: Element) => !keptForCapture(element, section),
     onclone: (copy: Document) => {
       const style = copy.createElement('style');
       style.textContent = pdfLightStyles;
@@ -65,19 +73,19 @@ export async function renderSection(
   return render(section, rendererOptions(section, pageWidth));
 }
 
-function canvasToBlob(canvas: HTMLCanvasElement, type: string, quality: number): Promise<Blob> {
+function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
   return new Promise((resolve, reject) => {
     canvas.toBlob(
       (blob) => (blob ? resolve(blob) : reject(new Error('The page image could not be encoded'))),
-      type,
-      quality,
+      'image/png',
     );
   });
 }
 
 /**
- * JPEG bytes of a rendered page. The image is first copied onto white: JPEG
- * has no transparency, and a transparent pixel would otherwise turn black.
+ * Lossless PNG bytes of a rendered page, copied onto white first: a page with
+ * no transparent pixel needs no soft mask in the PDF, which would double the
+ * image data.
  */
 export async function encodePageImage(canvas: HTMLCanvasElement): Promise<Uint8Array> {
   const flat = canvas.ownerDocument.createElement('canvas');
@@ -88,6 +96,8 @@ export async function encodePageImage(canvas: HTMLCanvasElement): Promise<Uint8A
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, flat.width, flat.height);
   context.drawImage(canvas, 0, 0);
-  const blob = await canvasToBlob(flat, 'image/jpeg', JPEG_QUALITY);
+  const blob = await canvasToPng(flat);
+  flat.width = 0;
+  flat.height = 0;
   return new Uint8Array(await blob.arrayBuffer());
 }

@@ -14,6 +14,7 @@ import type {
   SceneRowData,
   UnassignedHeaderRowData,
 } from './rows';
+import { notesSegments, pieceText, sliceSegments, type RowPiece, type TextSegment } from './pieces';
 import { coCharactersText, dayLabel, hasText, overviewCharactersText, sceneDetailLine, sceneLabelText } from './text';
 
 export type PrintVariant = 'list' | 'costume';
@@ -163,38 +164,45 @@ function SceneCell({
   );
 }
 
+/** Text runs as they are drawn in a cell: bold runs in <strong>, the separator as a line break. */
+export function SegmentsView({ segments }: { segments: readonly TextSegment[] }) {
+  return (
+    <>
+      {segments.map((segment, index) =>
+        segment.lineBreak ? (
+          <br key={index} />
+        ) : segment.bold ? (
+          <strong key={index}>{segment.text}</strong>
+        ) : (
+          segment.text
+        ),
+      )}
+    </>
+  );
+}
+
 /** The notes column: actor notes, the costume worn, or both, by print mode. */
 export function notesColumnContent(row: SceneRowData): ReactNode {
-  const { assignment, costume, printMode } = row;
-  const costumePart =
-    assignment && costume ? (
-      <>
-        <strong>{costume.name}</strong>
-        {hasText(assignment.notes) && ` — ${assignment.notes}`}
-      </>
-    ) : null;
-  const actorNotes = hasText(row.scene.actor_notes) ? row.scene.actor_notes : null;
-  switch (printMode) {
-    case 'notes':
-      return actorNotes;
-    case 'costume':
-      return costumePart;
-    case 'both':
-      return (
-        <>
-          {costumePart}
-          {costumePart && actorNotes && <br />}
-          {actorNotes}
-        </>
-      );
-  }
+  const segments = notesSegments(row);
+  if (!row.part) return <SegmentsView segments={segments} />;
+  const shown = sliceSegments(segments, row.part.notes);
+  const last = shown.at(-1);
+  // The cut falls between words; the space before it is not drawn.
+  if (last && !last.lineBreak) shown[shown.length - 1] = { ...last, text: last.text.trimEnd() };
+  return <SegmentsView segments={shown} />;
+}
+
+/** The synopsis, or the part of it that a piece of the row shows. */
+function synopsisContent(synopsis: string | null, part: RowPiece | undefined): string | null {
+  if (!part || synopsis === null) return synopsis;
+  return pieceText(synopsis, part.synopsis);
 }
 
 export function PrintSceneRow({ row, variant }: { row: SceneRowData; variant: PrintVariant }) {
   const sheet = variant === 'costume';
   const { scene } = row.scene;
   return (
-    <tr style={keepTogether}>
+    <tr style={keepTogether} data-scene-row={scene.id}>
       <SceneCell
         scene={scene}
         withEpisode={false}
@@ -203,9 +211,9 @@ export function PrintSceneRow({ row, variant }: { row: SceneRowData; variant: Pr
         detailsById={row.detailsById}
       />
       <td style={{ ...printStyles.bodyCell, ...(sheet ? { fontSize: '8pt', color: '#444' } : { color: '#333' }) }}>
-        {coCharactersText(row.scene, row.characterId)}
+        {row.part?.continued ? null : coCharactersText(row.scene, row.characterId)}
       </td>
-      <td style={printStyles.bodyCell}>{scene.synopsis}</td>
+      <td style={printStyles.bodyCell}>{synopsisContent(scene.synopsis, row.part)}</td>
       <td style={{ ...printStyles.bodyCell, whiteSpace: 'pre-wrap', ...(sheet ? { fontWeight: 'bold' } : {}) }}>
         {notesColumnContent(row)}
       </td>
@@ -241,16 +249,18 @@ export function PrintRows({ rows, variant }: { rows: readonly PrintRow[]; varian
 
 export function OverviewPrintSceneRow({ row }: { row: OverviewSceneRowData }) {
   const { scene, characters } = row.sw;
-  const { principals, others } = overviewCharactersText(characters);
+  const { principals, others } = row.part?.continued
+    ? { principals: '', others: '' }
+    : overviewCharactersText(characters);
   return (
-    <tr style={keepTogether}>
+    <tr style={keepTogether} data-scene-row={scene.id}>
       <SceneCell
         scene={scene}
         withEpisode
         locationsById={row.locationsById}
         detailsById={row.detailsById}
       />
-      <td style={printStyles.bodyCell}>{scene.synopsis}</td>
+      <td style={printStyles.bodyCell}>{synopsisContent(scene.synopsis, row.part)}</td>
       <td style={printStyles.bodyCell}>
         {principals !== '' && <div style={{ fontWeight: 600 }}>{principals}</div>}
         {others !== '' && (

@@ -26,6 +26,12 @@ export const OVERVIEW_ROW_BUDGET = 622;
 /** The title block on the overview's first page. */
 export const OVERVIEW_FIRST_PAGE_OFFSET = 40;
 
+// The least room for rows that any page of a document has: a row or a header
+// with its first row no higher than this fits on a page wherever it falls.
+export const LIST_MIN_ROW_ROOM = LIST_ROW_BUDGET - LIST_FIRST_PAGE_OFFSET;
+export const SHEET_MIN_ROW_ROOM = SHEET_ROW_BUDGET - SHEET_PHOTO_OFFSET - SHEET_CHARACTER_OFFSET;
+export const OVERVIEW_MIN_ROW_ROOM = OVERVIEW_ROW_BUDGET - OVERVIEW_FIRST_PAGE_OFFSET;
+
 export const LIST_COLUMN_WIDTHS = ['21%', '22%', '32%', '25%'] as const;
 export const SHEET_COLUMN_WIDTHS = ['20%', '20%', '30%', '30%'] as const;
 export const OVERVIEW_COLUMN_WIDTHS = ['19%', '41%', '40%'] as const;

@@ -3,6 +3,7 @@ export * from './geometry';
 export { PRINT_FONT, printStyles } from './printStyles';
 export * from './rows';
 export { paginateRows, paginateList, paginateSheet, type PrintPage, type SheetPage } from './paginate';
+export { expandPieces, type RowPiece, type MeasuredPiece, type RowPieces } from './pieces';
 export {
   printCharacterLabel,
   notesColumnHeader,
@@ -31,6 +32,7 @@ export {
   OverviewRowMeasurer,
   measureRenderedHeight,
   type MeasureBlock,
+  type OnMeasured,
   type RowMeasurerProps,
   type OverviewRowMeasurerProps,
 } from './measure';

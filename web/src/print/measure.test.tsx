@@ -2,7 +2,9 @@ import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setupI18n } from '../i18n/setup';
 import { OverviewRowMeasurer, RowMeasurer, measureRenderedHeight } from './measure';
-import { buildListRows, buildOverviewRows, type PrintRow } from './rows';
+import { PrintRows } from './cells';
+import type { MeasuredPiece } from './pieces';
+import { buildListRows, buildOverviewRows, type PrintRow, type SceneRowData } from './rows';
 import { context, day, entry, overviewEntry } from './testFixtures';
 
 setupI18n();
@@ -63,7 +65,7 @@ describe('RowMeasurer', () => {
     expect(onMeasured).not.toHaveBeenCalled();
     await loadFonts();
     expect(onMeasured).toHaveBeenCalledTimes(1);
-    expect(onMeasured).toHaveBeenCalledWith(['Day 1'.length, '1'.length, '22'.length]);
+    expect(onMeasured).toHaveBeenCalledWith(['Day 1'.length, '1'.length, '22'.length], new Map());
 
     const frame = container.firstElementChild as HTMLElement;
     expect(frame.getAttribute('aria-hidden')).toBe('true');
@@ -81,6 +83,47 @@ describe('RowMeasurer', () => {
       '32%',
       '25%',
     ]);
+  });
+
+  it('cuts a row too tall for any page into pieces that fit and together show all its text', async () => {
+    // 2,000 characters of synopsis and 1,200 of actor notes against 926 px of
+    // room (less the day header before the first piece); a cell is one px
+    // high per character, a row as high as its highest cell.
+    const synopsis = Array.from({ length: 400 }, (_, k) => `w${k % 10}ör`).join(' ');
+    const notes = Array.from({ length: 240 }, (_, k) => `n${k % 10}xy`).join(' ');
+    const tall = buildListRows(
+      [{ story_day: day(1), scenes: [entry(7, { actor_notes: notes }, { scene_number: '7', synopsis })] }],
+      [],
+      context({ printMode: 'notes' }),
+    );
+    const onMeasured = vi.fn();
+    const byTallestCell = (block: HTMLElement) =>
+      Math.max(...Array.from(block.querySelectorAll('td'), (cell) => cell.textContent!.length));
+    render(<RowMeasurer rows={tall} onMeasured={onMeasured} measureBlock={byTallestCell} />);
+    await runFrames();
+    await loadFonts();
+    const [heights, pieces] = onMeasured.mock.calls[0]! as [number[], Map<number, MeasuredPiece[]>];
+    expect([...pieces.keys()]).toEqual([1]);
+    const own = pieces.get(1)!;
+    expect(own.length).toBeGreaterThan(1);
+    expect(own[0]!.height).toBeLessThanOrEqual(926 - heights[0]!);
+    for (const piece of own) expect(piece.height).toBeLessThanOrEqual(926);
+    expect(own.map((piece) => piece.continued)).toEqual(own.map((_, k) => k > 0));
+    // Drawn one after another, the pieces give back every word, each once.
+    const drawn = own.map((piece) => {
+      const { container } = render(
+        <table>
+          <tbody>
+            <PrintRows rows={[{ ...(tall[1] as SceneRowData), part: piece }]} variant="list" />
+          </tbody>
+        </table>,
+      );
+      const cells = container.querySelectorAll('td');
+      return { label: cells[0]!.textContent, synopsis: cells[2]!.textContent!, notes: cells[3]!.textContent! };
+    });
+    expect(drawn.map((d) => d.label)).toEqual(own.map(() => '7'));
+    expect(drawn.map((d) => d.synopsis).filter(Boolean).join(' ')).toBe(synopsis);
+    expect(drawn.map((d) => d.notes).filter(Boolean).join(' ')).toBe(notes);
   });
 
   it('uses the sheet columns in the costume variant', () => {
@@ -119,7 +162,7 @@ describe('RowMeasurer', () => {
     render(<RowMeasurer rows={[]} onMeasured={onMeasured} measureBlock={byText} />);
     await runFrames();
     await loadFonts();
-    expect(onMeasured).toHaveBeenCalledWith([]);
+    expect(onMeasured).toHaveBeenCalledWith([], new Map());
   });
 });
 
@@ -130,7 +173,7 @@ describe('OverviewRowMeasurer', () => {
     const { container } = render(<OverviewRowMeasurer rows={overviewRows} onMeasured={onMeasured} measureBlock={byText} />);
     await runFrames();
     await loadFonts();
-    expect(onMeasured).toHaveBeenCalledWith(['Day 4'.length, '1'.length]);
+    expect(onMeasured).toHaveBeenCalledWith(['Day 4'.length, '1'.length], new Map());
     expect((container.firstElementChild as HTMLElement).style.width).toBe('1022px');
     expect(container.querySelector('td')!.getAttribute('colspan')).toBe('3');
   });

@@ -5,10 +5,20 @@ import { OverviewRows, PrintRows, type PrintVariant } from './cells';
 import {
   LANDSCAPE_CONTENT_WIDTH,
   LIST_COLUMN_WIDTHS,
+  LIST_MIN_ROW_ROOM,
   OVERVIEW_COLUMN_WIDTHS,
+  OVERVIEW_MIN_ROW_ROOM,
   PORTRAIT_CONTENT_WIDTH,
   SHEET_COLUMN_WIDTHS,
+  SHEET_MIN_ROW_ROOM,
 } from './geometry';
+import {
+  CHARACTER_DOCUMENT_CELLS,
+  OVERVIEW_CELLS,
+  splitTallRows,
+  type SceneCells,
+} from './measurePieces';
+import type { RowPieces } from './pieces';
 import { PRINT_FONT, printStyles } from './printStyles';
 import type { OverviewRow, PrintRow } from './rows';
 import { ColumnGroup } from './tables';
@@ -28,15 +38,26 @@ function fontsLoaded(): Promise<unknown> {
   return fonts ? fonts.ready.catch(() => undefined) : Promise.resolve();
 }
 
+/** What a measurer reports: one height per row, and the pieces of rows too tall for a page. */
+export type OnMeasured = (heights: number[], pieces: RowPieces) => void;
+
+interface Splitting {
+  rows: readonly (PrintRow | OverviewRow)[];
+  cells: SceneCells;
+  /** The smallest room a page of the document has for rows. */
+  minCapacity: number;
+}
+
 /** Measures the container's blocks once, one frame after mounting and after the fonts. */
 function useMeasureOnce(
   containerRef: RefObject<HTMLDivElement | null>,
-  onMeasured: (heights: number[]) => void,
+  onMeasured: OnMeasured,
   measureBlock: MeasureBlock,
+  splitting: Splitting,
 ) {
-  const latest = useRef({ onMeasured, measureBlock });
+  const latest = useRef({ onMeasured, measureBlock, splitting });
   useEffect(() => {
-    latest.current = { onMeasured, measureBlock };
+    latest.current = { onMeasured, measureBlock, splitting };
   });
   useEffect(() => {
     let cancelled = false;
@@ -45,8 +66,9 @@ function useMeasureOnce(
         const container = containerRef.current;
         if (cancelled || !container) return;
         const blocks = Array.from(container.querySelectorAll<HTMLElement>(':scope > [data-measure-block]'));
-        const { onMeasured: report, measureBlock: measure } = latest.current;
-        report(blocks.map(measure));
+        const { onMeasured: report, measureBlock: measure, splitting: split } = latest.current;
+        const heights = blocks.map(measure);
+        report(heights, splitTallRows(blocks, heights, split.rows, split.cells, split.minCapacity, measure));
       });
     });
     return () => {
@@ -86,7 +108,7 @@ function MeasureFrame({
 
 export interface RowMeasurerProps {
   rows: readonly PrintRow[];
-  onMeasured: (heights: number[]) => void;
+  onMeasured: OnMeasured;
   variant?: PrintVariant;
   /** How a block's height is read; the rendered height unless a test says otherwise. */
   measureBlock?: MeasureBlock;
@@ -98,7 +120,11 @@ export interface RowMeasurerProps {
  */
 export function RowMeasurer({ rows, onMeasured, variant = 'list', measureBlock = measureRenderedHeight }: RowMeasurerProps) {
   const containerRef = useRef<HTMLDivElement>(null);
-  useMeasureOnce(containerRef, onMeasured, measureBlock);
+  useMeasureOnce(containerRef, onMeasured, measureBlock, {
+    rows,
+    cells: CHARACTER_DOCUMENT_CELLS,
+    minCapacity: variant === 'costume' ? SHEET_MIN_ROW_ROOM : LIST_MIN_ROW_ROOM,
+  });
   const widths = variant === 'costume' ? SHEET_COLUMN_WIDTHS : LIST_COLUMN_WIDTHS;
   return (
     <MeasureFrame width={PORTRAIT_CONTENT_WIDTH} containerRef={containerRef}>
@@ -118,13 +144,17 @@ export function RowMeasurer({ rows, onMeasured, variant = 'list', measureBlock =
 
 export interface OverviewRowMeasurerProps {
   rows: readonly OverviewRow[];
-  onMeasured: (heights: number[]) => void;
+  onMeasured: OnMeasured;
   measureBlock?: MeasureBlock;
 }
 
 export function OverviewRowMeasurer({ rows, onMeasured, measureBlock = measureRenderedHeight }: OverviewRowMeasurerProps) {
   const containerRef = useRef<HTMLDivElement>(null);
-  useMeasureOnce(containerRef, onMeasured, measureBlock);
+  useMeasureOnce(containerRef, onMeasured, measureBlock, {
+    rows,
+    cells: OVERVIEW_CELLS,
+    minCapacity: OVERVIEW_MIN_ROW_ROOM,
+  });
   return (
     <MeasureFrame width={LANDSCAPE_CONTENT_WIDTH} containerRef={containerRef}>
       {rows.map((row, index) => (

@@ -47,12 +47,15 @@ function PageBox({
 }
 
 export function PageHeader({ title, projectTitle }: { title: string; projectTitle: string }) {
+  // One line whatever the texts' lengths: the date keeps its room, the title
+  // and the project title give way and end in an ellipsis.
   return (
     <div
       style={{
         display: 'flex',
         alignItems: 'baseline',
         justifyContent: 'space-between',
+        gap: 12,
         paddingBottom: 8,
         marginBottom: 8,
         borderBottom: '1px solid #cccccc',
@@ -61,9 +64,9 @@ export function PageHeader({ title, projectTitle }: { title: string; projectTitl
         lineHeight: 1.2,
       }}
     >
-      <span>{printDateText(new Date())}</span>
-      <span style={{ fontWeight: 600, color: '#333333', fontSize: '8.5pt' }}>{title}</span>
-      <span style={{ color: '#888888' }}>{projectTitle}</span>
+      <span style={{ whiteSpace: 'nowrap', flexShrink: 0 }}>{printDateText(new Date())}</span>
+      <span style={{ ...printStyles.oneLine, fontWeight: 600, color: '#333333', fontSize: '8.5pt' }}>{title}</span>
+      <span style={{ ...printStyles.oneLine, color: '#888888' }}>{projectTitle}</span>
     </div>
   );
 }

@@ -8,6 +8,7 @@ import {
   SHEET_PHOTO_OFFSET,
   SHEET_ROW_BUDGET,
 } from './geometry';
+import { LEADING_KINDS, expandPieces, type RowPieces } from './pieces';
 import { listRowsOf, sheetGroupsOf, type CharacterPrintSource, type CostumeRun, type PrintRow } from './rows';
 
 export interface PrintPage<R> {
@@ -32,8 +33,6 @@ interface PaginatedRow {
   groupId: number;
 }
 
-/** Rows that must not end a page while the first row of their group follows. */
-const LEADING_KINDS = new Set(['day-header', 'unassigned-header', 'costume-box']);
 
 /**
  * Fills pages of `pageHeight` px with rows of the given heights (same order).
@@ -109,13 +108,18 @@ export function paginateRows<R extends PaginatedRow>(
   return pages.map((pageRows, k) => ({ rows: pageRows, pageNumber: firstPageNumber + k, totalPages }));
 }
 
-/** The list pages of one character; `heights` are those of its list rows. */
+/**
+ * The list pages of one character; `heights` are those of its list rows and
+ * `pieces` the parts of the rows too tall for a page.
+ */
 export function paginateList(
   source: CharacterPrintSource,
   heights: readonly number[],
   firstPageNumber: number,
+  pieces?: RowPieces,
 ): PrintPage<PrintRow>[] {
-  return paginateRows(listRowsOf(source), heights, LIST_ROW_BUDGET, firstPageNumber, LIST_FIRST_PAGE_OFFSET);
+  const expanded = expandPieces(listRowsOf(source), heights, pieces);
+  return paginateRows(expanded.rows, expanded.heights, LIST_ROW_BUDGET, firstPageNumber, LIST_FIRST_PAGE_OFFSET);
 }
 
 /**
@@ -127,6 +131,7 @@ export function paginateSheet(
   source: CharacterPrintSource,
   heights: readonly number[],
   firstPageNumber: number,
+  pieces?: RowPieces,
 ): SheetPage[] {
   const groups = sheetGroupsOf(source);
   const rowCount = groups.reduce((sum, group) => sum + group.rows.length, 0);
@@ -139,9 +144,10 @@ export function paginateSheet(
   let start = 0;
   for (const group of groups) {
     const slice = heights.slice(start, start + group.rows.length);
+    const expanded = expandPieces(group.rows, slice, pieces, start);
     start += group.rows.length;
     const offset = SHEET_PHOTO_OFFSET + (opening ? SHEET_CHARACTER_OFFSET : 0);
-    const groupPages = paginateRows(group.rows, slice, SHEET_ROW_BUDGET, next, offset);
+    const groupPages = paginateRows(expanded.rows, expanded.heights, SHEET_ROW_BUDGET, next, offset);
     groupPages.forEach((page, k) => {
       pages.push({
         storyDay: group.storyDay,

@@ -79,10 +79,10 @@ describe('writePdf', () => {
     expect(created).toEqual([{ width: 794, height: 1122, orientation: 'portrait' }]);
     expect(calls).toEqual([
       'render p1 at 794',
-      'image 1 JPEG 0,0 794x1122',
+      'image 1 PNG 0,0 794x1122',
       'render p2 at 794',
       'page 794x1122 portrait',
-      'image 2 JPEG 0,0 794x1122',
+      'image 2 PNG 0,0 794x1122',
     ]);
     expect(deps.save).toHaveBeenCalledWith('/out/file.pdf', Buffer.from(OUTPUT).toString('base64'));
   });
@@ -93,9 +93,9 @@ describe('writePdf', () => {
     await writePdf(root, '/o.pdf', { orientation: 'landscape' }, deps);
     expect(created).toEqual([{ width: 1122, height: 794, orientation: 'landscape' }]);
     expect(calls.filter((c) => !c.startsWith('render'))).toEqual([
-      'image 1 JPEG 0,0 1122x794',
+      'image 1 PNG 0,0 1122x794',
       'page 1122x794 landscape',
-      'image 2 JPEG 0,0 1122x794',
+      'image 2 PNG 0,0 1122x794',
     ]);
   });
 
@@ -103,7 +103,7 @@ describe('writePdf', () => {
     const { deps, calls } = fakes();
     const root = container('<div data-pdf-section="a" data-size="0x10"></div><div data-pdf-section="b"></div>');
     await writePdf(root, '/o.pdf', {}, deps);
-    expect(calls.filter((c) => !c.startsWith('render'))).toEqual(['image 2 JPEG 0,0 794x1122']);
+    expect(calls.filter((c) => !c.startsWith('render'))).toEqual(['image 2 PNG 0,0 794x1122']);
     expect(deps.save).toHaveBeenCalledTimes(1);
   });
 

@@ -78,6 +78,49 @@ export function pdfSections(container: HTMLElement): HTMLElement[] {
   return hasContent ? [container] : [];
 }
 
+/** One PDF file being built page by page. */
+export interface PdfBuilder {
+  /** Captures one page box as the next page; false when its image was empty. */
+  addSection(section: HTMLElement): Promise<boolean>;
+  /** Writes the file at `path`; does nothing when no page was placed. */
+  save(path: string): Promise<void>;
+}
+
+export function startPdf(options: WritePdfOptions = {}, deps: PdfWriterDeps = defaultPdfWriterDeps): PdfBuilder {
+  const format = pageFormat(options.orientation);
+  let doc: PdfDocumentLike | null = null;
+  let placed = 0;
+  return {
+    async addSection(section) {
+      const canvas = await deps.renderSection(section, format.width);
+      if (canvas.width === 0 || canvas.height === 0) return false;
+      const image = await deps.encodeImage(canvas);
+      // A page image at scale 2 holds megabytes of pixels; only its PNG bytes
+      // are kept, so the pixels go at once rather than at the next collection.
+      canvas.width = 0;
+      canvas.height = 0;
+      if (!doc) doc = await deps.createDocument(format);
+      else doc.addPage([format.width, format.height], format.orientation);
+      placed += 1;
+      // A distinct alias per page spares the library hashing every image.
+      doc.addImage(image, 'PNG', 0, 0, format.width, format.height, `page-${placed}`, 'FAST');
+      return true;
+    },
+    async save(path) {
+      if (!doc || placed === 0) return;
+      const bytes = new Uint8Array(doc.output('arraybuffer'));
+      // The document's own copy of the pages is not needed once the bytes exist.
+      doc = null;
+      const data = bytesToBase64(bytes);
+      try {
+        await deps.save(path, data);
+      } catch (error) {
+        throw new Error(`Failed to save PDF to ${path}: ${errorText(error)}`);
+      }
+    },
+  };
+}
+
 /**
  * Captures every page box of `container` and writes the file at `path`.
  * Completes without writing when no section gives an image.
@@ -88,26 +131,7 @@ export async function writePdf(
   options: WritePdfOptions = {},
   deps: PdfWriterDeps = defaultPdfWriterDeps,
 ): Promise<void> {
-  const format = pageFormat(options.orientation);
-  let doc: PdfDocumentLike | null = null;
-  let placed = 0;
-  // One section at a time: a page image at scale 2 is large, and only its
-  // JPEG bytes are kept.
-  for (const section of pdfSections(container)) {
-    const canvas = await deps.renderSection(section, format.width);
-    if (canvas.width === 0 || canvas.height === 0) continue;
-    const image = await deps.encodeImage(canvas);
-    if (!doc) doc = await deps.createDocument(format);
-    else doc.addPage([format.width, format.height], format.orientation);
-    placed += 1;
-    // A distinct alias per page spares the library hashing every image.
-    doc.addImage(image, 'JPEG', 0, 0, format.width, format.height, `page-${placed}`, 'FAST');
-  }
-  if (!doc || placed === 0) return;
-  const data = bytesToBase64(new Uint8Array(doc.output('arraybuffer')));
-  try {
-    await deps.save(path, data);
-  } catch (error) {
-    throw new Error(`Failed to save PDF to ${path}: ${errorText(error)}`);
-  }
+  const pdf = startPdf(options, deps);
+  for (const section of pdfSections(container)) await pdf.addSection(section);
+  await pdf.save(path);
 }

@@ -57,14 +57,14 @@ export function SheetPrintDayHeader({
         marginBottom: 10,
       }}
     >
-      <div>
+      <div style={{ minWidth: 0, flex: '1 1 auto' }}>
         {hasText(projectTitle) && (
-          <div style={{ fontSize: '7.5pt', color: '#888', marginBottom: 2 }}>{projectTitle}</div>
+          <div style={{ ...printStyles.oneLine, fontSize: '7.5pt', color: '#888', marginBottom: 2 }}>{projectTitle}</div>
         )}
         <div style={{ ...printStyles.characterName, fontSize: '13pt' }}>{printCharacterLabel(character)}</div>
         {hasText(character.actor_name) && <div style={printStyles.actorName}>{character.actor_name}</div>}
       </div>
-      <div style={{ fontSize: '9pt', color: '#555', textAlign: 'right' }}>{label}</div>
+      <div style={{ fontSize: '9pt', color: '#555', textAlign: 'right', flexShrink: 0, marginLeft: 12 }}>{label}</div>
     </div>
   );
 }

@@ -42,9 +42,14 @@ const dayHeaderCell: CSSProperties = {
   border: '1px solid #999',
 };
 
-const characterName: CSSProperties = { fontWeight: 'bold', fontSize: '15pt' };
+/** A text kept to one line, cut with an ellipsis where it is too long. */
+const oneLine: CSSProperties = { whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis', minWidth: 0 };
 
-const actorName: CSSProperties = { fontSize: '10pt', color: '#555', marginTop: 2 };
+// Names stay on one line: a wrapped name would push the lines below it out of
+// the fixed room the pages reserve for them.
+const characterName: CSSProperties = { ...oneLine, fontWeight: 'bold', fontSize: '15pt' };
+
+const actorName: CSSProperties = { ...oneLine, fontSize: '10pt', color: '#555', marginTop: 2 };
 
 const sceneLabel: CSSProperties = {
   fontWeight: 'bold',
@@ -67,6 +72,7 @@ const photoBox: CSSProperties = {
 };
 
 export const printStyles = {
+  oneLine,
   table,
   headerCell,
   bodyCell,

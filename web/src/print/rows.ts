@@ -14,6 +14,7 @@ import type {
   QuillamoreStoryDay,
   StoryDay,
 } from '../api/types';
+import type { RowPiece } from './pieces';
 
 /** Group id of the scenes without a story day. */
 export const UNASSIGNED_GROUP = -1;
@@ -60,6 +61,8 @@ export interface SceneRowData {
   assignment?: CostumeAssignment;
   costume?: Costume;
   printMode: PrintMode;
+  /** Set when the row is drawn in pieces: the part this row shows. */
+  part?: RowPiece;
 }
 
 export interface OverviewSceneRowData {
@@ -68,6 +71,7 @@ export interface OverviewSceneRowData {
   groupId: number;
   locationsById: ReadonlyMap<number, Location>;
   detailsById: ReadonlyMap<number, LocationDetail>;
+  part?: RowPiece;
 }
 
 /** A row of the Quillamore list or the costume sheet. */

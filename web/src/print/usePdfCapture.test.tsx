@@ -2,7 +2,8 @@ import { useEffect, useRef } from 'react';
 import { render, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setupI18n } from '../i18n/setup';
-import { writePdf } from './pdfWriter';
+import { recordPdfs, type RecordedPdf } from './pdfRecorder.testSupport';
+import { startPdf } from './pdfWriter';
 import {
   captureReducer,
   failureText,
@@ -14,7 +15,7 @@ import {
 
 vi.mock('./pdfWriter', async (importOriginal) => ({
   ...(await importOriginal<typeof import('./pdfWriter')>()),
-  writePdf: vi.fn(),
+  startPdf: vi.fn(),
 }));
 
 setupI18n();
@@ -36,32 +37,17 @@ function FakeMeasurer({ heights, onMeasured }: { heights: number[]; onMeasured: 
   return null;
 }
 
-interface Written {
-  path: string;
-  orientation: string | undefined;
-  pages: string[];
-  status: string | null;
-}
-
-let written: Written[];
+let written: RecordedPdf[];
 let statuses: (string | undefined)[];
-const writePdfMock = vi.mocked(writePdf);
+const startPdfMock = vi.mocked(startPdf);
 
 beforeEach(() => {
-  written = [];
   statuses = [];
-  writePdfMock.mockImplementation(async (container, path, options) => {
-    written.push({
-      path,
-      orientation: options?.orientation,
-      pages: Array.from(container.querySelectorAll('[data-pdf-section]'), (e) => e.textContent ?? ''),
-      status: document.querySelector('[data-testid=status]')!.textContent,
-    });
-  });
+  written = recordPdfs(startPdfMock, () => document.querySelector('[data-testid=status]')!.textContent);
 });
 
 afterEach(() => {
-  writePdfMock.mockReset();
+  startPdfMock.mockReset();
 });
 
 function Harness({
@@ -70,15 +56,18 @@ function Harness({
   enabled = true,
   destination = '/out',
   onPhase,
+  holdAt,
 }: {
   units: number[][];
+  /** A unit whose measurer never reports. */
+  holdAt?: number;
   mode: PdfExportMode;
   enabled?: boolean;
   destination?: string;
   onPhase?: (phase: CapturePhase<TestPage>) => void;
 }) {
   const containerRef = useRef<HTMLDivElement>(null);
-  const { phase, status, onMeasured } = usePdfCapture({
+  const { phase, status, onMeasured, capturedPage } = usePdfCapture({
     enabled,
     mode,
     charCount: units.length,
@@ -94,16 +83,15 @@ function Harness({
   useEffect(() => {
     onPhase?.(phase);
   }, [phase, onPhase]);
-  const pages = phase.tag === 'paginated' || phase.tag === 'capturing' ? phase.allPages.flat() : [];
+  const page =
+    phase.tag === 'capturing' && capturedPage ? phase.allPages[capturedPage.unit]![capturedPage.index] : undefined;
   return (
     <>
-      {phase.tag === 'measuring' && (
+      {phase.tag === 'measuring' && phase.charIndex !== holdAt && (
         <FakeMeasurer key={phase.charIndex} heights={units[phase.charIndex]!} onMeasured={onMeasured} />
       )}
       <div ref={containerRef}>
-        {pages.map((p) => (
-          <div key={`${p.unit}-${p.pageNumber}`} data-pdf-section="">{`u${p.unit} ${p.pageNumber}/${p.totalPages}`}</div>
-        ))}
+        {page && <div data-pdf-section="">{`u${page.unit} ${page.pageNumber}/${page.totalPages}`}</div>}
       </div>
       <output data-testid="status">{status}</output>
       <span data-testid="tag">{phase.tag}</span>
@@ -122,11 +110,27 @@ describe('usePdfCapture, one file', () => {
         path: '/out/All.pdf',
         orientation: 'landscape',
         pages: ['u0 1/6', 'u0 2/6', 'u1 3/6', 'u1 4/6', 'u1 5/6', 'u2 6/6'],
-        status: 'Generating 1 of 1…',
+        // Counted by pages, with the unit each page belongs to.
+        statuses: [
+          'Generating 1 of 3… (page 1 of 6)',
+          'Generating 1 of 3… (page 2 of 6)',
+          'Generating 2 of 3… (page 3 of 6)',
+          'Generating 2 of 3… (page 4 of 6)',
+          'Generating 2 of 3… (page 5 of 6)',
+          'Generating 3 of 3… (page 6 of 6)',
+        ],
+        boxesInContainer: [1, 1, 1, 1, 1, 1],
       },
     ]);
     // The status is recorded by an effect, which may run after the tag shows.
-    await waitFor(() => expect(statuses.filter(Boolean)).toEqual(['Generating 1 of 1…', 'Done']));
+    await waitFor(() => expect(statuses.at(-1)).toBe('Done'));
+  });
+
+  it('says which unit is being measured before any page is captured', async () => {
+    render(<Harness units={[[1], [1], [1]]} mode="combined" holdAt={1} />);
+    await waitFor(() => expect(statuses.at(-1)).toBe('Generating 2 of 3…'));
+    expect(tagOf()).toBe('measuring');
+    expect(startPdfMock).not.toHaveBeenCalled();
   });
 
   it('leaves out a unit without rows, and still ends with Done when no unit has any', async () => {
@@ -135,7 +139,7 @@ describe('usePdfCapture, one file', () => {
     expect(written[0]!.pages).toEqual(['u0 1/2', 'u2 2/2']);
     unmount();
 
-    written = [];
+    written.length = 0;
     render(<Harness units={[[], []]} mode="combined" />);
     await waitFor(() => expect(tagOf()).toBe('done'));
     expect(written.map((w) => w.pages)).toEqual([[]]);
@@ -155,14 +159,17 @@ describe('usePdfCapture, one file per unit', () => {
   it('numbers each file from 1 with its own total and counts the units in the status', async () => {
     render(<Harness units={[[1, 1], [1], [1, 1, 1]]} mode="separate" destination="/folder" />);
     await waitFor(() => expect(tagOf()).toBe('done'));
-    expect(written).toEqual([
-      { path: '/folder/unit0.pdf', orientation: 'landscape', pages: ['u0 1/2', 'u0 2/2'], status: 'Generating 1 of 3…' },
-      { path: '/folder/unit1.pdf', orientation: 'landscape', pages: ['u1 1/1'], status: 'Generating 2 of 3…' },
+    expect(written.map(({ path, pages, statuses: shown }) => ({ path, pages, shown }))).toEqual([
+      {
+        path: '/folder/unit0.pdf',
+        pages: ['u0 1/2', 'u0 2/2'],
+        shown: ['Generating 1 of 3… (page 1 of 2)', 'Generating 1 of 3… (page 2 of 2)'],
+      },
+      { path: '/folder/unit1.pdf', pages: ['u1 1/1'], shown: ['Generating 2 of 3… (page 1 of 1)'] },
       {
         path: '/folder/unit2.pdf',
-        orientation: 'landscape',
         pages: ['u2 1/3', 'u2 2/3', 'u2 3/3'],
-        status: 'Generating 3 of 3…',
+        shown: ['Generating 3 of 3… (page 1 of 3)', 'Generating 3 of 3… (page 2 of 3)', 'Generating 3 of 3… (page 3 of 3)'],
       },
     ]);
     await waitFor(() => expect(statuses.at(-1)).toBe('Done'));
@@ -170,10 +177,13 @@ describe('usePdfCapture, one file per unit', () => {
 
   it('stops at a failed save: earlier files stay, later units are not exported', async () => {
     const consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
-    writePdfMock.mockImplementation(async (_, path) => {
-      written.push({ path, orientation: undefined, pages: [], status: null });
-      if (path.endsWith('unit1.pdf')) throw new Error(`Failed to save PDF to ${path}: Failed to write PDF: full`);
-    });
+    startPdfMock.mockImplementation(() => ({
+      addSection: async () => true,
+      save: async (path) => {
+        written.push({ path, orientation: undefined, pages: [], statuses: [], boxesInContainer: [] });
+        if (path.endsWith('unit1.pdf')) throw new Error(`Failed to save PDF to ${path}: Failed to write PDF: full`);
+      },
+    }));
     const phases: CapturePhase<TestPage>[] = [];
     render(<Harness units={[[1], [1], [1]]} mode="separate" onPhase={(p) => phases.push(p)} />);
     await waitFor(() => expect(tagOf()).toBe('error'));
@@ -214,20 +224,21 @@ describe('usePdfCapture, interrupted', () => {
     expect(document.querySelector('[data-testid=status]')!.textContent).toBe(
       'Export failed: Error: [paginateRows] 2 rows but 1 heights',
     );
-    expect(writePdfMock).not.toHaveBeenCalled();
+    expect(startPdfMock).not.toHaveBeenCalled();
     expect(consoleError).toHaveBeenCalledTimes(1);
   });
 
   it('goes no further when unmounted while a file is being written', async () => {
     const consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
     let finishWrite!: () => void;
-    writePdfMock.mockImplementation(
-      (_, path) =>
+    startPdfMock.mockImplementation(() => ({
+      addSection: async () => true,
+      save: (path) =>
         new Promise<void>((_resolve, reject) => {
-          written.push({ path, orientation: undefined, pages: [], status: null });
+          written.push({ path, orientation: undefined, pages: [], statuses: [], boxesInContainer: [] });
           finishWrite = () => reject(new Error('late failure'));
         }),
-    );
+    }));
     const { unmount } = render(<Harness units={[[1], [1]]} mode="separate" />);
     await waitFor(() => expect(written).toHaveLength(1));
     unmount();

@@ -1,10 +1,12 @@
-// Drives a PDF export: measure each unit's rows, paginate, let the pages
-// render, capture them and write one file (combined) or one per unit
-// (separate), reporting a status text on the way.
+// Drives a PDF export: measure each unit's rows, paginate, then render and
+// capture one page at a time into one file (combined) or one per unit
+// (separate), reporting how far it is on the way.
 import { useCallback, useEffect, useLayoutEffect, useReducer, useRef, useState, type RefObject } from 'react';
+import { flushSync } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../api/errorText';
-import { writePdf, type PdfOrientation } from './pdfWriter';
+import { startPdf, type PdfOrientation } from './pdfWriter';
+import type { RowPieces } from './pieces';
 
 export type PdfExportMode = 'combined' | 'separate';
 
@@ -78,15 +80,32 @@ export interface PdfCaptureOptions<P extends NumberedPage> {
   destination: string | null | undefined;
   containerRef: RefObject<HTMLElement | null>;
   orientation?: PdfOrientation;
-  paginateChar: (index: number, heights: number[], firstPageNumber: number) => P[];
+  /** `pieces`: the parts of the unit's rows that are too tall for a page. */
+  paginateChar: (index: number, heights: number[], firstPageNumber: number, pieces?: RowPieces) => P[];
   /** The file name of unit `index` in mode separate. */
   getFileName?: (index: number) => string;
+}
+
+/** Where a page sits in `allPages`: the list of unit `unit`, at `index`. */
+export interface PagePosition {
+  unit: number;
+  index: number;
 }
 
 export interface PdfCaptureResult<P> {
   phase: CapturePhase<P>;
   status: string | undefined;
-  onMeasured: (heights: number[]) => void;
+  onMeasured: (heights: number[], pieces?: RowPieces) => void;
+  /**
+   * The one page to render into the capture container. Pages are rendered
+   * and captured one at a time, so the cost of a capture does not grow with
+   * the document.
+   */
+  capturedPage: PagePosition | undefined;
+}
+
+function pagePositions<P>(allPages: readonly (readonly P[])[]): PagePosition[] {
+  return allPages.flatMap((list, unit) => list.map((_, index) => ({ unit, index })));
 }
 
 export function usePdfCapture<P extends NumberedPage>(options: PdfCaptureOptions<P>): PdfCaptureResult<P> {
@@ -94,6 +113,7 @@ export function usePdfCapture<P extends NumberedPage>(options: PdfCaptureOptions
   const { t } = useTranslation();
   const [phase, dispatch] = useReducer(captureReducer<P>, { tag: 'idle' });
   const [status, setStatus] = useState<string>();
+  const [capturedPage, setCapturedPage] = useState<PagePosition>();
 
   const latest = useRef(options);
   // The status texts are read through a ref: a language switch must not
@@ -131,20 +151,29 @@ export function usePdfCapture<P extends NumberedPage>(options: PdfCaptureOptions
     }
   }, [enabled, phase.tag, send]);
 
+  // Measuring a unit can take seconds: say which one from the start.
+  const measuredUnit = phase.tag === 'measuring' ? phase.charIndex : undefined;
+  useEffect(() => {
+    // A unit whose report has already moved the state on (or failed) keeps the newer text.
+    const current = phaseRef.current;
+    if (measuredUnit === undefined || current.tag !== 'measuring' || current.charIndex !== measuredUnit) return;
+    setStatus(translate.current('bulk_export_pdf_generating', { current: measuredUnit + 1, total: charCount }));
+  }, [measuredUnit, charCount]);
+
   const onMeasured = useCallback(
-    (heights: number[]) => {
+    (heights: number[], pieces?: RowPieces) => {
       const current = phaseRef.current;
       if (current.tag !== 'measuring') return;
       const { mode: unitMode, charCount: units, paginateChar } = latest.current;
       const index = current.charIndex;
       try {
         if (unitMode === 'separate') {
-          const pages = paginateChar(index, heights, 1);
+          const pages = paginateChar(index, heights, 1, pieces);
           send({ type: 'PAGINATED', charIndex: index, allPages: [withTotal(pages, pages.length)] });
           return;
         }
         const first = accumulated.current.reduce((sum, list) => sum + list.length, 0) + 1;
-        accumulated.current.push(paginateChar(index, heights, first));
+        accumulated.current.push(paginateChar(index, heights, first, pieces));
         if (index < units - 1) {
           send({ type: 'MEASURE_NEXT', charIndex: index + 1 });
           return;
@@ -181,13 +210,28 @@ export function usePdfCapture<P extends NumberedPage>(options: PdfCaptureOptions
     };
     const run = async () => {
       try {
-        const current = mode === 'separate' ? index + 1 : 1;
-        const total = mode === 'separate' ? charCount : 1;
-        setStatus(translate.current('bulk_export_pdf_generating', { current, total }));
-        await nextFrame();
-        if (stopped) return;
+        const generating = (unit: number) =>
+          translate.current('bulk_export_pdf_generating', { current: unit + 1, total: charCount });
+        const positions = pagePositions(phase.allPages);
+        const pdf = startPdf({ orientation });
+        for (const [k, position] of positions.entries()) {
+          const unit = mode === 'separate' ? index : position.unit;
+          const pageText = translate.current('bulk_export_pdf_page', { current: k + 1, total: positions.length });
+          await nextFrame();
+          if (stopped) return;
+          // Committed at once, so the page box is in the container below.
+          flushSync(() => {
+            setCapturedPage(position);
+            setStatus(`${generating(unit)} ${pageText}`);
+          });
+          const section = container.querySelector<HTMLElement>('[data-pdf-section]');
+          if (!section) throw new Error(`Page ${k + 1} was not rendered for its capture`);
+          await pdf.addSection(section);
+          if (stopped) return;
+        }
+        setCapturedPage(undefined);
         const path = mode === 'separate' ? `${destination}/${fileNameOf(index)}` : destination;
-        await writePdf(container, path, { orientation });
+        await pdf.save(path);
         if (stopped) return;
         if (mode === 'separate' && index < charCount - 1) {
           accumulated.current = [];
@@ -206,5 +250,5 @@ export function usePdfCapture<P extends NumberedPage>(options: PdfCaptureOptions
     };
   }, [phase, containerRef, destination, mode, charCount, orientation, send, fail]);
 
-  return { phase, status, onMeasured };
+  return { phase, status, onMeasured, capturedPage: phase.tag === 'capturing' ? capturedPage : undefined };
 }

@@ -1,0 +1,173 @@
+// The pages of a character PDF export as Chromium draws them: nothing of a
+// long scene is cut off, headers and names stay on one line, and the status
+// counts the pages from the start.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { afterEach, beforeEach, describe, test } from 'node:test';
+import { openSession } from './harness.mjs';
+
+let s;
+beforeEach(async () => {
+  s = await openSession();
+});
+afterEach(async () => {
+  await s.close();
+});
+
+const words = (count, stem) => Array.from({ length: count }, (_, k) => `${stem}${k}`).join(' ');
+
+// About 1,100 words: taller than any page. About 300: the first scene of a day.
+const HUGE = words(1100, 'Straße');
+const LONG = words(300, 'Müller');
+const NAME = 'Anna-Maria Theresia Leopoldine von Hohenzollern-Sigmaringen-Weißenfels-Überlingen';
+const ACTOR = 'Maximiliane Friederike Charlotte Auguste Schönberg-Wittgenstein';
+const TITLE = 'Die unendliche Geschichte der Hafenstadt am Rande des Nebelmeers — Staffel 3, Block 2';
+
+async function project() {
+  await s.command('create_project', { path: path.join(s.files, 'Harbour.db'), title: TITLE });
+  const anna = await s.command('upsert_character', {
+    input: { character_name: NAME, role_number: '1', actor_name: ACTOR, character_type: 'principal', quantity: 1 },
+  });
+  const coat = await s.command('upsert_costume', { input: { character_id: anna.id, name: 'Mantel' } });
+  const days = [];
+  for (const n of [1, 2]) days.push(await s.command('upsert_story_day', { input: { day_number: n } }));
+  let after = null;
+  const scenes = [
+    [days[0].id, '1', 'kurz'],
+    [days[0].id, '2', HUGE],
+    [days[1].id, '3', LONG],
+    [days[1].id, '4', 'kurz'],
+  ];
+  for (const [dayId, number, synopsis] of scenes) {
+    const scene = await s.command('insert_scene_after', { afterId: after });
+    after = scene.id;
+    await s.command('update_scene', { input: { ...scene, scene_number: number, story_day_id: dayId, synopsis } });
+    await s.command('assign_character_to_scene', { sceneId: scene.id, characterId: anna.id });
+    await s.command('set_scene_character_costume', { sceneId: scene.id, costumeId: coat.id });
+  }
+  await s.load();
+  await s.page.locator('[data-screen="project"]').waitFor();
+}
+
+/**
+ * Records, as each page box appears for its capture, what a reader of the
+ * printed page would see of it, and every status text with the number of
+ * pages seen before it.
+ */
+function watchPages() {
+  const pages = [];
+  const statuses = [];
+  const seen = new WeakSet();
+  const box = (element) => element.getBoundingClientRect();
+  const record = () => {
+    const status = document.querySelector('[role=status]')?.textContent;
+    if (status && statuses.at(-1)?.text !== status) statuses.push({ text: status, pagesBefore: pages.length });
+    for (const page of document.querySelectorAll('[data-pdf-section]')) {
+      if (seen.has(page)) continue;
+      seen.add(page);
+      const [header] = page.children;
+      const [date, title, project] = header.children;
+      const footer = page.lastElementChild;
+      const characterBlock = header.nextElementSibling?.tagName === 'DIV' ? header.nextElementSibling : null;
+      const nameLines = characterBlock ? [...characterBlock.children] : [];
+      pages.push({
+        footerText: footer.textContent,
+        // Inside the page's padding, where the capture still draws it.
+        footerInside: box(footer).bottom <= box(page).bottom - 39,
+        headerTitleHeight: box(title).height,
+        dateApart: box(date).right <= box(title).left,
+        titleCut: title.scrollWidth > title.clientWidth,
+        projectCut: project.scrollWidth > project.clientWidth,
+        nameHeights: nameLines.map((line) => box(line).height),
+        namesInside: nameLines.every((line) => box(line).bottom <= box(characterBlock).bottom + 0.5),
+        scenes: [...page.querySelectorAll('tr[data-scene-row]')].map((row) => ({
+          label: row.cells[0].textContent,
+          synopsis: row.cells[2].textContent,
+        })),
+      });
+    }
+  };
+  new MutationObserver(record).observe(document.body, { childList: true, subtree: true, characterData: true });
+  window.__exportWatch = { pages, statuses };
+}
+
+async function exportCombined(layoutButton) {
+  const { page } = s;
+  await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
+  await page.getByRole('tab', { name: 'Characters' }).click();
+  await page.getByRole('button', { name: layoutButton }).click();
+  const dialog = page.getByRole('dialog');
+  await dialog.getByRole('button', { name: 'Add', exact: true }).click();
+  await page.locator('[data-candidate]').first().click();
+  await dialog.getByRole('button', { name: 'Save as PDF' }).click();
+  await s.queueDialogs([path.join(s.files, `${layoutButton}.pdf`)]);
+  await page.evaluate(watchPages);
+  await dialog.getByRole('button', { name: 'Export (1)' }).click();
+  // The last status stays only briefly before the runner closes: read it from the record.
+  await page.waitForFunction(() => /^(Done|Export failed)/.test(window.__exportWatch.statuses.at(-1)?.text ?? ''), null, {
+    timeout: 300_000,
+  });
+  const watch = await page.evaluate(() => window.__exportWatch);
+  assert.equal(watch.statuses.at(-1).text, 'Done');
+  return watch;
+}
+
+describe('character PDF pages', () => {
+  for (const layout of ['Quillamore List', 'Costume Sheet']) {
+    test(`${layout}: every word of a long scene reaches the paper, with its label on each page`, async () => {
+      await project();
+      const { pages } = await exportCombined(layout);
+      assert.ok(pages.length >= 3, `${pages.length} pages`);
+      assert.deepEqual(
+        pages.map((p) => p.footerInside),
+        pages.map(() => true),
+        'a page whose rows pushed its footer out of the page',
+      );
+      assert.deepEqual(
+        pages.map((p) => p.footerText),
+        pages.map((_, k) => `${k + 1} / ${pages.length}`),
+      );
+      const rows = pages.flatMap((p) => p.scenes);
+      const textOf = (label) => rows.filter((r) => r.label.endsWith(label)).map((r) => r.synopsis);
+      const huge = textOf('2');
+      assert.ok(huge.length >= 2, 'the scene taller than a page goes on over pages');
+      assert.equal(huge.join(' '), HUGE);
+      assert.equal(textOf('3').join(' '), LONG);
+      assert.deepEqual(s.pageErrors, []);
+    });
+  }
+
+  test('headers and names stay on one line, cut with an ellipsis', async () => {
+    await project();
+    const { pages } = await exportCombined('Costume Sheet');
+    for (const p of pages) {
+      assert.ok(p.headerTitleHeight < 20, `header title ${p.headerTitleHeight}px high`);
+      assert.equal(p.dateApart, true);
+      assert.equal(p.titleCut, true);
+      assert.equal(p.projectCut, true);
+    }
+    // The character block of the first page: the name on one line, the actor
+    // name whole inside the block's fixed height.
+    const [first] = pages;
+    assert.equal(first.nameHeights.length, 2);
+    assert.ok(first.nameHeights[0] < 30, `name ${first.nameHeights[0]}px high`);
+    assert.equal(first.namesInside, true);
+  });
+
+  test('the status counts pages from the first moment to the last page', async () => {
+    await project();
+    const { pages, statuses } = await exportCombined('Quillamore List');
+    // Something shows before the first page is drawn.
+    assert.equal(statuses[0].pagesBefore, 0);
+    assert.match(statuses[0].text, /^Generating 1 of 1…/);
+    const counted = statuses
+      .map((st) => /\(page (\d+) of (\d+)\)/.exec(st.text))
+      .filter(Boolean)
+      .map((m) => [Number(m[1]), Number(m[2])]);
+    assert.deepEqual(
+      counted,
+      pages.map((_, k) => [k + 1, pages.length]),
+    );
+    assert.equal(statuses.at(-1).text, 'Done');
+  });
+});
