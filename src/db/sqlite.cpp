@@ -27,7 +27,7 @@ std::vector<std::string_view> split_statements(std::string_view sql) {
   return out;
 }
 
-CommandError no_rows_error() { return CommandError::database("Query returned no rows"); }
+CommandError no_rows_error() { return CommandError::no_rows(); }
 
 Result<Connection> Connection::open(const std::string& path, int flags) {
   sqlite3* raw = nullptr;

@@ -19,15 +19,15 @@ struct HistoryRow {
 
 HistoryRow history_day_scene_from_row(db::RowReader& row) {
   HistoryRow out;
-  out.story_day = story_day_from_row(row);
-  out.scene = scene_from_row(row);
+  out.story_day = db::record_from_row<StoryDay>(row);
+  out.scene = db::record_from_row<Scene>(row);
   out.actor_notes = row.optional_text();
   return out;
 }
 
 HistoryRow history_scene_from_row(db::RowReader& row) {
   HistoryRow out;
-  out.scene = scene_from_row(row);
+  out.scene = db::record_from_row<Scene>(row);
   out.actor_notes = row.optional_text();
   return out;
 }
@@ -40,7 +40,7 @@ struct SceneCharacter {
 SceneCharacter scene_character_from_row(db::RowReader& row) {
   SceneCharacter out;
   out.scene_id = row.integer();
-  out.character = character_from_row(row);
+  out.character = db::record_from_row<Character>(row);
   return out;
 }
 
@@ -80,18 +80,18 @@ std::vector<Character> take(CastByScene& map, std::int64_t scene_id) {
   return std::move(it->second);
 }
 
-QuillamoreScene to_quillamore_scene(HistoryRow& row, CastByScene& principals, CastByScene& others) {
+HistoryScene to_history_scene(HistoryRow& row, CastByScene& principals, CastByScene& others) {
   const std::int64_t id = row.scene.id;
-  return QuillamoreScene{std::move(row.scene), std::move(row.actor_notes), take(principals, id), take(others, id)};
+  return HistoryScene{std::move(row.scene), std::move(row.actor_notes), take(principals, id), take(others, id)};
 }
 
 }  // namespace
 
-Result<CharacterQuillamore> get_character_quillamore(const db::Connection& conn, std::int64_t character_id) {
+Result<CharacterHistory> character_history(const db::Connection& conn, std::int64_t character_id) {
   static const std::string character_sql = std::string(CHARACTER_SELECT) + " WHERE id = ?1";
-  Result<Character> character = db::query_one(conn, character_sql, character_from_row, character_id);
+  Result<Character> character = db::query_one(conn, character_sql, db::record_from_row<Character>, character_id);
   if (!character.ok()) {
-    if (is_no_rows(character.error())) return CommandError::not_found();
+    if (character.error().is_no_rows()) return CommandError::not_found();
     return std::move(character).error();
   }
 
@@ -110,7 +110,7 @@ Result<CharacterQuillamore> get_character_quillamore(const db::Connection& conn,
   QM_TRY_ASSIGN(std::vector<HistoryRow> unassigned_rows,
                 db::query_all(conn, unassigned_sql, history_scene_from_row, character_id));
 
-  CharacterQuillamore out;
+  CharacterHistory out;
   out.character = std::move(character).value();
   if (day_rows.empty() && unassigned_rows.empty()) return out;
 
@@ -125,13 +125,13 @@ Result<CharacterQuillamore> get_character_quillamore(const db::Connection& conn,
   // Rows of one story day stay together only while they come one after the
   // other, which the order by day number and position gives.
   for (auto& row : day_rows) {
-    QuillamoreScene scene = to_quillamore_scene(row, principals, others);
+    HistoryScene scene = to_history_scene(row, principals, others);
     if (out.story_days.empty() || out.story_days.back().story_day.id != row.story_day.id) {
-      out.story_days.push_back(QuillamoreStoryDay{std::move(row.story_day), {}});
+      out.story_days.push_back(HistoryStoryDay{std::move(row.story_day), {}});
     }
     out.story_days.back().scenes.push_back(std::move(scene));
   }
-  for (auto& row : unassigned_rows) out.unassigned_scenes.push_back(to_quillamore_scene(row, principals, others));
+  for (auto& row : unassigned_rows) out.unassigned_scenes.push_back(to_history_scene(row, principals, others));
   return out;
 }
 

@@ -23,6 +23,6 @@ Status assign_character_to_scene(const db::Connection& conn, std::int64_t scene_
 Status remove_character_from_scene(const db::Connection& conn, std::int64_t scene_id, std::int64_t character_id);
 Status update_actor_notes(const db::Connection& conn, std::int64_t scene_id, std::int64_t character_id,
                           const std::optional<std::string>& actor_notes);
-Result<CharacterQuillamore> get_character_quillamore(const db::Connection& conn, std::int64_t character_id);
+Result<CharacterHistory> character_history(const db::Connection& conn, std::int64_t character_id);
 
 }  // namespace qm

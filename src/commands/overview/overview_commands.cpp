@@ -2,7 +2,7 @@
 #include <unordered_map>
 
 #include "commands/characters/character_row.h"
-#include "commands/db_command.h"
+#include "commands/command_frame.h"
 #include "commands/families.h"
 #include "commands/scenes/scene_row.h"
 #include "commands/story_days/story_day_row.h"
@@ -28,13 +28,13 @@ struct CastRow {
 // their scenes and days in memory.
 Result<ProjectOverview> project_overview(const db::Connection& conn) {
   const std::string day_sql = std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day ORDER BY day_number";
-  QM_TRY_ASSIGN(auto days, db::query_all(conn, day_sql, story_day_from_row));
+  QM_TRY_ASSIGN(auto days, db::query_all(conn, day_sql, db::record_from_row<StoryDay>));
   const std::string scene_sql = std::string(SCENE_SELECT) + " ORDER BY position";
-  QM_TRY_ASSIGN(auto scenes, db::query_all(conn, scene_sql, scene_from_row));
+  QM_TRY_ASSIGN(auto scenes, db::query_all(conn, scene_sql, db::record_from_row<Scene>));
   QM_TRY_ASSIGN(auto cast, db::query_all(conn, kCastQuery, [](db::RowReader& r) {
                   CastRow row;
                   row.scene_id = r.integer();
-                  row.character = character_from_row(r);
+                  row.character = db::record_from_row<Character>(r);
                   return row;
                 }));
 
@@ -63,16 +63,13 @@ Result<ProjectOverview> project_overview(const db::Connection& conn) {
   return out;
 }
 
-CommandReply get_project_overview(const CommandRequest& req) {
-  return reply_with(with_db(req.db, [](db::Connection& conn) { return project_overview(conn); }));
-}
-
-const CommandEntry kOverviewCommands[] = {
-    {"get_project_overview", get_project_overview},
-};
-
 }  // namespace
 
-std::span<const CommandEntry> overview_commands() { return kOverviewCommands; }
+std::span<const CommandEntry> overview_commands() {
+  static const CommandEntry entries[] = {
+      project_command("get_project_overview", project_overview),
+  };
+  return entries;
+}
 
 }  // namespace qm

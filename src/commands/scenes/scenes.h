@@ -20,7 +20,7 @@ Status reorder_scenes(const db::Connection& conn, const std::vector<std::int64_t
 Status assign_scene_to_story_day(const db::Connection& conn, std::int64_t scene_id,
                                  std::optional<std::int64_t> story_day_id);
 
-// One scene by id, read as scene_from_row reads it; the no-row error when absent.
+// One scene by id, read as db::record_from_row<Scene> reads it; the no-row error when absent.
 Result<Scene> read_scene(const db::Connection& conn, std::int64_t id);
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "commands/command_frame.h"
 #include "commands/families.h"
 #include "commands/settings/base64.h"
 #include "commands/settings/settings_file.h"
@@ -21,36 +22,27 @@ std::string errno_text(int err) { return std::error_code(err, std::generic_categ
 
 // Reads, changes and writes the settings; replies with the record as saved.
 template <class Change>
-CommandReply change_settings(const Application& app, Change change) {
-  auto loaded = load_settings(app);
-  if (!loaded.ok()) return error_to_reply(loaded.error());
-  AppSettings settings = std::move(loaded).value();
+Result<AppSettings> change_settings(const Application& app, Change change) {
+  QM_TRY_ASSIGN(AppSettings settings, load_settings(app));
   change(settings);
-  Status saved = save_settings(app, settings);
-  if (!saved.ok()) return error_to_reply(saved.error());
-  return reply_with(Result<AppSettings>(std::move(settings)));
+  QM_TRY(save_settings(app, settings));
+  return settings;
 }
 
-CommandReply get_app_settings(const CommandRequest& req) { return reply_with(load_settings(req.app)); }
+Result<AppSettings> get_app_settings(const CommandRequest& req) { return load_settings(req.app); }
 
-CommandReply clear_last_opened(const CommandRequest& req) {
+Result<AppSettings> clear_last_opened(const CommandRequest& req) {
   return change_settings(req.app, [](AppSettings& s) { s.last_opened_path.reset(); });
 }
 
-CommandReply remove_recent_project(const CommandRequest& req) {
-  ArgReader args(req);
-  auto path = args.required<std::string>("path");
-  QM_ARGS_OR_REJECT(args);
+Result<AppSettings> remove_recent_project(const CommandRequest& req, const std::string& path) {
   return change_settings(req.app, [&](AppSettings& s) {
     std::erase_if(s.recent_projects, [&](const RecentProject& e) { return e.path == path; });
     if (s.last_opened_path == path) s.last_opened_path.reset();
   });
 }
 
-CommandReply set_ui_zoom(const CommandRequest& req) {
-  ArgReader args(req);
-  auto zoom = args.optional<double>("zoom");
-  QM_ARGS_OR_REJECT(args);
+Result<AppSettings> set_ui_zoom(const CommandRequest& req, const std::optional<double>& zoom) {
   return change_settings(req.app, [&](AppSettings& s) {
     if (zoom) {
       s.ui_zoom = std::min(std::max(*zoom, 0.5), 2.0);
@@ -60,10 +52,7 @@ CommandReply set_ui_zoom(const CommandRequest& req) {
   });
 }
 
-CommandReply set_pdf_export_path(const CommandRequest& req) {
-  ArgReader args(req);
-  auto path = args.optional<std::string>("path");
-  QM_ARGS_OR_REJECT(args);
+Result<AppSettings> set_pdf_export_path(const CommandRequest& req, const std::optional<std::string>& path) {
   return change_settings(req.app, [&](AppSettings& s) { s.pdf_export_path = path; });
 }
 
@@ -88,16 +77,12 @@ Status write_pdf(const std::string& path, const std::vector<std::uint8_t>& bytes
   return ok_status();
 }
 
-CommandReply save_pdf_to_path(const CommandRequest& req) {
-  ArgReader args(req);
-  auto path = args.required<std::string>("path");
-  auto data = args.required<std::string>("data");
-  QM_ARGS_OR_REJECT(args);
+Status save_pdf_to_path(const CommandRequest&, const std::string& path, const std::string& data) {
   auto decoded = decode_base64_strict(data);
   if (const auto* fault = std::get_if<std::string>(&decoded)) {
-    return error_to_reply(CommandError::message("Invalid base64 PDF data: " + *fault));
+    return CommandError::message("Invalid base64 PDF data: " + *fault);
   }
-  return reply_with(write_pdf(path, std::get<std::vector<std::uint8_t>>(decoded)));
+  return write_pdf(path, std::get<std::vector<std::uint8_t>>(decoded));
 }
 
 // Without a host: xdg-open, started directly (no shell sees the URL) with the
@@ -117,31 +102,30 @@ std::optional<std::string> spawn_xdg_open(const std::string& url) {
   return std::nullopt;
 }
 
-CommandReply open_external_url(const CommandRequest& req) {
-  ArgReader args(req);
-  auto url = args.required<std::string>("url");
-  QM_ARGS_OR_REJECT(args);
+Status open_external_url(const CommandRequest& req, const std::string& url) {
   const std::string_view u = url;
   if (!u.starts_with("https://") && !u.starts_with("mailto:")) {
-    return error_to_reply(CommandError::message("refusing to open non-https/mailto URL: " + url));
+    return CommandError::message("refusing to open non-https/mailto URL: " + url);
   }
   const auto failure = req.app.open_link ? req.app.open_link(url) : spawn_xdg_open(url);
-  if (failure) return error_to_reply(CommandError::message("failed to open URL: " + *failure));
-  return reply_with(ok_status());
+  if (failure) return CommandError::message("failed to open URL: " + *failure);
+  return ok_status();
 }
-
-const CommandEntry kSettingsCommands[] = {
-    {"get_app_settings", get_app_settings},
-    {"clear_last_opened", clear_last_opened},
-    {"remove_recent_project", remove_recent_project},
-    {"set_ui_zoom", set_ui_zoom},
-    {"set_pdf_export_path", set_pdf_export_path},
-    {"save_pdf_to_path", save_pdf_to_path},
-    {"open_external_url", open_external_url},
-};
 
 }  // namespace
 
-std::span<const CommandEntry> settings_commands() { return kSettingsCommands; }
+std::span<const CommandEntry> settings_commands() {
+  using Text = std::string;
+  static const CommandEntry entries[] = {
+      request_command("get_app_settings", get_app_settings),
+      request_command("clear_last_opened", clear_last_opened),
+      request_command("remove_recent_project", remove_recent_project, arg<Text>("path")),
+      request_command("set_ui_zoom", set_ui_zoom, optional_arg<double>("zoom")),
+      request_command("set_pdf_export_path", set_pdf_export_path, optional_arg<Text>("path")),
+      request_command("save_pdf_to_path", save_pdf_to_path, arg<Text>("path"), arg<Text>("data")),
+      request_command("open_external_url", open_external_url, arg<Text>("url")),
+  };
+  return entries;
+}
 
 }  // namespace qm
