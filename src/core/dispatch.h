@@ -50,6 +50,13 @@ CommandReply reply_with(const Result<T>& result) {
   return CommandReply::resolve(w.take());
 }
 
+// A result already written as JSON (a list written straight from its
+// statement) is the reply as it stands.
+inline CommandReply reply_with(Result<JsonText> result) {
+  if (!result.ok()) return error_to_reply(result.error());
+  return CommandReply::resolve(std::move(result.value().text));
+}
+
 // The rejection of a call whose arguments failed to read.
 CommandReply reject_args(const std::string& failure);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,13 @@ template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
+
+// A record that refers to another instead of holding a copy (a reply that
+// names the same character many times) is written as the one referred to.
+template <class T>
+struct IsReference : std::false_type {};
+template <class T>
+struct IsReference<std::reference_wrapper<T>> : std::true_type {};
 
 template <class T>
 struct IsList : std::false_type {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -214,9 +215,11 @@ struct Shape<LocationDetail> {
   };
 };
 
+// A scene of the overview refers to its scene and to its cast in the tables
+// read for the reply, so no record is copied per cast row.
 struct OverviewScene {
-  Scene scene;
-  std::vector<Character> characters;
+  std::reference_wrapper<const Scene> scene;
+  std::vector<std::reference_wrapper<const Character>> characters;
 };
 
 template <>

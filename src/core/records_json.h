@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/json_writer.h"
@@ -17,6 +18,14 @@ void write_json(JsonWriter& w, const std::vector<T>& list);
 template <Described R>
 void write_json(JsonWriter& w, const R& v);
 
+// A value already written as compact JSON.
+struct JsonText {
+  std::string text;
+};
+inline void write_json(JsonWriter& w, const JsonText& v) {
+  w.raw(v.text);
+}
+
 // A command with nothing to return replies null.
 inline void write_json(JsonWriter& w, const Unit&) {
   w.null();
@@ -26,7 +35,9 @@ inline void write_json(JsonWriter& w, const Unit&) {
 // through theirs.
 template <class T>
 void write_member(JsonWriter& w, const T& v) {
-  if constexpr (Described<T> || IsList<T>::value) {
+  if constexpr (IsReference<T>::value) {
+    write_member(w, v.get());
+  } else if constexpr (Described<T> || IsList<T>::value) {
     write_json(w, v);
   } else {
     w.value(v);

@@ -39,6 +39,8 @@ std::string page_kind() {
     return "boolean";
   } else if constexpr (IsOptional<T>::value) {
     return page_kind<typename T::value_type>() + " | null";
+  } else if constexpr (IsReference<T>::value) {
+    return page_kind<std::remove_const_t<typename T::type>>();
   } else if constexpr (IsList<T>::value) {
     return page_kind<typename T::value_type>() + "[]";
   } else {

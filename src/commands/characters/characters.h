@@ -7,14 +7,15 @@
 
 #include "core/input_records.h"
 #include "core/records.h"
+#include "core/records_json.h"
 #include "db/sqlite.h"
 
 namespace qm {
 
 // The character and cast commands' bodies, on the open connection.
-Result<std::vector<Character>> list_all_characters(const db::Connection& conn);
-Result<std::vector<Character>> list_principals(const db::Connection& conn);
-Result<std::vector<Character>> list_extras(const db::Connection& conn);
+Result<JsonText> list_all_characters(const db::Connection& conn);
+Result<JsonText> list_principals(const db::Connection& conn);
+Result<JsonText> list_extras(const db::Connection& conn);
 Result<std::vector<Character>> list_scene_characters(const db::Connection& conn, std::int64_t scene_id);
 Result<Character> upsert_character(const db::Connection& conn, const CharacterInput& input);
 Status delete_character(const db::Connection& conn, std::int64_t id);

@@ -3,17 +3,18 @@
 #include "commands/characters/character_row.h"
 #include "commands/costumes/costume_row.h"
 #include "commands/costumes/costumes.h"
+#include "db/json_rows.h"
 #include "commands/scenes/scene_row.h"
 
 namespace qm {
 
 
-Result<std::vector<CostumeAssignment>> list_character_scene_costumes(const db::Connection& conn,
-                                                                     std::int64_t character_id) {
-  return db::query_all(conn,
-                       "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet\n"
-                       "FROM scene_character_costume\nWHERE character_id = ?1",
-                       db::record_from_row<CostumeAssignment>, character_id);
+Result<JsonText> list_character_scene_costumes(const db::Connection& conn, std::int64_t character_id) {
+  static db::ReplySize size;
+  return db::json_rows<CostumeAssignment>(conn,
+                                          "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet\n"
+                                          "FROM scene_character_costume\nWHERE character_id = ?1",
+                                          size, character_id);
 }
 
 Result<std::vector<SceneCostume>> list_scene_costumes(const db::Connection& conn, std::int64_t scene_id) {

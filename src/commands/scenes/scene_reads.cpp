@@ -3,6 +3,7 @@
 #include "commands/db_command.h"
 #include "commands/scenes/scene_row.h"
 #include "commands/scenes/scenes.h"
+#include "db/json_rows.h"
 
 namespace qm {
 
@@ -11,9 +12,10 @@ Result<Scene> read_scene(const db::Connection& conn, std::int64_t id) {
   return db::query_one(conn, sql, db::record_from_row<Scene>, id);
 }
 
-Result<std::vector<Scene>> list_scenes(const db::Connection& conn) {
+Result<JsonText> list_scenes(const db::Connection& conn) {
   static const std::string sql = std::string(SCENE_SELECT) + " ORDER BY position ASC";
-  return db::query_all(conn, sql, db::record_from_row<Scene>);
+  static db::ReplySize size;
+  return db::json_rows<Scene>(conn, sql, size);
 }
 
 Result<Scene> get_scene(const db::Connection& conn, std::int64_t id) {

@@ -6,12 +6,14 @@
 
 #include "core/input_records.h"
 #include "core/records.h"
+#include "core/records_json.h"
 #include "db/sqlite.h"
 
 namespace qm {
 
 // The scene commands' bodies, each on the open connection under the lock.
-Result<std::vector<Scene>> list_scenes(const db::Connection& conn);
+// Written straight from the statement, as are the other long lists.
+Result<JsonText> list_scenes(const db::Connection& conn);
 Result<Scene> get_scene(const db::Connection& conn, std::int64_t id);
 Result<Scene> insert_scene_after(const db::Connection& conn, std::optional<std::int64_t> after_id);
 Result<Scene> update_scene(const db::Connection& conn, const SceneInput& input, std::int64_t id);

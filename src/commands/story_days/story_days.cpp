@@ -4,14 +4,16 @@
 #include "commands/families.h"
 #include "commands/story_days/story_day_row.h"
 #include "core/input_records.h"
+#include "db/json_rows.h"
 
 namespace qm {
 
 namespace {
 
-Result<std::vector<StoryDay>> list_story_days(const db::Connection& conn) {
+Result<JsonText> list_story_days(const db::Connection& conn) {
   static const std::string sql = std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day ORDER BY day_number";
-  return db::query_all(conn, sql, db::record_from_row<StoryDay>);
+  static db::ReplySize size;
+  return db::json_rows<StoryDay>(conn, sql, size);
 }
 
 // The reply is the input's own values with the row's id; the row is not read
