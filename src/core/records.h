@@ -259,11 +259,12 @@ struct Shape<ProjectOverview> {
   };
 };
 
+// The other characters refer to one record per character read for the reply.
 struct HistoryScene {
   Scene scene;
   std::optional<std::string> actor_notes;
-  std::vector<Character> co_principals;
-  std::vector<Character> co_extras;
+  std::vector<std::reference_wrapper<const Character>> co_principals;
+  std::vector<std::reference_wrapper<const Character>> co_extras;
 };
 
 template <>

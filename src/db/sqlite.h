@@ -58,6 +58,9 @@ class RowReader {
   std::string_view text_view();
   std::optional<std::string_view> optional_text_view();
   void skip() { ++column_; }
+  // The next column as an integer without reading past it, to look up a
+  // record's id before reading the record.
+  std::int64_t peek_integer() const { return sqlite3_column_int64(stmt_, column_); }
   Status status() const;
 
  private:

@@ -24,6 +24,7 @@ Status assign_character_to_scene(const db::Connection& conn, std::int64_t scene_
 Status remove_character_from_scene(const db::Connection& conn, std::int64_t scene_id, std::int64_t character_id);
 Status update_actor_notes(const db::Connection& conn, std::int64_t scene_id, std::int64_t character_id,
                           const std::optional<std::string>& actor_notes);
-Result<CharacterHistory> character_history(const db::Connection& conn, std::int64_t character_id);
+// Written while the characters it refers to are at hand.
+Result<JsonText> character_history(const db::Connection& conn, std::int64_t character_id);
 
 }  // namespace qm
