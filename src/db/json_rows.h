@@ -74,6 +74,17 @@ class ReplySize {
   std::atomic<std::size_t> last_{0};
 };
 
+// A reply built from records that refer to tables of the command's own, so
+// written before they go: one buffer reserved from the last reply.
+template <class T>
+JsonText json_reply(const T& value, ReplySize& size) {
+  JsonWriter w;
+  w.reserve(size.guess());
+  write_json(w, value);
+  size.remember(w.text().size());
+  return JsonText{w.take()};
+}
+
 // A list command's reply: the rows written straight into one buffer.
 template <Described R, class... A>
 Result<JsonText> json_rows(const Connection& conn, std::string_view sql, ReplySize& size, const A&... args) {

@@ -136,11 +136,7 @@ Result<JsonText> character_history(const db::Connection& conn, std::int64_t char
 
   // Written here, while the characters the scenes refer to are at hand.
   static db::ReplySize size;
-  JsonWriter w;
-  w.reserve(size.guess());
-  write_json(w, out);
-  size.remember(w.text().size());
-  return JsonText{w.take()};
+  return db::json_reply(out, size);
 }
 
 }  // namespace qm

@@ -72,11 +72,7 @@ Result<JsonText> project_overview(const db::Connection& conn) {
   }
 
   static db::ReplySize size;
-  JsonWriter w;
-  w.reserve(size.guess());
-  write_json(w, out);
-  size.remember(w.text().size());
-  return JsonText{w.take()};
+  return db::json_reply(out, size);
 }
 
 }  // namespace
