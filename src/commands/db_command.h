@@ -25,8 +25,4 @@ Result<std::int64_t> query_integer(const db::Connection& conn, std::string_view 
   return db::query_one(conn, sql, [](db::RowReader& row) { return row.integer(); }, args...);
 }
 
-// Whether an error is the one-row read that found nothing, which some
-// commands answer in their own way.
-bool is_no_rows(const CommandError& error);
-
 }  // namespace qm

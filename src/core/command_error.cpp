@@ -16,6 +16,7 @@ Overloaded(F...) -> Overloaded<F...>;
 std::string CommandError::text() const {
   return std::visit(Overloaded{
                         [](const Database& e) { return "Database error: " + e.detail; },
+                        [](const NoRows&) { return std::string("Database error: Query returned no rows"); },
                         [](const NotFound&) { return std::string("Not found"); },
                         [](const FileNotFound& e) { return "File not found: " + e.path; },
                         [](const Message& e) { return e.text; },

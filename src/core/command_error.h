@@ -12,6 +12,8 @@ class CommandError {
   struct Database {
     std::string detail;
   };
+  // A read of one row that found none; some commands answer it their own way.
+  struct NoRows {};
   struct NotFound {};
   struct FileNotFound {
     std::string path;
@@ -23,11 +25,12 @@ class CommandError {
     std::string code;
     std::string message;
   };
-  using Variant = std::variant<Database, NotFound, FileNotFound, Message, Validation>;
+  using Variant = std::variant<Database, NoRows, NotFound, FileNotFound, Message, Validation>;
 
   CommandError(Variant v) : value_(std::move(v)) {}  // NOLINT: implicit by design
 
   static CommandError database(std::string detail) { return CommandError(Database{std::move(detail)}); }
+  static CommandError no_rows() { return CommandError(NoRows{}); }
   static CommandError not_found() { return CommandError(NotFound{}); }
   static CommandError file_not_found(std::string path) { return CommandError(FileNotFound{std::move(path)}); }
   static CommandError message(std::string text) { return CommandError(Message{std::move(text)}); }
@@ -36,6 +39,7 @@ class CommandError {
   }
 
   const Variant& value() const { return value_; }
+  bool is_no_rows() const { return std::holds_alternative<NoRows>(value_); }
   std::string text() const;
 
  private:

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/command_args.h"
 #include "core/command_request.h"
@@ -12,8 +14,9 @@
 
 namespace qm {
 
-// A command reads its own arguments through ArgReader and settles the call.
-using CommandFn = CommandReply (*)(const CommandRequest&);
+// A command reads its arguments and settles the call; commands/command_frame.h
+// builds these from declarations.
+using CommandFn = std::function<CommandReply(const CommandRequest&)>;
 
 struct CommandEntry {
   std::string_view name;
@@ -26,8 +29,12 @@ std::optional<CommandReply> dispatch_command(CommandRequest request);
 // The same over a given index.
 std::optional<CommandReply> dispatch_in(std::span<const CommandEntry> index, CommandRequest request);
 
-// Every command of the program, in one index.
+// Every command of the program, in one index, built once at start-up.
 std::span<const CommandEntry> command_index();
+
+// Joins the families' entries into one index; a name given twice is refused
+// with "Command <name> declared twice".
+Result<std::vector<CommandEntry>> join_command_index(std::span<const std::span<const CommandEntry>> families);
 
 // The rejection for a name that matches no command, as compact JSON.
 std::string command_not_found(std::string_view name);
@@ -43,11 +50,14 @@ CommandReply reply_with(const Result<T>& result) {
   return CommandReply::resolve(w.take());
 }
 
+// A result already written as JSON (a list written straight from its
+// statement) is the reply as it stands.
+inline CommandReply reply_with(Result<JsonText> result) {
+  if (!result.ok()) return error_to_reply(result.error());
+  return CommandReply::resolve(std::move(result.value().text));
+}
+
 // The rejection of a call whose arguments failed to read.
 CommandReply reject_args(const std::string& failure);
 
 }  // namespace qm
-
-// Reads arguments with `args`; ends the command with the rejection when one failed.
-#define QM_ARGS_OR_REJECT(args) \
-  if ((args).failure()) return ::qm::reject_args(*(args).failure())

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "core/json_read.h"
+#include "core/record_shape.h"
 
 namespace qm {
 
-// The records the page sends whole under the argument key `input`.
+// The records the page sends whole under the argument key `input`, each
+// followed by its description.
 
 struct SceneInput {
   std::optional<std::int64_t> id;
@@ -29,12 +31,47 @@ struct SceneInput {
   std::optional<std::string> episode;
 };
 
+template <>
+struct Shape<SceneInput> {
+  static constexpr std::string_view name = "SceneInput";
+  static constexpr auto fields = std::tuple{
+      field("id", &SceneInput::id),
+      field("scene_number", &SceneInput::scene_number),
+      field("story_day_id", &SceneInput::story_day_id),
+      field("position", &SceneInput::position),
+      field("title", &SceneInput::title),
+      field("synopsis", &SceneInput::synopsis),
+      field("notes", &SceneInput::notes),
+      field("location_id", &SceneInput::location_id),
+      field("location_detail_id", &SceneInput::location_detail_id),
+      field("int_ext", &SceneInput::int_ext),
+      field("time_of_day", &SceneInput::time_of_day),
+      field("weather", &SceneInput::weather),
+      field("baseline_condition", &SceneInput::baseline_condition),
+      field("page_count", &SceneInput::page_count),
+      field("shooting_date", &SceneInput::shooting_date),
+      field("episode", &SceneInput::episode),
+  };
+};
+
 struct StoryDayInput {
   std::optional<std::int64_t> id;
   std::int64_t day_number = 0;
   std::optional<std::string> title;
   std::optional<std::string> date;
   std::optional<std::string> notes;
+};
+
+template <>
+struct Shape<StoryDayInput> {
+  static constexpr std::string_view name = "StoryDayInput";
+  static constexpr auto fields = std::tuple{
+      field("id", &StoryDayInput::id),
+      field("day_number", &StoryDayInput::day_number),
+      field("title", &StoryDayInput::title),
+      field("date", &StoryDayInput::date),
+      field("notes", &StoryDayInput::notes),
+  };
 };
 
 struct CharacterInput {
@@ -48,6 +85,21 @@ struct CharacterInput {
   std::optional<std::string> notes;
 };
 
+template <>
+struct Shape<CharacterInput> {
+  static constexpr std::string_view name = "CharacterInput";
+  static constexpr auto fields = std::tuple{
+      field("id", &CharacterInput::id),
+      field("role_number", &CharacterInput::role_number),
+      field("character_name", &CharacterInput::character_name),
+      field("actor_name", &CharacterInput::actor_name),
+      field("character_type", &CharacterInput::character_type),
+      field("quantity", &CharacterInput::quantity),
+      field("sort_position", &CharacterInput::sort_position),
+      field("notes", &CharacterInput::notes),
+  };
+};
+
 struct CostumeInput {
   std::optional<std::int64_t> id;
   std::int64_t character_id = 0;
@@ -56,7 +108,19 @@ struct CostumeInput {
   std::optional<std::string> notes;
 };
 
-// Overloads of the one value reader, so records read like any argument kind.
+template <>
+struct Shape<CostumeInput> {
+  static constexpr std::string_view name = "CostumeInput";
+  static constexpr auto fields = std::tuple{
+      field("id", &CostumeInput::id),
+      field("character_id", &CostumeInput::character_id),
+      field("name", &CostumeInput::name),
+      field("description", &CostumeInput::description),
+      field("notes", &CostumeInput::notes),
+  };
+};
+
+// The one value reader for these records, so they read like any argument kind.
 ReadError read_value(const Json& v, SceneInput& out);
 ReadError read_value(const Json& v, StoryDayInput& out);
 ReadError read_value(const Json& v, CharacterInput& out);

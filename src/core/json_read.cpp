@@ -115,16 +115,4 @@ ReadError read_value(const Json& v, double& out) {
   return std::nullopt;
 }
 
-ReadError read_value(const Json& v, std::vector<std::int64_t>& out) {
-  if (!v.is_array()) return invalid_type(v, "a sequence");
-  out.clear();
-  out.reserve(v.size());
-  for (const auto& element : v) {
-    std::int64_t n = 0;
-    if (auto err = read_value(element, n)) return err;
-    out.push_back(n);
-  }
-  return std::nullopt;
-}
-
 }  // namespace qm

@@ -27,7 +27,6 @@ ReadError read_value(const Json& v, std::int64_t& out);
 ReadError read_value(const Json& v, std::string& out);
 ReadError read_value(const Json& v, bool& out);
 ReadError read_value(const Json& v, double& out);
-ReadError read_value(const Json& v, std::vector<std::int64_t>& out);
 
 // An optional kind: null is no value, anything else reads as the inner kind.
 template <class T>
@@ -39,6 +38,20 @@ ReadError read_value(const Json& v, std::optional<T>& out) {
   T inner{};
   if (auto err = read_value(v, inner)) return err;
   out = std::move(inner);
+  return std::nullopt;
+}
+
+// A list: each element read as the element kind, the first failure reported.
+template <class T>
+ReadError read_value(const Json& v, std::vector<T>& out) {
+  if (!v.is_array()) return invalid_type(v, "a sequence");
+  out.clear();
+  out.reserve(v.size());
+  for (const auto& element : v) {
+    T item{};
+    if (auto err = read_value(element, item)) return err;
+    out.push_back(std::move(item));
+  }
   return std::nullopt;
 }
 

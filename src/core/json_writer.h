@@ -50,6 +50,7 @@ class JsonWriter {
     value(v);
   }
 
+  void reserve(std::size_t bytes) { out_.reserve(bytes); }
   const std::string& text() const { return out_; }
   std::string take() { return std::move(out_); }
 

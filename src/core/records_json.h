@@ -1,49 +1,64 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/json_writer.h"
+#include "core/record_shape.h"
 #include "core/records.h"
 #include "core/result.h"
 
 namespace qm {
 
-// One writer per record; nested records and lists go through the same ones.
-void write_json(JsonWriter& w, const Scene& v);
-void write_json(JsonWriter& w, const StoryDay& v);
-void write_json(JsonWriter& w, const Character& v);
-void write_json(JsonWriter& w, const Costume& v);
-void write_json(JsonWriter& w, const CostumeAssignment& v);
-void write_json(JsonWriter& w, const SceneCostume& v);
-void write_json(JsonWriter& w, const CostumeScene& v);
-void write_json(JsonWriter& w, const Location& v);
-void write_json(JsonWriter& w, const LocationDetail& v);
-void write_json(JsonWriter& w, const OverviewScene& v);
-void write_json(JsonWriter& w, const OverviewStoryDay& v);
-void write_json(JsonWriter& w, const ProjectOverview& v);
-void write_json(JsonWriter& w, const QuillamoreScene& v);
-void write_json(JsonWriter& w, const QuillamoreStoryDay& v);
-void write_json(JsonWriter& w, const CharacterQuillamore& v);
-void write_json(JsonWriter& w, const ResolvedLocation& v);
-void write_json(JsonWriter& w, const ProjectInfo& v);
+template <class T>
+void write_json(JsonWriter& w, const std::vector<T>& list);
+
+// A record as an object of its described fields, nested records and lists
+// through the same writers.
+template <Described R>
+void write_json(JsonWriter& w, const R& v);
+
+// A value already written as compact JSON.
+struct JsonText {
+  std::string text;
+};
+inline void write_json(JsonWriter& w, const JsonText& v) {
+  w.raw(v.text);
+}
 
 // A command with nothing to return replies null.
 inline void write_json(JsonWriter& w, const Unit&) {
   w.null();
 }
 
+// A field's value: plain kinds straight through the writer, records and lists
+// through theirs.
+template <class T>
+void write_member(JsonWriter& w, const T& v) {
+  if constexpr (IsReference<T>::value) {
+    write_member(w, v.get());
+  } else if constexpr (Described<T> || IsList<T>::value) {
+    write_json(w, v);
+  } else {
+    w.value(v);
+  }
+}
+
 template <class T>
 void write_json(JsonWriter& w, const std::vector<T>& list) {
   w.begin_array();
-  for (const auto& item : list) write_json(w, item);
+  for (const auto& item : list) write_member(w, item);
   w.end_array();
 }
 
-// A nested field: the key, then the value through its writer.
-template <class T>
-void write_field(JsonWriter& w, std::string_view key, const T& value) {
-  w.key(key);
-  write_json(w, value);
+template <Described R>
+void write_json(JsonWriter& w, const R& v) {
+  w.begin_object();
+  for_each_field<R>([&](const auto& f) {
+    w.key(f.key);
+    write_member(w, v.*(f.member));
+  });
+  w.end_object();
 }
 
 }  // namespace qm

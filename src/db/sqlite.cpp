@@ -27,7 +27,7 @@ std::vector<std::string_view> split_statements(std::string_view sql) {
   return out;
 }
 
-CommandError no_rows_error() { return CommandError::database("Query returned no rows"); }
+CommandError no_rows_error() { return CommandError::no_rows(); }
 
 Result<Connection> Connection::open(const std::string& path, int flags) {
   sqlite3* raw = nullptr;
@@ -135,7 +135,9 @@ std::int64_t RowReader::integer() {
   return expect(c, false, SQLITE_INTEGER) ? sqlite3_column_int64(stmt_, c) : 0;
 }
 
-std::string RowReader::text() {
+std::string RowReader::text() { return std::string(text_view()); }
+
+std::string_view RowReader::text_view() {
   const int c = column_++;
   if (!expect(c, false, SQLITE_TEXT)) return {};
   return utf8_text(c);
@@ -143,9 +145,9 @@ std::string RowReader::text() {
 
 // SQLite stores whatever bytes it is given; text that is not UTF-8 would make
 // the reply invalid JSON, so it fails the read like a wrong storage class.
-std::string RowReader::utf8_text(int column) {
+std::string_view RowReader::utf8_text(int column) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  std::string out(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+  const std::string_view out(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
   if (!valid_utf8(out)) {
     const char* name = sqlite3_column_name(stmt_, column);
     error_ = "Invalid UTF-8 text at index: " + std::to_string(column) + ", name: " + (name ? name : "");
@@ -161,6 +163,12 @@ std::optional<std::int64_t> RowReader::optional_integer() {
 }
 
 std::optional<std::string> RowReader::optional_text() {
+  const auto view = optional_text_view();
+  if (!view) return std::nullopt;
+  return std::string(*view);
+}
+
+std::optional<std::string_view> RowReader::optional_text_view() {
   const int c = column_++;
   if (!expect(c, true, SQLITE_TEXT)) return std::nullopt;
   return utf8_text(c);

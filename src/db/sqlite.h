@@ -54,12 +54,18 @@ class RowReader {
   std::string text();
   std::optional<std::int64_t> optional_integer();
   std::optional<std::string> optional_text();
+  // The same texts as views into the statement's row, valid until it steps.
+  std::string_view text_view();
+  std::optional<std::string_view> optional_text_view();
   void skip() { ++column_; }
+  // The next column as an integer without reading past it, to look up a
+  // record's id before reading the record.
+  std::int64_t peek_integer() const { return sqlite3_column_int64(stmt_, column_); }
   Status status() const;
 
  private:
   bool expect(int column, bool allow_null, int wanted);
-  std::string utf8_text(int column);
+  std::string_view utf8_text(int column);
   sqlite3_stmt* stmt_;
   int column_ = 0;
   std::optional<std::string> error_;

@@ -5,9 +5,9 @@
 namespace qm::testing {
 namespace {
 
-using CharacterHistory = BreakdownTest;
+using CharacterHistoryCommand = BreakdownTest;
 
-TEST_F(CharacterHistory, UnknownAndEmpty) {
+TEST_F(CharacterHistoryCommand, UnknownAndEmpty) {
   EXPECT_EQ(fail_text("get_character_quillamore", R"({"characterId": 5})"), "Not found");
   const auto alone = new_character("Alone");
   Json h = ok("get_character_quillamore", Json{{"characterId", alone}}.dump());
@@ -16,7 +16,7 @@ TEST_F(CharacterHistory, UnknownAndEmpty) {
   EXPECT_EQ(h["unassigned_scenes"], Json::array());
 }
 
-TEST_F(CharacterHistory, GroupsAndOrders) {
+TEST_F(CharacterHistoryCommand, GroupsAndOrders) {
   const auto me = new_character("Me");
   const auto d1 = new_story_day(1), d2 = new_story_day(2);
   new_story_day(3);  // none of my scenes: not listed
@@ -45,7 +45,7 @@ TEST_F(CharacterHistory, GroupsAndOrders) {
   EXPECT_EQ(h["unassigned_scenes"][0]["co_extras"], Json::array());
 }
 
-TEST_F(CharacterHistory, OtherCharactersSplitAndOrdered) {
+TEST_F(CharacterHistoryCommand, OtherCharactersSplitAndOrdered) {
   const auto me = new_character("Me");
   const auto scene = new_scene("1");
   const auto p = new_character("P");
@@ -66,7 +66,7 @@ TEST_F(CharacterHistory, OtherCharactersSplitAndOrdered) {
   EXPECT_TRUE(q["actor_notes"].is_null());
 }
 
-TEST_F(CharacterHistory, EqualDayNumbersInterleavedGiveSeparateGroups) {
+TEST_F(CharacterHistoryCommand, EqualDayNumbersInterleavedGiveSeparateGroups) {
   const auto me = new_character("Me");
   const auto a = new_story_day(1), b = new_story_day(1);
   const auto s1 = new_scene(), s2 = new_scene(), s3 = new_scene();

@@ -2,89 +2,70 @@
 // with its exact failure texts, and how results and errors are settled.
 #include <gtest/gtest.h>
 
-#include <array>
-
-#include "core/dispatch.h"
+#include "commands/command_frame.h"
 #include "db/db_state.h"
 
 namespace qm {
 namespace {
 
-CommandReply get_scene_like(const CommandRequest& req) {
-  ArgReader args(req);
-  auto id = args.required<std::int64_t>("id");
-  QM_ARGS_OR_REJECT(args);
-  return CommandReply::resolve(std::to_string(id));
+// A test command's answer, written as given.
+struct Echo {
+  std::string json;
+};
+void write_json(JsonWriter& w, const Echo& e) { w.raw(e.json); }
+
+Result<Echo> echo_id(const CommandRequest&, std::int64_t id) { return Echo{std::to_string(id)}; }
+
+Result<Echo> echo_pair(const CommandRequest&, std::int64_t scene, bool shown) {
+  return Echo{std::to_string(scene) + (shown ? "t" : "f")};
 }
 
-CommandReply two_args(const CommandRequest& req) {
-  ArgReader args(req);
-  auto scene = args.required<std::int64_t>("sceneId");
-  auto shown = args.required<bool>("showInCostumeSheet");
-  QM_ARGS_OR_REJECT(args);
-  return CommandReply::resolve(std::to_string(scene) + (shown ? "t" : "f"));
-}
-
-CommandReply optionals(const CommandRequest& req) {
-  ArgReader args(req);
-  auto text = args.optional<std::string>("notes");
-  auto zoom = args.optional<double>("zoom");
-  auto after = args.optional<std::int64_t>("afterId");
-  QM_ARGS_OR_REJECT(args);
+Result<Echo> echo_optionals(const CommandRequest&, const std::optional<std::string>& text,
+                            const std::optional<double>& zoom, const std::optional<std::int64_t>& after) {
   JsonWriter w;
   w.begin_array();
   w.value(text);
   w.value(zoom);
   w.value(after);
   w.end_array();
-  return CommandReply::resolve(w.take());
+  return Echo{w.take()};
 }
 
-CommandReply id_list(const CommandRequest& req) {
-  ArgReader args(req);
-  auto ids = args.required<std::vector<std::int64_t>>("ids");
-  QM_ARGS_OR_REJECT(args);
+Result<Echo> echo_ids(const CommandRequest&, const std::vector<std::int64_t>& ids) {
   std::string out;
   for (auto id : ids) out += std::to_string(id) + ";";
-  return CommandReply::resolve(out);
+  return Echo{out};
 }
 
-CommandReply needs_db(const CommandRequest& req) {
-  auto guard = lock_db(req.db);
-  if (!guard.ok()) return error_to_reply(guard.error());
-  return reply_with<Unit>(Unit{});
+const std::vector<CommandEntry>& test_index() {
+  static const std::vector<CommandEntry> index{
+      request_command("get_scene", echo_id, arg<std::int64_t>("id")),
+      request_command("set_costume_assignment_visibility", echo_pair, arg<std::int64_t>("sceneId"),
+                      arg<bool>("showInCostumeSheet")),
+      request_command("optionals", echo_optionals, optional_arg<std::string>("notes"), optional_arg<double>("zoom"),
+                      optional_arg<std::int64_t>("afterId")),
+      request_command("reorder_scenes", echo_ids, arg<std::vector<std::int64_t>>("ids")),
+      project_command("list_scenes", [](db::Connection&) { return ok_status(); }),
+      request_command("close_project", [](const CommandRequest&) { return ok_status(); }),
+      request_command("upsert_costume",
+                      [](const CommandRequest&) -> Status {
+                        return CommandError::validation("costume_not_found", "Costume does not exist");
+                      }),
+      request_command("explodes",
+                      [](const CommandRequest& req) -> Status {
+                        auto guard = req.db.lock();
+                        throw std::runtime_error("boom");
+                      }),
+  };
+  return index;
 }
-
-CommandReply returns_nothing(const CommandRequest&) {
-  return reply_with<Unit>(Unit{});
-}
-
-CommandReply fails_validation(const CommandRequest&) {
-  return reply_with<Unit>(CommandError::validation("costume_not_found", "Costume does not exist"));
-}
-
-CommandReply throws(const CommandRequest& req) {
-  auto guard = req.db.lock();
-  throw std::runtime_error("boom");
-}
-
-const std::array<CommandEntry, 8> kIndex{{
-    {"get_scene", get_scene_like},
-    {"set_costume_assignment_visibility", two_args},
-    {"optionals", optionals},
-    {"reorder_scenes", id_list},
-    {"list_scenes", needs_db},
-    {"close_project", returns_nothing},
-    {"upsert_costume", fails_validation},
-    {"explodes", throws},
-}};
 
 struct Frame : ::testing::Test {
   Application app{"/nonexistent"};
   DbState db;
 
   std::optional<CommandReply> call(const std::string& name, const std::string& args_json) {
-    return dispatch_in(kIndex, CommandRequest{name, Json::parse(args_json), app, db});
+    return dispatch_in(test_index(), CommandRequest{name, Json::parse(args_json), app, db});
   }
   // The rejection text, unwrapped from its JSON string.
   std::string rejection(const std::string& name, const std::string& args_json) {
@@ -156,7 +137,7 @@ TEST_F(Frame, IntegerLists) {
 }
 
 TEST_F(Frame, BytesPayloadIsRefused) {
-  auto reply = dispatch_in(kIndex, CommandRequest{"get_scene", std::vector<std::uint8_t>{1, 2}, app, db});
+  auto reply = dispatch_in(test_index(), CommandRequest{"get_scene", std::vector<std::uint8_t>{1, 2}, app, db});
   ASSERT_TRUE(reply);
   EXPECT_EQ(Json::parse(reply->json).get<std::string>(),
             "invalid args `id` for command `get_scene`: command get_scene expected a value for key id but the IPC "
@@ -193,6 +174,26 @@ TEST_F(Frame, FaultInsideTheLockPoisonsIt) {
   auto guard = db.lock();
   ASSERT_FALSE(guard.ok());
   EXPECT_EQ(guard.error().text(), "Lock poisoned");
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(CommandIndex, RefusesANameDeclaredTwice) {
+  const auto none = [](const CommandRequest&) { return ok_status(); };
+  const CommandEntry scenes[] = {request_command("list_scenes", none), request_command("get_scene", none)};
+  const CommandEntry again[] = {request_command("get_scene", none)};
+  const std::span<const CommandEntry> families[] = {scenes, again};
+  const auto joined = join_command_index(families);
+  ASSERT_FALSE(joined.ok());
+  EXPECT_EQ(joined.error().text(), "Command get_scene declared twice");
+
+  const std::span<const CommandEntry> distinct[] = {scenes};
+  ASSERT_TRUE(join_command_index(distinct).ok());
+  EXPECT_EQ(join_command_index(distinct).value().size(), 2u);
 }
 
 }  // namespace

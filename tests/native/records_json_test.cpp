@@ -50,11 +50,11 @@ TEST(RecordJson, NestedRecordsAndEmptyLists) {
   OverviewStoryDay day{{2, 1, std::nullopt, std::nullopt, std::nullopt}, {}};
   EXPECT_EQ(to_json(day), R"({"story_day":{"id":2,"day_number":1,"title":null,"date":null,"notes":null},"scenes":[]})");
 
-  QuillamoreScene q{bare_scene(), std::nullopt, {}, {}};
+  HistoryScene q{bare_scene(), std::nullopt, {}, {}};
   const std::string qj = to_json(q);
   EXPECT_NE(qj.find(R"("actor_notes":null,"co_principals":[],"co_extras":[]})"), std::string::npos);
 
-  CharacterQuillamore cq{c, {}, {}};
+  CharacterHistory cq{c, {}, {}};
   const std::string cqj = to_json(cq);
   EXPECT_TRUE(cqj.ends_with(R"(,"story_days":[],"unassigned_scenes":[]})")) << cqj;
 }

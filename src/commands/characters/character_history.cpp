@@ -6,6 +6,7 @@
 #include "commands/db_command.h"
 #include "commands/scenes/scene_row.h"
 #include "commands/story_days/story_day_row.h"
+#include "db/json_rows.h"
 
 namespace qm {
 
@@ -19,37 +20,30 @@ struct HistoryRow {
 
 HistoryRow history_day_scene_from_row(db::RowReader& row) {
   HistoryRow out;
-  out.story_day = story_day_from_row(row);
-  out.scene = scene_from_row(row);
+  out.story_day = db::record_from_row<StoryDay>(row);
+  out.scene = db::record_from_row<Scene>(row);
   out.actor_notes = row.optional_text();
   return out;
 }
 
 HistoryRow history_scene_from_row(db::RowReader& row) {
   HistoryRow out;
-  out.scene = scene_from_row(row);
+  out.scene = db::record_from_row<Scene>(row);
   out.actor_notes = row.optional_text();
   return out;
 }
 
-struct SceneCharacter {
-  std::int64_t scene_id = 0;
-  Character character;
-};
-
-SceneCharacter scene_character_from_row(db::RowReader& row) {
-  SceneCharacter out;
-  out.scene_id = row.integer();
-  out.character = character_from_row(row);
-  return out;
-}
-
-using CastByScene = std::unordered_map<std::int64_t, std::vector<Character>>;
+using CharacterRef = std::reference_wrapper<const Character>;
+using CastByScene = std::unordered_map<std::int64_t, std::vector<CharacterRef>>;
+// One record per character met; the casts refer to them.
+using CharactersById = std::unordered_map<std::int64_t, Character>;
 
 // The other characters of every scene of the history, by one query with an IN
-// list rather than one query per scene.
+// list rather than one query per scene. A character's columns are read only
+// the first time it is met.
 Status read_co_characters(const db::Connection& conn, const std::vector<std::int64_t>& scene_ids,
-                          std::int64_t character_id, CastByScene& principals, CastByScene& others) {
+                          std::int64_t character_id, CharactersById& known, CastByScene& principals,
+                          CastByScene& others) {
   std::string sql =
       "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
       "c.sort_position, c.notes FROM scene_character sc JOIN character c ON c.id = sc.character_id "
@@ -66,32 +60,39 @@ Status read_co_characters(const db::Connection& conn, const std::vector<std::int
     QM_TRY_ASSIGN(bool has_row, stmt.step());
     if (!has_row) break;
     db::RowReader reader = stmt.row();
-    SceneCharacter sc = scene_character_from_row(reader);
+    const std::int64_t scene_id = reader.integer();
+    auto found = known.find(reader.peek_integer());
+    if (found == known.end()) {
+      Character read = db::record_from_row<Character>(reader);
+      QM_TRY(reader.status());
+      found = known.emplace(read.id, std::move(read)).first;
+    }
     QM_TRY(reader.status());
-    auto& target = sc.character.character_type == "principal" ? principals : others;
-    target[sc.scene_id].push_back(std::move(sc.character));
+    const Character& character = found->second;
+    auto& target = character.character_type == "principal" ? principals : others;
+    target[scene_id].push_back(character);
   }
   return ok_status();
 }
 
-std::vector<Character> take(CastByScene& map, std::int64_t scene_id) {
+std::vector<CharacterRef> take(CastByScene& map, std::int64_t scene_id) {
   auto it = map.find(scene_id);
   if (it == map.end()) return {};
   return std::move(it->second);
 }
 
-QuillamoreScene to_quillamore_scene(HistoryRow& row, CastByScene& principals, CastByScene& others) {
+HistoryScene to_history_scene(HistoryRow& row, CastByScene& principals, CastByScene& others) {
   const std::int64_t id = row.scene.id;
-  return QuillamoreScene{std::move(row.scene), std::move(row.actor_notes), take(principals, id), take(others, id)};
+  return HistoryScene{std::move(row.scene), std::move(row.actor_notes), take(principals, id), take(others, id)};
 }
 
 }  // namespace
 
-Result<CharacterQuillamore> get_character_quillamore(const db::Connection& conn, std::int64_t character_id) {
+Result<JsonText> character_history(const db::Connection& conn, std::int64_t character_id) {
   static const std::string character_sql = std::string(CHARACTER_SELECT) + " WHERE id = ?1";
-  Result<Character> character = db::query_one(conn, character_sql, character_from_row, character_id);
+  Result<Character> character = db::query_one(conn, character_sql, db::record_from_row<Character>, character_id);
   if (!character.ok()) {
-    if (is_no_rows(character.error())) return CommandError::not_found();
+    if (character.error().is_no_rows()) return CommandError::not_found();
     return std::move(character).error();
   }
 
@@ -110,29 +111,32 @@ Result<CharacterQuillamore> get_character_quillamore(const db::Connection& conn,
   QM_TRY_ASSIGN(std::vector<HistoryRow> unassigned_rows,
                 db::query_all(conn, unassigned_sql, history_scene_from_row, character_id));
 
-  CharacterQuillamore out;
+  CharacterHistory out;
   out.character = std::move(character).value();
-  if (day_rows.empty() && unassigned_rows.empty()) return out;
 
   std::vector<std::int64_t> scene_ids;
   scene_ids.reserve(day_rows.size() + unassigned_rows.size());
   for (const auto& row : day_rows) scene_ids.push_back(row.scene.id);
   for (const auto& row : unassigned_rows) scene_ids.push_back(row.scene.id);
+  CharactersById known;
   CastByScene principals;
   CastByScene others;
-  QM_TRY(read_co_characters(conn, scene_ids, character_id, principals, others));
+  if (!scene_ids.empty()) QM_TRY(read_co_characters(conn, scene_ids, character_id, known, principals, others));
 
   // Rows of one story day stay together only while they come one after the
   // other, which the order by day number and position gives.
   for (auto& row : day_rows) {
-    QuillamoreScene scene = to_quillamore_scene(row, principals, others);
+    HistoryScene scene = to_history_scene(row, principals, others);
     if (out.story_days.empty() || out.story_days.back().story_day.id != row.story_day.id) {
-      out.story_days.push_back(QuillamoreStoryDay{std::move(row.story_day), {}});
+      out.story_days.push_back(HistoryStoryDay{std::move(row.story_day), {}});
     }
     out.story_days.back().scenes.push_back(std::move(scene));
   }
-  for (auto& row : unassigned_rows) out.unassigned_scenes.push_back(to_quillamore_scene(row, principals, others));
-  return out;
+  for (auto& row : unassigned_rows) out.unassigned_scenes.push_back(to_history_scene(row, principals, others));
+
+  // Written here, while the characters the scenes refer to are at hand.
+  static db::ReplySize size;
+  return db::json_reply(out, size);
 }
 
 }  // namespace qm

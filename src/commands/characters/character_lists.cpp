@@ -2,6 +2,7 @@
 
 #include "commands/characters/character_row.h"
 #include "commands/characters/characters.h"
+#include "db/json_rows.h"
 
 namespace qm {
 
@@ -12,24 +13,27 @@ constexpr char kRoleThenName[] =
     "LOWER(TRIM(COALESCE(role_number, ''))), LOWER(character_name)";
 }  // namespace
 
-Result<std::vector<Character>> list_all_characters(const db::Connection& conn) {
+Result<JsonText> list_all_characters(const db::Connection& conn) {
   static const std::string sql = std::string(CHARACTER_SELECT) + " " + CHARACTER_ORDER_BY;
-  return db::query_all(conn, sql, character_from_row);
+  static db::ReplySize size;
+  return db::json_rows<Character>(conn, sql, size);
 }
 
-Result<std::vector<Character>> list_principals(const db::Connection& conn) {
+Result<JsonText> list_principals(const db::Connection& conn) {
   static const std::string sql =
       std::string(CHARACTER_SELECT) + " WHERE \"type\" = 'principal' ORDER BY " + kRoleThenName;
-  return db::query_all(conn, sql, character_from_row);
+  static db::ReplySize size;
+  return db::json_rows<Character>(conn, sql, size);
 }
 
-Result<std::vector<Character>> list_extras(const db::Connection& conn) {
+Result<JsonText> list_extras(const db::Connection& conn) {
   static const std::string sql =
       std::string(CHARACTER_SELECT) +
       " WHERE \"type\" IN ('extra', 'stunt', 'double', 'stuntdouble') ORDER BY CASE \"type\" WHEN 'extra' THEN 1 "
       "WHEN 'stunt' THEN 2 WHEN 'double' THEN 3 WHEN 'stuntdouble' THEN 4 END, " +
       kRoleThenName;
-  return db::query_all(conn, sql, character_from_row);
+  static db::ReplySize size;
+  return db::json_rows<Character>(conn, sql, size);
 }
 
 Result<std::vector<Character>> list_scene_characters(const db::Connection& conn, std::int64_t scene_id) {
@@ -38,7 +42,7 @@ Result<std::vector<Character>> list_scene_characters(const db::Connection& conn,
                   "c.sort_position, c.notes FROM character c "
                   "JOIN scene_character sc ON sc.character_id = c.id WHERE sc.scene_id = ?1 ") +
       CHARACTER_ORDER_BY;
-  return db::query_all(conn, sql, character_from_row, scene_id);
+  return db::query_all(conn, sql, db::record_from_row<Character>, scene_id);
 }
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records.h"
-#include "db/sqlite.h"
+#include "db/record_row.h"
 
 namespace qm {
 
@@ -19,8 +19,5 @@ inline constexpr char CHARACTER_ORDER_BY[] =
     "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, "
     "CASE WHEN role_number IS NULL OR TRIM(role_number) = '' THEN 1 ELSE 0 END, "
     "LOWER(TRIM(COALESCE(role_number, ''))), LOWER(character_name)";
-
-// Reads the next eight columns of the row in CHARACTER_SELECT's order.
-Character character_from_row(db::RowReader& row);
 
 }  // namespace qm

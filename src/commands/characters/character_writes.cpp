@@ -30,8 +30,8 @@ Result<Character> upsert_character(const db::Connection& conn, const CharacterIn
     id = conn.last_insert_rowid();
   }
   static const std::string read_back = std::string(CHARACTER_SELECT) + " WHERE id = ?1";
-  Result<Character> character = db::query_one(conn, read_back, character_from_row, id);
-  if (!character.ok() && is_no_rows(character.error())) return CommandError::not_found();
+  Result<Character> character = db::query_one(conn, read_back, db::record_from_row<Character>, id);
+  if (!character.ok() && character.error().is_no_rows()) return CommandError::not_found();
   return character;
 }
 

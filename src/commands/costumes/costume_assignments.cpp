@@ -10,7 +10,7 @@ Status set_scene_character_costume(const db::Connection& conn, std::int64_t scen
   // costume's own character.
   Result<std::int64_t> character = query_integer(conn, "SELECT character_id FROM costume WHERE id = ?1", costume_id);
   if (!character.ok()) {
-    if (is_no_rows(character.error())) return CommandError::validation("costume_not_found", "Costume does not exist");
+    if (character.error().is_no_rows()) return CommandError::validation("costume_not_found", "Costume does not exist");
     return std::move(character).error();
   }
   QM_TRY_ASSIGN(db::Statement upsert,

@@ -3,47 +3,18 @@
 #include "commands/characters/character_row.h"
 #include "commands/costumes/costume_row.h"
 #include "commands/costumes/costumes.h"
+#include "db/json_rows.h"
 #include "commands/scenes/scene_row.h"
 
 namespace qm {
 
-namespace {
 
-CostumeAssignment assignment_from_row(db::RowReader& row) {
-  CostumeAssignment a;
-  a.scene_id = row.integer();
-  a.character_id = row.integer();
-  a.costume_id = row.integer();
-  a.notes = row.optional_text();
-  a.show_in_costume_sheet = show_flag_from_row(row);
-  return a;
-}
-
-SceneCostume scene_costume_from_row(db::RowReader& row) {
-  SceneCostume sc;
-  sc.costume = costume_from_row(row);
-  sc.character = character_from_row(row);
-  sc.notes = row.optional_text();
-  sc.show_in_costume_sheet = show_flag_from_row(row);
-  return sc;
-}
-
-CostumeScene costume_scene_from_row(db::RowReader& row) {
-  CostumeScene cs;
-  cs.scene = scene_from_row(row);
-  cs.notes = row.optional_text();
-  cs.show_in_costume_sheet = show_flag_from_row(row);
-  return cs;
-}
-
-}  // namespace
-
-Result<std::vector<CostumeAssignment>> list_character_scene_costumes(const db::Connection& conn,
-                                                                     std::int64_t character_id) {
-  return db::query_all(conn,
-                       "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet\n"
-                       "FROM scene_character_costume\nWHERE character_id = ?1",
-                       assignment_from_row, character_id);
+Result<JsonText> list_character_scene_costumes(const db::Connection& conn, std::int64_t character_id) {
+  static db::ReplySize size;
+  return db::json_rows<CostumeAssignment>(conn,
+                                          "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet\n"
+                                          "FROM scene_character_costume\nWHERE character_id = ?1",
+                                          size, character_id);
 }
 
 Result<std::vector<SceneCostume>> list_scene_costumes(const db::Connection& conn, std::int64_t scene_id) {
@@ -60,7 +31,7 @@ Result<std::vector<SceneCostume>> list_scene_costumes(const db::Connection& conn
       "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END,\n"
       "CASE WHEN c.role_number IS NULL OR TRIM(c.role_number) = '' THEN 1 ELSE 0 END,\n"
       "LOWER(TRIM(COALESCE(c.role_number, ''))),\nLOWER(c.character_name),\nLOWER(cos.name)",
-      scene_costume_from_row, scene_id);
+      db::record_from_row<SceneCostume>, scene_id);
 }
 
 Result<std::vector<CostumeScene>> list_costume_scenes(const db::Connection& conn, std::int64_t costume_id) {
@@ -72,7 +43,7 @@ Result<std::vector<CostumeScene>> list_costume_scenes(const db::Connection& conn
       "LEFT JOIN story_day sd ON sd.id = s.story_day_id\n"
       "WHERE scc.costume_id = ?1\n"
       "ORDER BY CASE WHEN sd.day_number IS NULL THEN 1 ELSE 0 END, sd.day_number, s.position";
-  return db::query_all(conn, sql, costume_scene_from_row, costume_id);
+  return db::query_all(conn, sql, db::record_from_row<CostumeScene>, costume_id);
 }
 
 }  // namespace qm

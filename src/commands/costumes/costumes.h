@@ -7,6 +7,7 @@
 
 #include "core/input_records.h"
 #include "core/records.h"
+#include "core/records_json.h"
 #include "db/sqlite.h"
 
 namespace qm {
@@ -15,8 +16,7 @@ namespace qm {
 Result<std::vector<Costume>> list_character_costumes(const db::Connection& conn, std::int64_t character_id);
 Result<Costume> upsert_costume(const db::Connection& conn, const CostumeInput& input);
 Status delete_costume(const db::Connection& conn, std::int64_t id);
-Result<std::vector<CostumeAssignment>> list_character_scene_costumes(const db::Connection& conn,
-                                                                     std::int64_t character_id);
+Result<JsonText> list_character_scene_costumes(const db::Connection& conn, std::int64_t character_id);
 Result<std::vector<SceneCostume>> list_scene_costumes(const db::Connection& conn, std::int64_t scene_id);
 Result<std::vector<CostumeScene>> list_costume_scenes(const db::Connection& conn, std::int64_t costume_id);
 Status set_scene_character_costume(const db::Connection& conn, std::int64_t scene_id, std::int64_t costume_id);

@@ -8,7 +8,7 @@ namespace qm {
 
 Result<std::vector<Costume>> list_character_costumes(const db::Connection& conn, std::int64_t character_id) {
   static const std::string sql = std::string(COSTUME_SELECT) + " WHERE character_id = ?1 ORDER BY LOWER(name), id";
-  return db::query_all(conn, sql, costume_from_row, character_id);
+  return db::query_all(conn, sql, db::record_from_row<Costume>, character_id);
 }
 
 Result<Costume> upsert_costume(const db::Connection& conn, const CostumeInput& input) {
@@ -16,7 +16,7 @@ Result<Costume> upsert_costume(const db::Connection& conn, const CostumeInput& i
   if (input.id) {
     Result<std::int64_t> owner = query_integer(conn, "SELECT character_id FROM costume WHERE id = ?1", *input.id);
     if (!owner.ok()) {
-      if (is_no_rows(owner.error())) return CommandError::not_found();
+      if (owner.error().is_no_rows()) return CommandError::not_found();
       return std::move(owner).error();
     }
     // An assignment's character is its costume's: moving a costume would
@@ -38,8 +38,8 @@ Result<Costume> upsert_costume(const db::Connection& conn, const CostumeInput& i
     id = conn.last_insert_rowid();
   }
   static const std::string read_back = std::string(COSTUME_SELECT) + " WHERE id = ?1";
-  Result<Costume> costume = db::query_one(conn, read_back, costume_from_row, id);
-  if (!costume.ok() && is_no_rows(costume.error())) return CommandError::not_found();
+  Result<Costume> costume = db::query_one(conn, read_back, db::record_from_row<Costume>, id);
+  if (!costume.ok() && costume.error().is_no_rows()) return CommandError::not_found();
   return costume;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 Result<LocationDetail> read_detail(const db::Connection& conn, std::int64_t id) {
   static const std::string sql = std::string(LOCATION_DETAIL_SELECT) + " WHERE id = ?1";
-  return db::query_one(conn, sql, location_detail_from_row, id);
+  return db::query_one(conn, sql, db::record_from_row<LocationDetail>, id);
 }
 
 CommandError detail_exists(const std::string& name) {
@@ -22,12 +22,12 @@ CommandError detail_exists(const std::string& name) {
 Result<std::vector<LocationDetail>> list_location_details(const db::Connection& conn, std::int64_t location_id) {
   static const std::string sql =
       std::string(LOCATION_DETAIL_SELECT) + " WHERE location_id = ?1 ORDER BY " + LOCATION_LIST_ORDER;
-  return db::query_all(conn, sql, location_detail_from_row, location_id);
+  return db::query_all(conn, sql, db::record_from_row<LocationDetail>, location_id);
 }
 
 Result<std::vector<LocationDetail>> list_all_location_details(const db::Connection& conn) {
   static const std::string sql = std::string(LOCATION_DETAIL_SELECT) + " ORDER BY location_id, " + LOCATION_LIST_ORDER;
-  return db::query_all(conn, sql, location_detail_from_row);
+  return db::query_all(conn, sql, db::record_from_row<LocationDetail>);
 }
 
 Result<LocationDetail> create_location_detail(const db::Connection& conn, std::int64_t location_id,
@@ -49,7 +49,7 @@ Result<LocationDetail> create_location_detail(const db::Connection& conn, std::i
 Result<LocationDetail> update_location_detail(const db::Connection& conn, std::int64_t id, const std::string& name) {
   Result<std::int64_t> location_id = query_integer(conn, "SELECT location_id FROM location_detail WHERE id = ?1", id);
   if (!location_id.ok()) {
-    if (is_no_rows(location_id.error())) return CommandError::not_found();
+    if (location_id.error().is_no_rows()) return CommandError::not_found();
     return std::move(location_id).error();
   }
   QM_TRY_ASSIGN(std::int64_t same,

@@ -1,6 +1,4 @@
-#include <array>
-
-#include "commands/db_command.h"
+#include "commands/command_frame.h"
 #include "commands/families.h"
 #include "commands/locations/location_row.h"
 #include "commands/locations/locations.h"
@@ -9,104 +7,74 @@ namespace qm {
 
 namespace {
 
-CommandReply cmd_list_locations(const CommandRequest& req) {
-  return reply_with(with_db(req.db, [](const db::Connection& c) { return list_locations(c); }));
+using Id = std::int64_t;
+using Text = std::optional<std::string>;
+
+// The commands that take a name refuse an empty one before the lock, so that
+// answer wins over "No project open"; each one checks, then locks.
+template <class Body>
+auto with_name(const CommandRequest& req, const std::string& given, Body body)
+    -> decltype(body(std::declval<const db::Connection&>(), std::string())) {
+  const std::string name = canonical_name(given);
+  if (name.empty()) return CommandError::message(kEmptyName);
+  return with_db(req.db, [&](const db::Connection& c) { return body(c, name); });
 }
 
-CommandReply cmd_list_all_location_details(const CommandRequest& req) {
-  return reply_with(with_db(req.db, [](const db::Connection& c) { return list_all_location_details(c); }));
+Result<Location> create_location_command(const CommandRequest& req, const std::string& name, const Text& notes) {
+  return with_name(req, name, [&](const db::Connection& c, const std::string& n) { return create_location(c, n, notes); });
 }
 
-CommandReply cmd_list_location_details(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto location_id = args.required<std::int64_t>("locationId");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(with_db(req.db, [&](const db::Connection& c) { return list_location_details(c, location_id); }));
+Result<Location> update_location_command(const CommandRequest& req, Id id, const std::string& name,
+                                         const Text& notes) {
+  return with_name(req, name,
+                   [&](const db::Connection& c, const std::string& n) { return update_location(c, id, n, notes); });
 }
 
-// The empty-name check wins over "No project open": it runs before the lock.
-CommandReply cmd_create_location(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto name = canonical_name(args.required<std::string>("name"));
-  const auto notes = args.optional<std::string>("notes");
-  QM_ARGS_OR_REJECT(args);
-  if (name.empty()) return error_to_reply(CommandError::message(kEmptyName));
-  return reply_with(with_db(req.db, [&](const db::Connection& c) { return create_location(c, name, notes); }));
+Result<LocationDetail> create_location_detail_command(const CommandRequest& req, Id location_id,
+                                                      const std::string& name) {
+  return with_name(req, name, [&](const db::Connection& c, const std::string& n) {
+    return create_location_detail(c, location_id, n);
+  });
 }
 
-CommandReply cmd_update_location(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto id = args.required<std::int64_t>("id");
-  const auto name = canonical_name(args.required<std::string>("name"));
-  const auto notes = args.optional<std::string>("notes");
-  QM_ARGS_OR_REJECT(args);
-  if (name.empty()) return error_to_reply(CommandError::message(kEmptyName));
-  return reply_with(with_db(req.db, [&](const db::Connection& c) { return update_location(c, id, name, notes); }));
+Result<LocationDetail> update_location_detail_command(const CommandRequest& req, Id id, const std::string& name) {
+  return with_name(req, name,
+                   [&](const db::Connection& c, const std::string& n) { return update_location_detail(c, id, n); });
 }
 
-CommandReply cmd_delete_location(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto id = args.required<std::int64_t>("id");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(with_db(req.db, [&](const db::Connection& c) { return delete_location(c, id); }));
-}
-
-CommandReply cmd_create_location_detail(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto location_id = args.required<std::int64_t>("locationId");
-  const auto name = canonical_name(args.required<std::string>("name"));
-  QM_ARGS_OR_REJECT(args);
-  if (name.empty()) return error_to_reply(CommandError::message(kEmptyName));
-  return reply_with(
-      with_db(req.db, [&](const db::Connection& c) { return create_location_detail(c, location_id, name); }));
-}
-
-CommandReply cmd_update_location_detail(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto id = args.required<std::int64_t>("id");
-  const auto name = canonical_name(args.required<std::string>("name"));
-  QM_ARGS_OR_REJECT(args);
-  if (name.empty()) return error_to_reply(CommandError::message(kEmptyName));
-  return reply_with(with_db(req.db, [&](const db::Connection& c) { return update_location_detail(c, id, name); }));
-}
-
-CommandReply cmd_delete_location_detail(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto id = args.required<std::int64_t>("id");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(with_db(req.db, [&](const db::Connection& c) { return delete_location_detail(c, id); }));
-}
-
-CommandReply cmd_resolve_scene_location(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto name = canonical_name(args.required<std::string>("name"));
-  const auto detail_arg = args.optional<std::string>("detailName");
-  QM_ARGS_OR_REJECT(args);
-  if (name.empty()) return error_to_reply(CommandError::message(kEmptyName));
+Result<ResolvedLocation> resolve_scene_location_command(const CommandRequest& req, const std::string& name,
+                                                        const Text& detail_arg) {
   // A detail name that trims to nothing means no detail.
   std::optional<std::string> detail_name;
   if (detail_arg) {
     if (std::string canonical = canonical_name(*detail_arg); !canonical.empty()) detail_name = std::move(canonical);
   }
-  return reply_with(
-      with_db(req.db, [&](const db::Connection& c) { return resolve_scene_location(c, name, detail_name); }));
+  return with_name(req, name, [&](const db::Connection& c, const std::string& n) {
+    return resolve_scene_location(c, n, detail_name);
+  });
 }
-
-const std::array<CommandEntry, 10> kEntries{{
-    {"list_locations", cmd_list_locations},
-    {"list_all_location_details", cmd_list_all_location_details},
-    {"list_location_details", cmd_list_location_details},
-    {"create_location", cmd_create_location},
-    {"update_location", cmd_update_location},
-    {"delete_location", cmd_delete_location},
-    {"create_location_detail", cmd_create_location_detail},
-    {"update_location_detail", cmd_update_location_detail},
-    {"delete_location_detail", cmd_delete_location_detail},
-    {"resolve_scene_location", cmd_resolve_scene_location},
-}};
 
 }  // namespace
 
-std::span<const CommandEntry> location_commands() { return kEntries; }
+std::span<const CommandEntry> location_commands() {
+  static const CommandEntry entries[] = {
+      project_command("list_locations", list_locations),
+      project_command("list_all_location_details", list_all_location_details),
+      project_command("list_location_details", list_location_details, arg<Id>("locationId")),
+      request_command("create_location", create_location_command, arg<std::string>("name"),
+                      optional_arg<std::string>("notes")),
+      request_command("update_location", update_location_command, arg<Id>("id"), arg<std::string>("name"),
+                      optional_arg<std::string>("notes")),
+      project_command("delete_location", delete_location, arg<Id>("id")),
+      request_command("create_location_detail", create_location_detail_command, arg<Id>("locationId"),
+                      arg<std::string>("name")),
+      request_command("update_location_detail", update_location_detail_command, arg<Id>("id"),
+                      arg<std::string>("name")),
+      project_command("delete_location_detail", delete_location_detail, arg<Id>("id")),
+      request_command("resolve_scene_location", resolve_scene_location_command, arg<std::string>("name"),
+                      optional_arg<std::string>("detailName")),
+  };
+  return entries;
+}
 
 }  // namespace qm

@@ -5,24 +5,6 @@
 
 namespace qm {
 
-Location location_from_row(db::RowReader& row) {
-  Location l;
-  l.id = row.integer();
-  l.name = row.text();
-  l.sort_position = row.optional_integer();
-  l.notes = row.optional_text();
-  return l;
-}
-
-LocationDetail location_detail_from_row(db::RowReader& row) {
-  LocationDetail d;
-  d.id = row.integer();
-  d.location_id = row.integer();
-  d.name = row.text();
-  d.sort_position = row.optional_integer();
-  return d;
-}
-
 Result<std::int64_t> max_location_sort_position(const db::Connection& conn) {
   return query_integer(conn, "SELECT COALESCE(MAX(sort_position), 0) FROM location");
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/records.h"
-#include "db/sqlite.h"
+#include "db/record_row.h"
 
 namespace qm {
 
@@ -13,9 +13,6 @@ inline constexpr char LOCATION_SELECT[] = "SELECT id, name, sort_position, notes
 inline constexpr char LOCATION_DETAIL_SELECT[] = "SELECT id, location_id, name, sort_position FROM location_detail";
 // Missing positions count as 999999, ties go by the lower-cased name.
 inline constexpr char LOCATION_LIST_ORDER[] = "COALESCE(sort_position, 999999), LOWER(name)";
-
-Location location_from_row(db::RowReader& row);
-LocationDetail location_detail_from_row(db::RowReader& row);
 
 // The highest position so far (0 when none): new rows go 10 behind it.
 Result<std::int64_t> max_location_sort_position(const db::Connection& conn);

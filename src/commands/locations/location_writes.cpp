@@ -10,7 +10,7 @@ namespace {
 
 Result<Location> read_location(const db::Connection& conn, std::int64_t id) {
   static const std::string sql = std::string(LOCATION_SELECT) + " WHERE id = ?1";
-  return db::query_one(conn, sql, location_from_row, id);
+  return db::query_one(conn, sql, db::record_from_row<Location>, id);
 }
 
 CommandError location_exists(const std::string& name) {
@@ -21,7 +21,7 @@ CommandError location_exists(const std::string& name) {
 
 Result<std::vector<Location>> list_locations(const db::Connection& conn) {
   static const std::string sql = std::string(LOCATION_SELECT) + " ORDER BY " + LOCATION_LIST_ORDER;
-  return db::query_all(conn, sql, location_from_row);
+  return db::query_all(conn, sql, db::record_from_row<Location>);
 }
 
 Result<Location> create_location(const db::Connection& conn, const std::string& name,

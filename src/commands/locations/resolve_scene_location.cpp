@@ -18,7 +18,7 @@ Result<std::int64_t> find_location_detail_id(const db::Connection& conn, std::in
 template <class Create>
 Result<std::int64_t> found_or_created(Result<std::int64_t> found, Create create) {
   if (found.ok()) return found;
-  if (!is_no_rows(found.error())) return std::move(found).error();
+  if (!found.error().is_no_rows()) return std::move(found).error();
   return create();
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "commands/command_frame.h"
 #include "commands/families.h"
 #include "commands/settings/settings_file.h"
 #include "commands/text_trim.h"
@@ -171,48 +172,6 @@ Result<ProjectInfo> duplicate_project_file(const CommandRequest& req, const std:
   return ProjectInfo{new_title, "1"};
 }
 
-CommandReply create_project_command(const CommandRequest& req) {
-  ArgReader args(req);
-  auto path = args.required<std::string>("path");
-  auto title = args.required<std::string>("title");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(create_project(req, path, title));
-}
-
-CommandReply open_project_command(const CommandRequest& req) {
-  ArgReader args(req);
-  auto path = args.required<std::string>("path");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(open_project(req, path));
-}
-
-CommandReply close_project_command(const CommandRequest& req) { return reply_with(close_project(req)); }
-
-CommandReply rename_project_command(const CommandRequest& req) {
-  ArgReader args(req);
-  auto path = args.required<std::string>("path");
-  auto new_title = args.required<std::string>("newTitle");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(rename_project(req, path, new_title));
-}
-
-CommandReply duplicate_project_file_command(const CommandRequest& req) {
-  ArgReader args(req);
-  auto src = args.required<std::string>("srcPath");
-  auto dst = args.required<std::string>("dstPath");
-  auto new_title = args.required<std::string>("newTitle");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(duplicate_project_file(req, src, dst, new_title));
-}
-
-const CommandEntry kProjectCommands[] = {
-    {"create_project", create_project_command},
-    {"open_project", open_project_command},
-    {"close_project", close_project_command},
-    {"rename_project", rename_project_command},
-    {"duplicate_project_file", duplicate_project_file_command},
-};
-
 }  // namespace
 
 std::string sanitize_file_name(std::string_view text) {
@@ -226,6 +185,17 @@ std::string sanitize_file_name(std::string_view text) {
   return out;
 }
 
-std::span<const CommandEntry> project_commands() { return kProjectCommands; }
+std::span<const CommandEntry> project_commands() {
+  using Text = std::string;
+  static const CommandEntry entries[] = {
+      request_command("create_project", create_project, arg<Text>("path"), arg<Text>("title")),
+      request_command("open_project", open_project, arg<Text>("path")),
+      request_command("close_project", close_project),
+      request_command("rename_project", rename_project, arg<Text>("path"), arg<Text>("newTitle")),
+      request_command("duplicate_project_file", duplicate_project_file, arg<Text>("srcPath"), arg<Text>("dstPath"),
+                      arg<Text>("newTitle")),
+  };
+  return entries;
+}
 
 }  // namespace qm

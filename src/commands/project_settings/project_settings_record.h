@@ -7,6 +7,7 @@
 
 #include "core/json_read.h"
 #include "core/json_writer.h"
+#include "core/record_shape.h"
 
 namespace qm {
 
@@ -15,11 +16,23 @@ namespace qm {
 struct ProjectSettings {
   std::vector<std::string> hidden_scene_columns;
   bool split_character_columns = true;
-  std::string quillamore_print_mode = "both";
+  std::string history_print_mode = "both";
   std::string costume_sheet_print_mode = "both";
 };
 
-void write_json(JsonWriter& w, const ProjectSettings& v);
+// No field is required: each absent one keeps its default. The character's
+// scene history is printed in the mode stored under the product's name.
+template <>
+struct Shape<ProjectSettings> {
+  static constexpr std::string_view name = "ProjectSettings";
+  static constexpr bool all_fields_optional = true;
+  static constexpr auto fields = std::tuple{
+      field("hidden_scene_columns", &ProjectSettings::hidden_scene_columns),
+      field("split_character_columns", &ProjectSettings::split_character_columns),
+      field("quillamore_print_mode", &ProjectSettings::history_print_mode),
+      field("costume_sheet_print_mode", &ProjectSettings::costume_sheet_print_mode),
+  };
+};
 
 // The argument reader: absent fields take their defaults, null and wrong
 // types are faults.

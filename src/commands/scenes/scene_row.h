@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/records.h"
-#include "db/sqlite.h"
+#include "db/record_row.h"
 
 namespace qm {
 
-// The 17 columns of a scene in the order scene_from_row reads them. Completed
+// The 17 columns of a scene in the order of its described fields. Completed
 // by " ORDER BY position ASC" (the list) or " WHERE id = ?1" (one scene).
 inline constexpr char SCENE_SELECT[] =
     "SELECT id, scene_number, story_day_id, position, title, synopsis, notes, location_id, "
@@ -17,9 +17,5 @@ inline constexpr char SCENE_COLUMNS_S[] =
     "s.id, s.scene_number, s.story_day_id, s.position, s.title, s.synopsis, s.notes, s.location_id, "
     "s.location_detail_id, s.int_ext, s.time_of_day, s.weather, s.baseline_condition, s.page_count, "
     "s.shooting_date, s.episode, s.created_at";
-
-// Reads the next 17 columns of the row as a scene; a column of an unexpected
-// kind is left in the reader's status and fails the whole query.
-Scene scene_from_row(db::RowReader& row);
 
 }  // namespace qm

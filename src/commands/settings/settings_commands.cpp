@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "commands/command_frame.h"
 #include "commands/families.h"
 #include "commands/settings/base64.h"
 #include "commands/settings/settings_file.h"
@@ -19,40 +20,31 @@ namespace {
 
 std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-CommandReply get_app_settings(const CommandRequest& req) { return reply_with(load_settings(req.app)); }
+Result<AppSettings> get_app_settings(const CommandRequest& req) { return load_settings(req.app); }
 
-CommandReply clear_last_opened(const CommandRequest& req) {
-  return reply_with(change_settings(req.app, [](AppSettings& s) { s.last_opened_path.reset(); }));
+Result<AppSettings> clear_last_opened(const CommandRequest& req) {
+  return change_settings(req.app, [](AppSettings& s) { s.last_opened_path.reset(); });
 }
 
-CommandReply remove_recent_project(const CommandRequest& req) {
-  ArgReader args(req);
-  auto path = args.required<std::string>("path");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(change_settings(req.app, [&](AppSettings& s) {
+Result<AppSettings> remove_recent_project(const CommandRequest& req, const std::string& path) {
+  return change_settings(req.app, [&](AppSettings& s) {
     std::erase_if(s.recent_projects, [&](const RecentProject& e) { return e.path == path; });
     if (s.last_opened_path == path) s.last_opened_path.reset();
-  }));
+  });
 }
 
-CommandReply set_ui_zoom(const CommandRequest& req) {
-  ArgReader args(req);
-  auto zoom = args.optional<double>("zoom");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(change_settings(req.app, [&](AppSettings& s) {
+Result<AppSettings> set_ui_zoom(const CommandRequest& req, const std::optional<double>& zoom) {
+  return change_settings(req.app, [&](AppSettings& s) {
     if (zoom) {
       s.ui_zoom = std::min(std::max(*zoom, 0.5), 2.0);
     } else {
       s.ui_zoom.reset();
     }
-  }));
+  });
 }
 
-CommandReply set_pdf_export_path(const CommandRequest& req) {
-  ArgReader args(req);
-  auto path = args.optional<std::string>("path");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(change_settings(req.app, [&](AppSettings& s) { s.pdf_export_path = path; }));
+Result<AppSettings> set_pdf_export_path(const CommandRequest& req, const std::optional<std::string>& path) {
+  return change_settings(req.app, [&](AppSettings& s) { s.pdf_export_path = path; });
 }
 
 Status write_pdf(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -76,16 +68,12 @@ Status write_pdf(const std::string& path, const std::vector<std::uint8_t>& bytes
   return ok_status();
 }
 
-CommandReply save_pdf_to_path(const CommandRequest& req) {
-  ArgReader args(req);
-  auto path = args.required<std::string>("path");
-  auto data = args.required<std::string>("data");
-  QM_ARGS_OR_REJECT(args);
+Status save_pdf_to_path(const CommandRequest&, const std::string& path, const std::string& data) {
   auto decoded = decode_base64_strict(data);
   if (const auto* fault = std::get_if<std::string>(&decoded)) {
-    return error_to_reply(CommandError::message("Invalid base64 PDF data: " + *fault));
+    return CommandError::message("Invalid base64 PDF data: " + *fault);
   }
-  return reply_with(write_pdf(path, std::get<std::vector<std::uint8_t>>(decoded)));
+  return write_pdf(path, std::get<std::vector<std::uint8_t>>(decoded));
 }
 
 // Without a host: xdg-open, started directly (no shell sees the URL) with the
@@ -105,31 +93,30 @@ std::optional<std::string> spawn_xdg_open(const std::string& url) {
   return std::nullopt;
 }
 
-CommandReply open_external_url(const CommandRequest& req) {
-  ArgReader args(req);
-  auto url = args.required<std::string>("url");
-  QM_ARGS_OR_REJECT(args);
+Status open_external_url(const CommandRequest& req, const std::string& url) {
   const std::string_view u = url;
   if (!u.starts_with("https://") && !u.starts_with("mailto:")) {
-    return error_to_reply(CommandError::message("refusing to open non-https/mailto URL: " + url));
+    return CommandError::message("refusing to open non-https/mailto URL: " + url);
   }
   const auto failure = req.app.open_link ? req.app.open_link(url) : spawn_xdg_open(url);
-  if (failure) return error_to_reply(CommandError::message("failed to open URL: " + *failure));
-  return reply_with(ok_status());
+  if (failure) return CommandError::message("failed to open URL: " + *failure);
+  return ok_status();
 }
-
-const CommandEntry kSettingsCommands[] = {
-    {"get_app_settings", get_app_settings},
-    {"clear_last_opened", clear_last_opened},
-    {"remove_recent_project", remove_recent_project},
-    {"set_ui_zoom", set_ui_zoom},
-    {"set_pdf_export_path", set_pdf_export_path},
-    {"save_pdf_to_path", save_pdf_to_path},
-    {"open_external_url", open_external_url},
-};
 
 }  // namespace
 
-std::span<const CommandEntry> settings_commands() { return kSettingsCommands; }
+std::span<const CommandEntry> settings_commands() {
+  using Text = std::string;
+  static const CommandEntry entries[] = {
+      request_command("get_app_settings", get_app_settings),
+      request_command("clear_last_opened", clear_last_opened),
+      request_command("remove_recent_project", remove_recent_project, arg<Text>("path")),
+      request_command("set_ui_zoom", set_ui_zoom, optional_arg<double>("zoom")),
+      request_command("set_pdf_export_path", set_pdf_export_path, optional_arg<Text>("path")),
+      request_command("save_pdf_to_path", save_pdf_to_path, arg<Text>("path"), arg<Text>("data")),
+      request_command("open_external_url", open_external_url, arg<Text>("url")),
+  };
+  return entries;
+}
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/json_writer.h"
+#include "core/record_shape.h"
 #include "core/result.h"
 
 namespace qm {
@@ -17,6 +18,16 @@ struct RecentProject {
   std::string last_opened_at;  // whole seconds since 1970 UTC, decimal
 };
 
+template <>
+struct Shape<RecentProject> {
+  static constexpr std::string_view name = "RecentProject";
+  static constexpr auto fields = std::tuple{
+      field("path", &RecentProject::path),
+      field("title", &RecentProject::title),
+      field("last_opened_at", &RecentProject::last_opened_at),
+  };
+};
+
 // The record of "settings.json", fields in the order they are written.
 struct AppSettings {
   std::optional<std::string> last_opened_path;
@@ -25,7 +36,20 @@ struct AppSettings {
   std::optional<double> ui_zoom;
 };
 
-void write_json(JsonWriter& w, const RecentProject& v);
+// Every field may be absent from the file; it then keeps its default.
+template <>
+struct Shape<AppSettings> {
+  static constexpr std::string_view name = "AppSettings";
+  static constexpr bool all_fields_optional = true;
+  static constexpr auto fields = std::tuple{
+      field("last_opened_path", &AppSettings::last_opened_path),
+      field("recent_projects", &AppSettings::recent_projects),
+      field("pdf_export_path", &AppSettings::pdf_export_path),
+      field("ui_zoom", &AppSettings::ui_zoom),
+  };
+};
+
+// The described writer, except that a zoom JSON cannot carry is written as none.
 void write_json(JsonWriter& w, const AppSettings& v);
 
 // The file's form: two-space indent, LF line breaks, no final line break.

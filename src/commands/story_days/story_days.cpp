@@ -1,18 +1,19 @@
-#include <array>
 #include <string>
 
-#include "commands/db_command.h"
+#include "commands/command_frame.h"
 #include "commands/families.h"
 #include "commands/story_days/story_day_row.h"
 #include "core/input_records.h"
+#include "db/json_rows.h"
 
 namespace qm {
 
 namespace {
 
-Result<std::vector<StoryDay>> list_story_days(const db::Connection& conn) {
+Result<JsonText> list_story_days(const db::Connection& conn) {
   static const std::string sql = std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day ORDER BY day_number";
-  return db::query_all(conn, sql, story_day_from_row);
+  static db::ReplySize size;
+  return db::json_rows<StoryDay>(conn, sql, size);
 }
 
 // The reply is the input's own values with the row's id; the row is not read
@@ -53,40 +54,16 @@ Status reorder_story_days(const db::Connection& conn, const std::vector<std::int
   return ok_status();
 }
 
-CommandReply cmd_list_story_days(const CommandRequest& req) {
-  return reply_with(with_db(req.db, [](const db::Connection& c) { return list_story_days(c); }));
-}
-
-CommandReply cmd_upsert_story_day(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto input = args.required<StoryDayInput>("input");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(with_db(req.db, [&](const db::Connection& c) { return upsert_story_day(c, input); }));
-}
-
-CommandReply cmd_delete_story_day(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto id = args.required<std::int64_t>("id");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(with_db(req.db, [&](const db::Connection& c) { return delete_story_day(c, id); }));
-}
-
-CommandReply cmd_reorder_story_days(const CommandRequest& req) {
-  ArgReader args(req);
-  const auto ids = args.required<std::vector<std::int64_t>>("ids");
-  QM_ARGS_OR_REJECT(args);
-  return reply_with(with_db(req.db, [&](const db::Connection& c) { return reorder_story_days(c, ids); }));
-}
-
-const std::array<CommandEntry, 4> kEntries{{
-    {"list_story_days", cmd_list_story_days},
-    {"upsert_story_day", cmd_upsert_story_day},
-    {"delete_story_day", cmd_delete_story_day},
-    {"reorder_story_days", cmd_reorder_story_days},
-}};
-
 }  // namespace
 
-std::span<const CommandEntry> story_day_commands() { return kEntries; }
+std::span<const CommandEntry> story_day_commands() {
+  static const CommandEntry entries[] = {
+      project_command("list_story_days", list_story_days),
+      project_command("upsert_story_day", upsert_story_day, arg<StoryDayInput>("input")),
+      project_command("delete_story_day", delete_story_day, arg<std::int64_t>("id")),
+      project_command("reorder_story_days", reorder_story_days, arg<std::vector<std::int64_t>>("ids")),
+  };
+  return entries;
+}
 
 }  // namespace qm

@@ -1,0 +1,88 @@
+// Lists written straight from their statement give the bytes that the
+// records read from the same rows give through their writers, and fail the
+// same way.
+#include "db/json_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "breakdown_fixture.h"
+#include "commands/characters/character_row.h"
+#include "commands/scenes/scene_row.h"
+#include "core/records_json.h"
+#include "db/record_row.h"
+
+namespace qm {
+namespace {
+
+using StreamedRows = testing::BreakdownTest;
+
+// Both writers over one query; the text, or the failure text.
+template <Described R>
+std::pair<std::string, std::string> both_ways(db::Connection& conn, const std::string& sql) {
+  const auto records = db::query_all(conn, sql, db::record_from_row<R>);
+  JsonWriter from_records;
+  if (records.ok()) write_json(from_records, records.value());
+  JsonWriter streamed;
+  const Status status = db::write_rows<R>(conn, sql, streamed);
+  const auto text = [](bool ok, const std::string& json, const CommandError* e) { return ok ? json : e->text(); };
+  return {text(records.ok(), from_records.text(), records.ok() ? nullptr : &records.error()),
+          text(status.ok(), streamed.text(), status.ok() ? nullptr : &status.error())};
+}
+
+TEST_F(StreamedRows, SameBytesAsTheRecordWriter) {
+  const auto day = new_story_day(4);
+  const auto a = new_scene("1");
+  new_scene("2");
+  ok("update_scene", Json{{"input", {{"id", a}, {"scene_number", "1A"}, {"story_day_id", day}, {"title", ""},
+                                     {"synopsis", "say \"hi\"\\\n\tcafé\x01 \u00e9\u2028"}, {"episode", " E1 "}}}}
+                         .dump());
+  new_character("Anna", "principal", "1");
+  new_character("Ben \"the\" Boy", "extra");
+  const std::string costume_sql = "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet "
+                                  "FROM scene_character_costume";
+  sql("INSERT INTO costume (id, character_id, name, created_at) VALUES (1, 1, 'Coat', 'now');"
+      "INSERT INTO scene_character (scene_id, character_id) VALUES (1, 1);"
+      "INSERT INTO scene_character_costume (scene_id, character_id, costume_id, notes, show_in_costume_sheet) "
+      "VALUES (1, 1, 1, 'torn', 0)");
+
+  auto guard = state.lock();
+  ASSERT_TRUE(guard.ok());
+  auto& conn = guard->connection();
+  const std::pair<std::string, std::string> cases[] = {
+      both_ways<Scene>(conn, std::string(SCENE_SELECT) + " ORDER BY position ASC"),
+      both_ways<Scene>(conn, std::string(SCENE_SELECT) + " WHERE 0"),
+      both_ways<Character>(conn, std::string(CHARACTER_SELECT) + " " + CHARACTER_ORDER_BY),
+      both_ways<CostumeAssignment>(conn, costume_sql),
+      both_ways<SceneCostume>(conn,
+                              "SELECT cos.id, cos.character_id, cos.name, cos.description, cos.notes, "
+                              "cos.created_at, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", "
+                              "c.quantity, c.sort_position, c.notes, scc.notes, scc.show_in_costume_sheet "
+                              "FROM scene_character_costume scc JOIN costume cos ON cos.id = scc.costume_id "
+                              "JOIN character c ON c.id = scc.character_id"),
+  };
+  for (const auto& [records, streamed] : cases) EXPECT_EQ(streamed, records);
+  EXPECT_NE(cases[0].first.find(R"("synopsis":"say \"hi\"\\\n\tcafé\u0001 é)"), std::string::npos) << cases[0].first;
+}
+
+TEST_F(StreamedRows, StoredValueOfWrongKindOrBrokenTextFailsTheSameWay) {
+  new_scene("1");
+  new_scene("2");
+  auto guard = state.lock();
+  ASSERT_TRUE(guard.ok());
+  auto& conn = guard->connection();
+  const std::string list = std::string(SCENE_SELECT) + " ORDER BY position ASC";
+  const char* damage[] = {
+      "UPDATE scene SET title = X'41' WHERE id = 2",
+      "UPDATE scene SET title = NULL, notes = CAST(X'C328' AS TEXT) WHERE id = 2",
+      "UPDATE scene SET notes = NULL, position = 'late' WHERE id = 1",
+  };
+  for (const char* change : damage) {
+    ASSERT_TRUE(conn.execute_batch(change).ok()) << change;
+    const auto [records, streamed] = both_ways<Scene>(conn, list);
+    EXPECT_TRUE(records.starts_with("Database error: ")) << records;
+    EXPECT_EQ(streamed, records) << change;
+  }
+}
+
+}  // namespace
+}  // namespace qm
