@@ -270,7 +270,7 @@ void close_with_pending_edit(qm::host::HostApplication& application, const std::
       let input = null;
       for (let i = 0; i < 1000 && !input; i++) {
         await new Promise(r => setTimeout(r, 10));
-        if (document.querySelector('[data-screen="project"]')) input = document.querySelector('[data-row="0"][data-col="2"]');
+        if (document.querySelector('[data-screen="project"]')) input = document.querySelector('[data-row="0"][data-col="1"]');
       }
       if (!input) return 'no table';
       input.focus();
@@ -279,9 +279,9 @@ void close_with_pending_edit(qm::host::HostApplication& application, const std::
   check(focused == "\"focused\"", "the reopened project shows the scene table", focused);
   gtk_window_present(GTK_WINDOW(application.window()->window));
   gtk_widget_grab_focus(GTK_WIDGET(view));
-  type_text(view, "Storm");
+  type_text(view, "42A");
   const std::string typed = eval(view, "return document.activeElement?.value ?? '';");
-  check(typed == "\"Storm\"", "the title is typed into the row", typed);
+  check(typed == "\"42A\"", "the scene number is typed into the row", typed);
   gtk_window_close(GTK_WINDOW(application.window()->window));
   check(spin_until([&] { return application.window_closed(); }, 10000), "the window closes after the page's saves");
 }
@@ -298,7 +298,7 @@ void check_edit_survived_close(qm::host::HostApplication& application) {
       return await window.webkit.messageHandlers.ipc.postMessage(
           JSON.stringify({key: window.__QUILLAMORE__.key, cmd: 'list_scenes', args: {}}));)",
                                   15000);
-  check(scenes.find("\\\"title\\\":\\\"Storm\\\"") != std::string::npos, "an edit made just before closing is stored",
+  check(scenes.find("\\\"scene_number\\\":\\\"42A\\\"") != std::string::npos, "an edit made just before closing is stored",
         scenes);
   eval(view, "Object.defineProperty(window, '__quillamoreFlushPendingSaves', {value: () => new Promise(() => {}), "
              "configurable: true}); return 1;");
