@@ -1,6 +1,7 @@
 // Lint of the page: typescript-eslint's recommended rules and the directions
 // imports may run in. app/ composes the features; a feature uses another only
-// through that feature's index.ts; the shared folders use no feature.
+// through that feature's index.ts, and so does app/; the shared folders use
+// no feature.
 import fs from 'node:fs';
 import path from 'node:path';
 import js from '@eslint/js';
@@ -36,6 +37,12 @@ const zones = [
     message: 'Shared code does not use features or the app.',
   },
   { target: inSrc('features'), from: inSrc('app'), message: 'Features do not use the app; the app uses them.' },
+  ...features.map((feature) => ({
+    target: inSrc('app'),
+    from: inSrc(`features/${feature}`),
+    except: ['./index.ts'],
+    message: `The app uses features/${feature} through its index.ts.`,
+  })),
 ];
 
 export default tseslint.config(
