@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -72,12 +72,15 @@ std::size_t drain(sqlite3_stmt* stmt) {
     const int n = sqlite3_column_count(stmt);
     for (int c = 0; c < n; ++c) {
       switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER: sink += static_cast<std::size_t>(sqlite3_column_int64(stmt, c)); break;
+        case SQLITE_INTEGER:
+          sink += static_cast<std::size_t>(sqlite3_column_int64(stmt, c));
+          break;
         case SQLITE_TEXT:
           sqlite3_column_text(stmt, c);
           sink += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -137,8 +140,8 @@ void generate(sqlite3* db, const SeasonSize& size) {
       sqlite3_reset(day.get());
     }
     RawStmt loc = prepare(db, "INSERT INTO location (name, sort_position) VALUES ('Location ' || ?1, ?1 * 10)");
-    RawStmt det = prepare(db,
-                          "INSERT INTO location_detail (location_id, name, sort_position) VALUES (?1, 'Detail ' || ?2, ?2 * 10)");
+    RawStmt det = prepare(
+        db, "INSERT INTO location_detail (location_id, name, sort_position) VALUES (?1, 'Detail ' || ?2, ?2 * 10)");
     for (int l = 1; l <= kLocations; ++l) {
       sqlite3_bind_int(loc.get(), 1, l);
       drain(loc.get());
@@ -164,7 +167,8 @@ void generate(sqlite3* db, const SeasonSize& size) {
       drain(chr.get());
       sqlite3_reset(chr.get());
     }
-    RawStmt costume = prepare(db, "INSERT INTO costume (character_id, name, description) VALUES (?1, 'Costume ' || ?2, 'wool')");
+    RawStmt costume =
+        prepare(db, "INSERT INTO costume (character_id, name, description) VALUES (?1, 'Costume ' || ?2, 'wool')");
     for (int k = 0; k < kCostumes; ++k) {
       sqlite3_bind_int(costume.get(), 1, k % kCharacters + 1);
       sqlite3_bind_int(costume.get(), 2, k + 1);
@@ -179,8 +183,8 @@ void generate(sqlite3* db, const SeasonSize& size) {
                             "VALUES (?1, ?2, ?3, 'Scene ' || ?1, 'Something happens in scene ' || ?1, ?4, ?5, ?6, ?7, "
                             "'1 2/8', ?8)");
     RawStmt cast = prepare(db, "INSERT INTO scene_character (scene_id, character_id, actor_notes) VALUES (?1, ?2, ?3)");
-    RawStmt assign = prepare(db,
-                             "INSERT INTO scene_character_costume (scene_id, character_id, costume_id) VALUES (?1, ?2, ?3)");
+    RawStmt assign =
+        prepare(db, "INSERT INTO scene_character_costume (scene_id, character_id, costume_id) VALUES (?1, ?2, ?3)");
     std::uint32_t seed = 12345;
     const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (int s = 0; s < scenes; ++s) {
@@ -280,7 +284,9 @@ void open_season(Season& s, const std::string& keep_path) {
   s.reorder_args = qm::Json{{"ids", reversed}}.dump();
 }
 
-std::string id_args(const char* key, std::int64_t id) { return qm::Json{{key, id}}.dump(); }
+std::string id_args(const char* key, std::int64_t id) {
+  return qm::Json{{key, id}}.dump();
+}
 
 const std::string& scene_by_id_sql() {
   static const std::string sql = std::string(qm::SCENE_SELECT) + " WHERE id = ?1";
@@ -289,7 +295,9 @@ const std::string& scene_by_id_sql() {
 
 // ---- the bare counterparts: the commands' statements, in their order ----
 
-std::size_t bare_list_scenes(sqlite3* db) { return run(db, std::string(qm::SCENE_SELECT) + " ORDER BY position ASC"); }
+std::size_t bare_list_scenes(sqlite3* db) {
+  return run(db, std::string(qm::SCENE_SELECT) + " ORDER BY position ASC");
+}
 
 std::size_t bare_overview(sqlite3* db) {
   return run(db, "SELECT id, day_number, title, date, notes FROM story_day ORDER BY day_number") +
@@ -311,7 +319,8 @@ std::size_t bare_history(sqlite3* db) {
     while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
       scene_ids.push_back(sqlite3_column_int64(stmt.get(), id_column));
       for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c) {
-        if (sqlite3_column_type(stmt.get(), c) == SQLITE_TEXT) sink += static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), c));
+        if (sqlite3_column_type(stmt.get(), c) == SQLITE_TEXT)
+          sink += static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), c));
       }
     }
   };
@@ -329,8 +338,9 @@ std::size_t bare_history(sqlite3* db) {
       "c.sort_position, c.notes FROM scene_character sc JOIN character c ON c.id = sc.character_id "
       "WHERE sc.scene_id IN (";
   for (std::size_t i = 0; i < scene_ids.size(); ++i) sql += i == 0 ? "?" : ",?";
-  sql += ") AND c.id != ? ORDER BY CASE c.\"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
-         "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, c.sort_position ASC NULLS LAST";
+  sql +=
+      ") AND c.id != ? ORDER BY CASE c.\"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
+      "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, c.sort_position ASC NULLS LAST";
   scene_ids.push_back(who);
   return sink + run(db, sql, scene_ids);
 }
@@ -527,25 +537,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "could not build the season: %s\n", e.what());
     return 1;
   }
-  std::printf("season: %d scenes, %d story days, %d episodes, %d characters, %lld cast rows, %d costumes, "
-              "%lld assignments, %d locations, %d details; busiest character %lld in %lld scenes\n",
-              season.size.scenes, season.size.story_days(), kEpisodes, kCharacters,
-              static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character")), kCostumes,
-              static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character_costume")),
-              kLocations, kLocations * kDetailsPerLocation, static_cast<long long>(season.busiest_character),
-              static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character WHERE character_id = ?1",
-                                            {season.busiest_character})));
+  std::printf(
+      "season: %d scenes, %d story days, %d episodes, %d characters, %lld cast rows, %d costumes, "
+      "%lld assignments, %d locations, %d details; busiest character %lld in %lld scenes\n",
+      season.size.scenes, season.size.story_days(), kEpisodes, kCharacters,
+      static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character")), kCostumes,
+      static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character_costume")), kLocations,
+      kLocations * kDetailsPerLocation, static_cast<long long>(season.busiest_character),
+      static_cast<long long>(scalar(season.raw.get(), "SELECT COUNT(*) FROM scene_character WHERE character_id = ?1",
+                                    {season.busiest_character})));
 
   const std::string who = id_args("characterId", season.busiest_character);
   const std::string after_first = id_args("afterId", season.first_scene);
-  const std::string update_args =
-      qm::Json{{"input",
-                {{"id", season.edited_scene}, {"scene_number", "42A"}, {"story_day_id", 7}, {"title", "The letter"},
-                 {"synopsis", "She reads it"}, {"notes", "rain machine"}, {"location_id", 3},
-                 {"location_detail_id", 9}, {"int_ext", "INT"}, {"time_of_day", "NIGHT"}, {"weather", "RAIN"},
-                 {"baseline_condition", "WET"}, {"page_count", "2/8"}, {"shooting_date", "2025-03-01"},
-                 {"episode", " E5 "}}}}
-          .dump();
+  const std::string update_args = qm::Json{
+      {"input",
+       {{"id", season.edited_scene},
+        {"scene_number", "42A"},
+        {"story_day_id", 7},
+        {"title", "The letter"},
+        {"synopsis", "She reads it"},
+        {"notes", "rain machine"},
+        {"location_id", 3},
+        {"location_detail_id", 9},
+        {"int_ext", "INT"},
+        {"time_of_day", "NIGHT"},
+        {"weather", "RAIN"},
+        {"baseline_condition", "WET"},
+        {"page_count", "2/8"},
+        {"shooting_date", "2025-03-01"},
+        {"episode", " E5 "}}}}.dump();
   const std::string resolve_args = R"({"name": " location 17 ", "detailName": "detail 2"})";
 
   struct Pair {

@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
   eval(view, kObserver);
   spin_until([&] { return eval(view, "return window.__startupMarks?.screen > 0 ? 1 : 0;") == "1"; }, 30000);
   const std::string figures = eval(view, kFigures);
-  std::printf("process_start=%.0f window_ready=%.1f unpack=%.2f main=%.1f gtk=%.1f registered=%.1f page=%s\n",
-              started, window_ready - started, asset_unpack_ms(context), main_entered - started, gtk_ready - started,
+  std::printf("process_start=%.0f window_ready=%.1f unpack=%.2f main=%.1f gtk=%.1f registered=%.1f page=%s\n", started,
+              window_ready - started, asset_unpack_ms(context), main_entered - started, gtk_ready - started,
               registered - started, figures.c_str());
   std::fflush(stdout);
   std::_Exit(0);

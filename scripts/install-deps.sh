@@ -11,6 +11,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth dbus chromium poppler-utils curl
   nodejs npm
+  clang-format
 )
 
 missing=()

@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 
+# Format and import directions first: they fail fast and say where.
+bash scripts/check-format.sh
+
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 
 if [ -f web/package.json ] && [ -d web/node_modules ]; then

@@ -23,9 +23,8 @@ Result<std::vector<CommandEntry>> join_command_index(std::span<const std::span<c
 std::span<const CommandEntry> command_index() {
   static const std::vector<CommandEntry> index = [] {
     const std::span<const CommandEntry> families[] = {
-        project_commands(),   settings_commands(),  project_settings_commands(),
-        overview_commands(),  scene_commands(),     story_day_commands(),
-        character_commands(), costume_commands(),   location_commands(),
+        project_commands(),   settings_commands(),  project_settings_commands(), overview_commands(), scene_commands(),
+        story_day_commands(), character_commands(), costume_commands(),          location_commands(),
     };
     auto joined = join_command_index(families);
     if (!joined.ok()) {

@@ -22,7 +22,8 @@ auto with_db(DbState& state, Body&& body) -> decltype(body(std::declval<db::Conn
 // "Query returned no rows" when it yields none.
 template <class... A>
 Result<std::int64_t> query_integer(const db::Connection& conn, std::string_view sql, const A&... args) {
-  return db::query_one(conn, sql, [](db::RowReader& row) { return row.integer(); }, args...);
+  return db::query_one(
+      conn, sql, [](db::RowReader& row) { return row.integer(); }, args...);
 }
 
 }  // namespace qm

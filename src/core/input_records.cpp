@@ -4,9 +4,17 @@
 
 namespace qm {
 
-ReadError read_value(const Json& v, SceneInput& out) { return read_record(v, out); }
-ReadError read_value(const Json& v, StoryDayInput& out) { return read_record(v, out); }
-ReadError read_value(const Json& v, CharacterInput& out) { return read_record(v, out); }
-ReadError read_value(const Json& v, CostumeInput& out) { return read_record(v, out); }
+ReadError read_value(const Json& v, SceneInput& out) {
+  return read_record(v, out);
+}
+ReadError read_value(const Json& v, StoryDayInput& out) {
+  return read_record(v, out);
+}
+ReadError read_value(const Json& v, CharacterInput& out) {
+  return read_record(v, out);
+}
+ReadError read_value(const Json& v, CostumeInput& out) {
+  return read_record(v, out);
+}
 
 }  // namespace qm

@@ -66,10 +66,8 @@ template <>
 struct Shape<StoryDayInput> {
   static constexpr std::string_view name = "StoryDayInput";
   static constexpr auto fields = std::tuple{
-      field("id", &StoryDayInput::id),
-      field("day_number", &StoryDayInput::day_number),
-      field("title", &StoryDayInput::title),
-      field("date", &StoryDayInput::date),
+      field("id", &StoryDayInput::id),       field("day_number", &StoryDayInput::day_number),
+      field("title", &StoryDayInput::title), field("date", &StoryDayInput::date),
       field("notes", &StoryDayInput::notes),
   };
 };
@@ -112,10 +110,8 @@ template <>
 struct Shape<CostumeInput> {
   static constexpr std::string_view name = "CostumeInput";
   static constexpr auto fields = std::tuple{
-      field("id", &CostumeInput::id),
-      field("character_id", &CostumeInput::character_id),
-      field("name", &CostumeInput::name),
-      field("description", &CostumeInput::description),
+      field("id", &CostumeInput::id),       field("character_id", &CostumeInput::character_id),
+      field("name", &CostumeInput::name),   field("description", &CostumeInput::description),
       field("notes", &CostumeInput::notes),
   };
 };

@@ -69,11 +69,8 @@ template <>
 struct Shape<StoryDay> {
   static constexpr std::string_view name = "StoryDay";
   static constexpr auto fields = std::tuple{
-      field("id", &StoryDay::id),
-      field("day_number", &StoryDay::day_number),
-      field("title", &StoryDay::title),
-      field("date", &StoryDay::date),
-      field("notes", &StoryDay::notes),
+      field("id", &StoryDay::id),     field("day_number", &StoryDay::day_number), field("title", &StoryDay::title),
+      field("date", &StoryDay::date), field("notes", &StoryDay::notes),
   };
 };
 
@@ -116,12 +113,9 @@ template <>
 struct Shape<Costume> {
   static constexpr std::string_view name = "Costume";
   static constexpr auto fields = std::tuple{
-      field("id", &Costume::id),
-      field("character_id", &Costume::character_id),
-      field("name", &Costume::name),
-      field("description", &Costume::description),
-      field("notes", &Costume::notes),
-      field("created_at", &Costume::created_at),
+      field("id", &Costume::id),       field("character_id", &Costume::character_id),
+      field("name", &Costume::name),   field("description", &Costume::description),
+      field("notes", &Costume::notes), field("created_at", &Costume::created_at),
   };
 };
 

@@ -33,7 +33,6 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 }
 }  // namespace
 
-
 void StrictJsonReader::fail_at(std::size_t index, std::string_view what) {
   if (error_) return;
   if (index > text_.size()) index = text_.size();

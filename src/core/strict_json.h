@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/utf8.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "core/json_read.h"
+#include "core/utf8.h"
 
 namespace qm {
 
@@ -70,6 +69,5 @@ class StrictJsonReader {
   std::size_t key_end_ = 0;
   std::optional<std::string> error_;
 };
-
 
 }  // namespace qm

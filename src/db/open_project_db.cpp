@@ -112,8 +112,7 @@ Result<Connection> open_plain_connection(const std::string& path) {
 }
 
 Status run_migration_008_costume_pk(const Connection& conn) {
-  auto pk_columns =
-      count_rows(conn, "SELECT COUNT(*) FROM pragma_table_info('scene_character_costume') WHERE pk > 0");
+  auto pk_columns = count_rows(conn, "SELECT COUNT(*) FROM pragma_table_info('scene_character_costume') WHERE pk > 0");
   if (!pk_columns.ok()) return ok_status();  // unknown shape: leave the table alone
   if (*pk_columns == 0 || *pk_columns == 2) return ok_status();
   QM_TRY_ASSIGN(std::int64_t rows, count_rows(conn, "SELECT COUNT(*) FROM scene_character_costume"));

@@ -9,12 +9,22 @@
 
 namespace qm::db {
 
-inline void read_column(RowReader& row, std::int64_t& out) { out = row.integer(); }
-inline void read_column(RowReader& row, std::string& out) { out = row.text(); }
-inline void read_column(RowReader& row, std::optional<std::int64_t>& out) { out = row.optional_integer(); }
-inline void read_column(RowReader& row, std::optional<std::string>& out) { out = row.optional_text(); }
+inline void read_column(RowReader& row, std::int64_t& out) {
+  out = row.integer();
+}
+inline void read_column(RowReader& row, std::string& out) {
+  out = row.text();
+}
+inline void read_column(RowReader& row, std::optional<std::int64_t>& out) {
+  out = row.optional_integer();
+}
+inline void read_column(RowReader& row, std::optional<std::string>& out) {
+  out = row.optional_text();
+}
 // Flags are stored as 0 or 1; anything but 0 is set.
-inline void read_column(RowReader& row, bool& out) { out = row.integer() != 0; }
+inline void read_column(RowReader& row, bool& out) {
+  out = row.integer() != 0;
+}
 
 template <Described R>
 R record_from_row(RowReader& row);

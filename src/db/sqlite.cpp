@@ -27,7 +27,9 @@ std::vector<std::string_view> split_statements(std::string_view sql) {
   return out;
 }
 
-CommandError no_rows_error() { return CommandError::no_rows(); }
+CommandError no_rows_error() {
+  return CommandError::no_rows();
+}
 
 Result<Connection> Connection::open(const std::string& path, int flags) {
   sqlite3* raw = nullptr;
@@ -73,8 +75,12 @@ Status Connection::execute_batch(std::string_view sql) const {
   return ok_status();
 }
 
-std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(handle()); }
-int Connection::changes() const { return sqlite3_changes(handle()); }
+std::int64_t Connection::last_insert_rowid() const {
+  return sqlite3_last_insert_rowid(handle());
+}
+int Connection::changes() const {
+  return sqlite3_changes(handle());
+}
 
 Status Statement::bind(int index, std::int64_t value) {
   const int rc = sqlite3_bind_int64(stmt_.get(), index, value);
@@ -106,16 +112,19 @@ void Statement::reset() {
   sqlite3_clear_bindings(stmt_.get());
 }
 
-
-
 namespace {
 const char* storage_class_name(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    case SQLITE_BLOB: return "Blob";
-    default: return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    case SQLITE_BLOB:
+      return "Blob";
+    default:
+      return "Null";
   }
 }
 }  // namespace
@@ -135,7 +144,9 @@ std::int64_t RowReader::integer() {
   return expect(c, false, SQLITE_INTEGER) ? sqlite3_column_int64(stmt_, c) : 0;
 }
 
-std::string RowReader::text() { return std::string(text_view()); }
+std::string RowReader::text() {
+  return std::string(text_view());
+}
 
 std::string_view RowReader::text_view() {
   const int c = column_++;

@@ -57,7 +57,7 @@ async function openHistory() {
   const { page } = s;
   await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
   await page.getByTitle('Quillamore').first().click();
-  await page.locator('[data-page="character-quillamore"]').waitFor();
+  await page.locator('[data-page="character-history"]').waitFor();
 }
 
 describe('character scene history', () => {

@@ -56,7 +56,7 @@ describe('characters page', () => {
     const calls = recordCalls(page, ['upsert_character', 'delete_character']);
     await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
 
-    // The principals' table in natural role order, blank last; a row number leads to the quillamore view.
+    // The principals' table in natural role order, blank last; a row number leads to the history view.
     const grid = page.locator('[data-page="characters"]');
     await grid.locator('[data-row="2"][data-col="1"]').waitFor();
     const names = await grid.locator('[data-col="1"]').evaluateAll((cells) => cells.slice(0, 3).map((c) => c.value));
@@ -125,7 +125,7 @@ describe('characters page', () => {
     assert.deepEqual(rows.map((text) => text.split(/\s+/).slice(0, 2).join(' ')), ['#2 Bert', '#3 Cleo', '#10 Anna', 'Nobody']);
     await s.screenshot('characters-list');
 
-    // A principal's row leads to its quillamore view; the trash asks first.
+    // A principal's row leads to its history view; the trash asks first.
     const bertRow = page.locator(`[data-character-row="${ids.bert}"]`);
     await bertRow.hover();
     await bertRow.getByRole('button', { name: 'Delete' }).click();
@@ -136,7 +136,7 @@ describe('characters page', () => {
     assert.deepEqual(calls.at(-1), { cmd: 'delete_character', args: { id: ids.bert } });
 
     await page.locator(`[data-character-row="${ids.anna}"]`).getByText('Anna').click();
-    await page.locator('[data-view="character-quillamore"]').waitFor();
+    await page.locator('[data-view="character-history"]').waitFor();
     assert.deepEqual(s.pageErrors, []);
   });
 

@@ -126,15 +126,15 @@ describe('settings page', () => {
     const { page } = s;
     await openProjectOnSettings();
     const columns = page.getByRole('group', { name: 'Visible columns' });
-    const quillamore = page.getByRole('group', { name: 'Quillamore List print content' });
+    const historyPrint = page.getByRole('group', { name: 'Quillamore List print content' });
     const sheet = page.getByRole('group', { name: 'Costume Sheet print content' });
     // The options act only once the project settings are in: the print buttons show when.
-    await quillamore.locator('button:enabled').first().waitFor();
+    await historyPrint.locator('button:enabled').first().waitFor();
     await setChecked(page.getByRole('checkbox', { name: 'Synopsis' }), false);
     await setChecked(page.getByRole('checkbox', { name: 'Ep.' }), false);
     await setChecked(page.getByRole('checkbox', { name: 'Split principals and extras into separate columns' }), false);
     await columns.getByRole('checkbox', { name: 'Extras' }).waitFor({ state: 'detached' });
-    await quillamore.getByRole('button', { name: 'Costumes' }).click();
+    await historyPrint.getByRole('button', { name: 'Costumes' }).click();
     await sheet.getByRole('button', { name: 'Actor notes' }).click();
 
     const stored = await until(
@@ -148,7 +148,7 @@ describe('settings page', () => {
     await page.reload();
     await page.getByRole('button', { name: 'Settings' }).click();
     await page.getByRole('heading', { name: 'Settings' }).waitFor();
-    await quillamore.getByRole('button', { name: 'Costumes', pressed: true }).waitFor();
+    await historyPrint.getByRole('button', { name: 'Costumes', pressed: true }).waitFor();
     assert.equal(await sheet.getByRole('button', { name: 'Actor notes' }).getAttribute('aria-pressed'), 'true');
     assert.equal(await page.getByRole('checkbox', { name: 'Synopsis' }).isChecked(), false);
     assert.equal(await page.getByRole('checkbox', { name: 'Location', exact: true }).isChecked(), true);

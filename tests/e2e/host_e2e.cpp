@@ -6,9 +6,8 @@
 //        host_e2e --close-run         edits a row and closes the window at once
 //        host_e2e --reopen-run        finds that edit after a restart
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-
 #include <signal.h>
+#include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <cstdio>
@@ -124,8 +123,8 @@ void check_every_keyed_call_answered(WebKitWebView* view) {
       {"a name that is not a text", "JSON.stringify({key, cmd: 7, args: {}})", R"("{\"err\":\"Malformed call\"}")"},
       {"a text cut short", "JSON.stringify({key, cmd: 'list_scenes'}).slice(0, -2)",
        R"("{\"err\":\"Malformed call\"}")"},
-      {"a wrong key with a lone surrogate", "JSON.stringify({key: 'x' + key.slice(1), cmd: 'list_scenes', s: '\\ud800'})",
-       R"("silent")"},
+      {"a wrong key with a lone surrogate",
+       "JSON.stringify({key: 'x' + key.slice(1), cmd: 'list_scenes', s: '\\ud800'})", R"("silent")"},
       {"no key and a lone surrogate", "JSON.stringify({cmd: 'list_scenes', s: '\\ud800'})", R"("silent")"},
   };
   for (const auto& c : cases) {
@@ -147,10 +146,9 @@ void check_second_launch_presents(qm::host::HostApplication& application) {
     return;
   }
   int activations = 0;
-  const gulong handler = g_signal_connect(application.gtk(), "activate", G_CALLBACK(+[](GtkApplication*, gpointer d) {
-                                            ++*static_cast<int*>(d);
-                                          }),
-                                          &activations);
+  const gulong handler =
+      g_signal_connect(application.gtk(), "activate",
+                       G_CALLBACK(+[](GtkApplication*, gpointer d) { ++*static_cast<int*>(d); }), &activations);
   GtkWindow* before = gtk_application_get_active_window(application.gtk());
   gchar* argv[] = {const_cast<gchar*>(program), nullptr};
   GPid pid = 0;
@@ -161,7 +159,8 @@ void check_second_launch_presents(qm::host::HostApplication& application) {
     return;
   }
   int status = -1;
-  g_child_watch_add(pid, +[](GPid, gint st, gpointer d) { *static_cast<int*>(d) = st; }, &status);
+  g_child_watch_add(
+      pid, +[](GPid, gint st, gpointer d) { *static_cast<int*>(d) = st; }, &status);
   const bool ended = spin_until([&] { return status != -1; }, 15000);
   if (!ended) kill(pid, SIGKILL);
   g_spawn_close_pid(pid);
@@ -235,9 +234,10 @@ void check_dialog_folders(WebKitWebView* view, const std::filesystem::path& name
 }
 
 std::string call_command(WebKitWebView* view, const std::string& cmd, const std::string& args_json) {
-  return eval(view, "return await window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({key: "
-                    "window.__QUILLAMORE__.key, cmd: '" +
-                        cmd + "', args: " + args_json + "}));");
+  return eval(view,
+              "return await window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({key: "
+              "window.__QUILLAMORE__.key, cmd: '" +
+                  cmd + "', args: " + args_json + "}));");
 }
 
 void type_text(WebKitWebView* view, const std::string& text) {
@@ -259,10 +259,11 @@ void close_with_pending_edit(qm::host::HostApplication& application, const std::
   check(created.find("\\\"ok\\\"") != std::string::npos, "a project is created", created);
   // Start-up reopens the project just created.
   bool reloaded = false;
-  const gulong handler = g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
-                                            if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
-                                          }),
-                                          &reloaded);
+  const gulong handler =
+      g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
+                       }),
+                       &reloaded);
   webkit_web_view_reload(view);
   spin_until([&] { return reloaded; }, 20000);
   g_signal_handler_disconnect(view, handler);
@@ -298,10 +299,11 @@ void check_edit_survived_close(qm::host::HostApplication& application) {
       return await window.webkit.messageHandlers.ipc.postMessage(
           JSON.stringify({key: window.__QUILLAMORE__.key, cmd: 'list_scenes', args: {}}));)",
                                   15000);
-  check(scenes.find("\\\"scene_number\\\":\\\"42A\\\"") != std::string::npos, "an edit made just before closing is stored",
-        scenes);
-  eval(view, "Object.defineProperty(window, '__quillamoreFlushPendingSaves', {value: () => new Promise(() => {}), "
-             "configurable: true}); return 1;");
+  check(scenes.find("\\\"scene_number\\\":\\\"42A\\\"") != std::string::npos,
+        "an edit made just before closing is stored", scenes);
+  eval(view,
+       "Object.defineProperty(window, '__quillamoreFlushPendingSaves', {value: () => new Promise(() => {}), "
+       "configurable: true}); return 1;");
   gtk_window_close(GTK_WINDOW(application.window()->window));
   check(spin_until([&] { return application.window_closed(); }, 12000),
         "a page whose saves never finish still lets the window close");

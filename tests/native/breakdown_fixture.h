@@ -3,14 +3,13 @@
 // A fresh project file per test, opened the way the project commands open it,
 // and calls through the real dispatch with JSON in and JSON out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/dispatch.h"
 #include "db/db_state.h"

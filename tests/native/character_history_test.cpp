@@ -61,8 +61,7 @@ TEST_F(CharacterHistoryCommand, OtherCharactersSplitAndOrdered) {
 
   Json q = ok("get_character_quillamore", Json{{"characterId", me}}.dump())["unassigned_scenes"][0];
   EXPECT_EQ(names(q["co_principals"], "character_name"), std::vector<std::string>{"P"});
-  EXPECT_EQ(names(q["co_extras"], "character_name"),
-            (std::vector<std::string>{"E1", "E2", "E0", "ST", "D", "SD"}));
+  EXPECT_EQ(names(q["co_extras"], "character_name"), (std::vector<std::string>{"E1", "E2", "E0", "ST", "D", "SD"}));
   EXPECT_TRUE(q["actor_notes"].is_null());
 }
 

@@ -59,11 +59,18 @@ TEST_F(Characters, SortPositionPerTypeOnInsert) {
 
 TEST_F(Characters, UpdateRules) {
   const auto id = new_character("A");
-  Json full = {{"id", id}, {"character_name", "A2"}, {"character_type", "extra"}, {"quantity", 4},
-               {"sort_position", 70}, {"notes", " n "}, {"actor_name", "Jo"}, {"role_number", "7"}};
+  Json full = {{"id", id},           {"character_name", "A2"}, {"character_type", "extra"},
+               {"quantity", 4},      {"sort_position", 70},    {"notes", " n "},
+               {"actor_name", "Jo"}, {"role_number", "7"}};
   Json updated = ok("upsert_character", Json{{"input", full}}.dump());
-  EXPECT_EQ(updated, (Json{{"id", id}, {"role_number", "7"}, {"character_name", "A2"}, {"actor_name", "Jo"},
-                           {"character_type", "extra"}, {"quantity", 4}, {"sort_position", 70}, {"notes", " n "}}));
+  EXPECT_EQ(updated, (Json{{"id", id},
+                           {"role_number", "7"},
+                           {"character_name", "A2"},
+                           {"actor_name", "Jo"},
+                           {"character_type", "extra"},
+                           {"quantity", 4},
+                           {"sort_position", 70},
+                           {"notes", " n "}}));
   // A null position keeps the stored one; a missing quantity stores 1.
   Json kept = ok("upsert_character",
                  Json{{"input", {{"id", id}, {"character_name", "A2"}, {"character_type", "extra"}}}}.dump());
@@ -71,10 +78,12 @@ TEST_F(Characters, UpdateRules) {
   EXPECT_EQ(kept["quantity"], 1);
   EXPECT_TRUE(kept["notes"].is_null());
 
-  EXPECT_EQ(fail_text("upsert_character", R"({"input": {"id": 999, "character_name": "Z", "character_type": "extra"}})"),
-            "Not found");
+  EXPECT_EQ(
+      fail_text("upsert_character", R"({"input": {"id": 999, "character_name": "Z", "character_type": "extra"}})"),
+      "Not found");
   EXPECT_EQ(sql_int("SELECT COUNT(*) FROM character"), 1);
-  const std::string bad = fail_text("upsert_character", R"({"input": {"character_name": "Z", "character_type": "Principal"}})");
+  const std::string bad =
+      fail_text("upsert_character", R"({"input": {"character_name": "Z", "character_type": "Principal"}})");
   EXPECT_EQ(bad.rfind("Database error: CHECK constraint failed", 0), 0u) << bad;
   EXPECT_EQ(sql_int("SELECT COUNT(*) FROM character"), 1);
 
@@ -93,7 +102,8 @@ TEST_F(Characters, SceneCast) {
   EXPECT_EQ(ok("list_scene_characters", R"({"sceneId": 999})"), Json::array());
 
   const std::string pair = Json{{"sceneId", scene}, {"characterId", extra}}.dump();
-  EXPECT_TRUE(ok("update_actor_notes", Json{{"sceneId", scene}, {"characterId", extra}, {"actorNotes", "limp"}}.dump()).is_null());
+  EXPECT_TRUE(ok("update_actor_notes", Json{{"sceneId", scene}, {"characterId", extra}, {"actorNotes", "limp"}}.dump())
+                  .is_null());
   cast(scene, extra);  // again, without involvement
   EXPECT_EQ(sql_int("SELECT COUNT(*) FROM scene_character"), 2);
   EXPECT_EQ(sql_int("SELECT COUNT(*) FROM scene_character WHERE involvement IS NULL AND actor_notes = 'limp'"), 1);

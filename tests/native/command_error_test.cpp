@@ -10,7 +10,8 @@ TEST(CommandError, TextsAndJsonForms) {
   const std::tuple<CommandError, std::string, std::string> cases[] = {
       {CommandError::no_rows(), "Database error: Query returned no rows",
        R"("Database error: Query returned no rows")"},
-      {CommandError::database("disk I/O error"), "Database error: disk I/O error", R"("Database error: disk I/O error")"},
+      {CommandError::database("disk I/O error"), "Database error: disk I/O error",
+       R"("Database error: disk I/O error")"},
       {CommandError::not_found(), "Not found", R"("Not found")"},
       {CommandError::file_not_found(R"(C:\a\b.db)"), R"(File not found: C:\a\b.db)",
        R"("File not found: C:\\a\\b.db")"},

@@ -37,8 +37,12 @@ TEST_F(Costumes, Upsert) {
 
   Json changed = ok("upsert_costume",
                     Json{{"input", {{"id", id}, {"character_id", who}, {"name", "Coat"}, {"notes", "n"}}}}.dump());
-  EXPECT_EQ(changed, (Json{{"id", id}, {"character_id", who}, {"name", "Coat"}, {"description", nullptr},
-                           {"notes", "n"}, {"created_at", made["created_at"]}}));
+  EXPECT_EQ(changed, (Json{{"id", id},
+                           {"character_id", who},
+                           {"name", "Coat"},
+                           {"description", nullptr},
+                           {"notes", "n"},
+                           {"created_at", made["created_at"]}}));
 
   EXPECT_EQ(fail("upsert_costume", Json{{"input", {{"id", id}, {"character_id", other}, {"name", "X"}}}}.dump()),
             (Json{{"code", "costume_character_immutable"},
@@ -69,8 +73,11 @@ TEST_F(Costumes, ReplacingKeepsNotesAndFlag) {
   cast(scene, who);
   const auto a = new_costume(who, "a"), b = new_costume(who, "b");
   EXPECT_TRUE(ok("set_scene_character_costume", pair(scene, a)).is_null());
-  EXPECT_EQ(assignments(who), Json::array({{{"scene_id", scene}, {"character_id", who}, {"costume_id", a},
-                                            {"notes", nullptr}, {"show_in_costume_sheet", true}}}));
+  EXPECT_EQ(assignments(who), Json::array({{{"scene_id", scene},
+                                            {"character_id", who},
+                                            {"costume_id", a},
+                                            {"notes", nullptr},
+                                            {"show_in_costume_sheet", true}}}));
   ok("update_costume_assignment", Json{{"sceneId", scene}, {"costumeId", a}, {"notes", "torn"}}.dump());
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(ok("set_costume_assignment_visibility",
@@ -79,8 +86,11 @@ TEST_F(Costumes, ReplacingKeepsNotesAndFlag) {
   }
   ok("set_scene_character_costume", pair(scene, b));
   ok("set_scene_character_costume", pair(scene, b));
-  EXPECT_EQ(assignments(who), Json::array({{{"scene_id", scene}, {"character_id", who}, {"costume_id", b},
-                                            {"notes", "torn"}, {"show_in_costume_sheet", false}}}));
+  EXPECT_EQ(assignments(who), Json::array({{{"scene_id", scene},
+                                            {"character_id", who},
+                                            {"costume_id", b},
+                                            {"notes", "torn"},
+                                            {"show_in_costume_sheet", false}}}));
 
   // The replaced costume no longer names the assignment.
   EXPECT_EQ(fail_text("update_costume_assignment", pair(scene, a)), "Not found");

@@ -12,9 +12,13 @@ namespace {
 struct Echo {
   std::string json;
 };
-void write_json(JsonWriter& w, const Echo& e) { w.raw(e.json); }
+void write_json(JsonWriter& w, const Echo& e) {
+  w.raw(e.json);
+}
 
-Result<Echo> echo_id(const CommandRequest&, std::int64_t id) { return Echo{std::to_string(id)}; }
+Result<Echo> echo_id(const CommandRequest&, std::int64_t id) {
+  return Echo{std::to_string(id)};
+}
 
 Result<Echo> echo_pair(const CommandRequest&, std::int64_t scene, bool shown) {
   return Echo{std::to_string(scene) + (shown ? "t" : "f")};

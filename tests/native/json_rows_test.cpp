@@ -33,13 +33,19 @@ TEST_F(StreamedRows, SameBytesAsTheRecordWriter) {
   const auto day = new_story_day(4);
   const auto a = new_scene("1");
   new_scene("2");
-  ok("update_scene", Json{{"input", {{"id", a}, {"scene_number", "1A"}, {"story_day_id", day}, {"title", ""},
-                                     {"synopsis", "say \"hi\"\\\n\tcafé\x01 \u00e9\u2028"}, {"episode", " E1 "}}}}
+  ok("update_scene", Json{{"input",
+                           {{"id", a},
+                            {"scene_number", "1A"},
+                            {"story_day_id", day},
+                            {"title", ""},
+                            {"synopsis", "say \"hi\"\\\n\tcafé\x01 \u00e9\u2028"},
+                            {"episode", " E1 "}}}}
                          .dump());
   new_character("Anna", "principal", "1");
   new_character("Ben \"the\" Boy", "extra");
-  const std::string costume_sql = "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet "
-                                  "FROM scene_character_costume";
+  const std::string costume_sql =
+      "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet "
+      "FROM scene_character_costume";
   sql("INSERT INTO costume (id, character_id, name, created_at) VALUES (1, 1, 'Coat', 'now');"
       "INSERT INTO scene_character (scene_id, character_id) VALUES (1, 1);"
       "INSERT INTO scene_character_costume (scene_id, character_id, costume_id, notes, show_in_costume_sheet) "

@@ -15,8 +15,11 @@ class Locations : public BreakdownTest {
   }
   // Points a scene at a location (and detail) the way the page does.
   void place(std::int64_t scene, const Json& resolved) {
-    ok("update_scene", Json{{"input", {{"id", scene}, {"scene_number", "1"}, {"location_id", resolved["location_id"]},
-                                       {"location_detail_id", resolved["location_detail_id"]}}}}
+    ok("update_scene", Json{{"input",
+                             {{"id", scene},
+                              {"scene_number", "1"},
+                              {"location_id", resolved["location_id"]},
+                              {"location_detail_id", resolved["location_detail_id"]}}}}
                            .dump());
   }
   std::int64_t count(const std::string& table) { return sql_int("SELECT COUNT(*) FROM " + table); }

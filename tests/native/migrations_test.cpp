@@ -1,13 +1,14 @@
 // Opening and migrating project files: the schema of a new file, upgrades of
 // earlier versions (built here from short SQL or the early scripts), the
 // guarded steps, and the files that cannot be opened.
+#include "db/migrations.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "command_fixture.h"
-#include "db/migrations.h"
 #include "db/open_project_db.h"
 
 namespace qm::testing {
@@ -62,14 +63,29 @@ std::string script_statement(std::string_view script, std::size_t index) {
   return {};
 }
 
-const std::vector<std::string> kTables = {
-    "character", "costume",  "location",        "location_detail", "project_meta", "project_settings",
-    "scene",     "scene_character", "scene_character_costume", "sqlite_sequence", "story_day"};
-const std::vector<std::string> kSceneColumns = {
-    "id",         "scene_number",       "story_day_id",  "position",       "title",          "synopsis",
-    "notes",      "location_group",     "location_detail", "int_ext",      "time_of_day",    "weather",
-    "baseline_condition", "page_count", "created_at",    "shooting_date",  "location_id",    "location_detail_id",
-    "episode"};
+const std::vector<std::string> kTables = {"character",       "costume",         "location",
+                                          "location_detail", "project_meta",    "project_settings",
+                                          "scene",           "scene_character", "scene_character_costume",
+                                          "sqlite_sequence", "story_day"};
+const std::vector<std::string> kSceneColumns = {"id",
+                                                "scene_number",
+                                                "story_day_id",
+                                                "position",
+                                                "title",
+                                                "synopsis",
+                                                "notes",
+                                                "location_group",
+                                                "location_detail",
+                                                "int_ext",
+                                                "time_of_day",
+                                                "weather",
+                                                "baseline_condition",
+                                                "page_count",
+                                                "created_at",
+                                                "shooting_date",
+                                                "location_id",
+                                                "location_detail_id",
+                                                "episode"};
 const std::vector<std::string> kSccColumns = {"scene_id", "character_id", "costume_id", "notes",
                                               "show_in_costume_sheet"};
 const char* kIndexQuery = "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name";
@@ -100,7 +116,8 @@ TEST_F(Migrations, NewFileHasTheWholeSchemaAndTheSecondOpenAddsOneIndex) {
     EXPECT_EQ(count(conn, "PRAGMA foreign_keys"), 1);
   }
   const auto schema_without_scc_character = [&](const Connection& c) {
-    return texts(c, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name <> 'idx_scc_character' ORDER BY name");
+    return texts(c,
+                 "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name <> 'idx_scc_character' ORDER BY name");
   };
   std::vector<std::string> first;
   {
@@ -160,9 +177,10 @@ TEST_F(Migrations, CostumeTableWithBothSceneIdAndNameIsLeftAlone) {
   const auto file = path("both.db");
   {
     auto conn = plain(file);
-    exec(conn, "CREATE TABLE costume (id INTEGER PRIMARY KEY AUTOINCREMENT, character_id INTEGER NOT NULL, "
-               "scene_id INTEGER, name TEXT NOT NULL, description TEXT, notes TEXT, "
-               "created_at TEXT NOT NULL DEFAULT (datetime('now')));");
+    exec(conn,
+         "CREATE TABLE costume (id INTEGER PRIMARY KEY AUTOINCREMENT, character_id INTEGER NOT NULL, "
+         "scene_id INTEGER, name TEXT NOT NULL, description TEXT, notes TEXT, "
+         "created_at TEXT NOT NULL DEFAULT (datetime('now')));");
   }
   auto conn = must_open(file);
   EXPECT_EQ(columns(conn, "costume")[2], "scene_id");
@@ -175,8 +193,9 @@ TEST_F(Migrations, FirstVersionCostumeWithRowsIsRefusedAndTheFileUntouched) {
   {
     auto conn = plain(file);
     exec(conn, std::string(db::migration_scripts()[0].sql));
-    exec(conn, "INSERT INTO scene (position) VALUES (1); INSERT INTO character (character_name) VALUES ('A');"
-               "INSERT INTO costume (character_id, scene_id, description) VALUES (1, 1, 'coat');");
+    exec(conn,
+         "INSERT INTO scene (position) VALUES (1); INSERT INTO character (character_name) VALUES ('A');"
+         "INSERT INTO costume (character_id, scene_id, description) VALUES (1, 1, 'coat');");
   }
   const std::string before = read_file(file);
   EXPECT_EQ(open_error(file),
@@ -254,8 +273,8 @@ TEST_F(Migrations, FilesThatCannotBeOpened) {
   EXPECT_FALSE(std::filesystem::exists(tmp.path() / "missing"));
 
   const std::string with_nul = path("cut.db") + std::string(1, '\0') + "tail";
-  EXPECT_EQ(open_error(with_nul), "Database error: nul byte found in provided data at position: " +
-                                      std::to_string(path("cut.db").size()));
+  EXPECT_EQ(open_error(with_nul),
+            "Database error: nul byte found in provided data at position: " + std::to_string(path("cut.db").size()));
   EXPECT_FALSE(std::filesystem::exists(path("cut.db")));
 }
 
@@ -268,12 +287,14 @@ TEST_F(Migrations, SchemaConstraintsAndActions) {
   exec(conn, "INSERT INTO character (character_name, type) VALUES ('B', 'stuntdouble')");
   EXPECT_FALSE(conn.execute_batch("INSERT INTO character (character_name, type) VALUES ('C', 'stunt double')").ok());
 
-  exec(conn, "INSERT INTO scene_character (scene_id, character_id) VALUES (1, 1);"
-             "INSERT INTO costume (character_id, name) VALUES (1, 'coat');"
-             "INSERT INTO scene_character_costume (scene_id, character_id, costume_id) VALUES (1, 1, 1);");
+  exec(conn,
+       "INSERT INTO scene_character (scene_id, character_id) VALUES (1, 1);"
+       "INSERT INTO costume (character_id, name) VALUES (1, 'coat');"
+       "INSERT INTO scene_character_costume (scene_id, character_id, costume_id) VALUES (1, 1, 1);");
   // Character 2 is not in scene 1's cast.
-  auto outside = conn.execute_batch("INSERT INTO scene_character_costume (scene_id, character_id, costume_id) "
-                                    "VALUES (1, 2, 1)");
+  auto outside = conn.execute_batch(
+      "INSERT INTO scene_character_costume (scene_id, character_id, costume_id) "
+      "VALUES (1, 2, 1)");
   EXPECT_FALSE(outside.ok());
   EXPECT_EQ(sqlite3_extended_errcode(conn.handle()), 787);
   EXPECT_FALSE(conn.execute_batch("UPDATE scene_character_costume SET show_in_costume_sheet = 2").ok());

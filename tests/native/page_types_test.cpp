@@ -17,16 +17,9 @@
 namespace qm {
 namespace {
 
-// The page calls the character's scene history by the product's name.
 template <Described R>
 std::string page_name() {
-  const std::map<std::string_view, std::string_view> renamed{
-      {"HistoryScene", "QuillamoreScene"},
-      {"HistoryStoryDay", "QuillamoreStoryDay"},
-      {"CharacterHistory", "CharacterQuillamore"},
-  };
-  const auto it = renamed.find(Shape<R>::name);
-  return std::string(it == renamed.end() ? Shape<R>::name : it->second);
+  return std::string(Shape<R>::name);
 }
 
 template <class T>
@@ -78,7 +71,8 @@ PageTypes read_page_types(const std::string& text) {
     }
   }
   const std::regex alias_re(R"(export type (\w+) = '[^;]*;)");
-  for (std::sregex_iterator it(text.begin(), text.end(), alias_re), end; it != end; ++it) out.aliases[(*it)[1]] = "string";
+  for (std::sregex_iterator it(text.begin(), text.end(), alias_re), end; it != end; ++it)
+    out.aliases[(*it)[1]] = "string";
   return out;
 }
 

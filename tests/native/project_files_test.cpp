@@ -1,9 +1,10 @@
 // The project-file commands through the dispatch: which project is open
 // afterwards, what each failure leaves on disk, and the recent list.
+#include "commands/project/project_files.h"
+
 #include <gtest/gtest.h>
 
 #include "command_fixture.h"
-#include "commands/project/project_files.h"
 #include "db/open_project_db.h"
 
 namespace qm::testing {
@@ -94,8 +95,8 @@ TEST_F(ProjectFiles, PathThroughAMissingFolderIsRefused) {
 TEST_F(ProjectFiles, NulInAPathDeletesNothing) {
   const auto victim = create("victim.db", "Victim");
   const std::string cut = victim + std::string(1, '\0') + "x";
-  const std::string expected = "Database error: nul byte found in provided data at position: " +
-                               std::to_string(victim.size());
+  const std::string expected =
+      "Database error: nul byte found in provided data at position: " + std::to_string(victim.size());
   EXPECT_EQ(err("create_project", Json{{"path", cut}, {"title", "T"}}.dump()), expected);
   EXPECT_EQ(err("rename_project", Json{{"path", cut}, {"newTitle", "Other"}}.dump()), expected);
   EXPECT_EQ(stored_title(victim), "Victim");
@@ -197,10 +198,13 @@ TEST_F(ProjectFiles, DuplicateWorksOnTheCopyOnly) {
 
   // A file without project_meta: the copy stays, the error is SQLite's.
   const auto bare = path("bare.db");
-  { auto conn = db::open_plain_connection(bare); (void)conn.value().execute_batch("CREATE TABLE t (x);"); }
-  EXPECT_EQ(err("duplicate_project_file",
-                Json{{"srcPath", bare}, {"dstPath", path("bare2.db")}, {"newTitle", "X"}}.dump()),
-            "Database error: no such table: project_meta");
+  {
+    auto conn = db::open_plain_connection(bare);
+    (void)conn.value().execute_batch("CREATE TABLE t (x);");
+  }
+  EXPECT_EQ(
+      err("duplicate_project_file", Json{{"srcPath", bare}, {"dstPath", path("bare2.db")}, {"newTitle", "X"}}.dump()),
+      "Database error: no such table: project_meta");
   EXPECT_TRUE(fs::exists(path("bare2.db")));
 
   EXPECT_EQ(err("duplicate_project_file", Json{{"srcPath", a}, {"dstPath", a}, {"newTitle", "Self"}}.dump())

@@ -10,9 +10,8 @@ TEST_F(Scenes, FirstInsertIntoEmptyProject) {
   Json scene = ok("insert_scene_after", R"({"afterId": null})");
   EXPECT_EQ(scene["position"], 1);
   EXPECT_EQ(scene["scene_number"], "");
-  for (const char* key : {"story_day_id", "title", "synopsis", "notes", "location_id", "location_detail_id",
-                          "int_ext", "time_of_day", "weather", "baseline_condition", "page_count",
-                          "shooting_date", "episode"}) {
+  for (const char* key : {"story_day_id", "title", "synopsis", "notes", "location_id", "location_detail_id", "int_ext",
+                          "time_of_day", "weather", "baseline_condition", "page_count", "shooting_date", "episode"}) {
     EXPECT_TRUE(scene[key].is_null()) << key;
   }
   EXPECT_EQ(scene["created_at"].get<std::string>().size(), 19u);  // "YYYY-MM-DD HH:MM:SS"
@@ -23,7 +22,9 @@ TEST_F(Scenes, FirstInsertIntoEmptyProject) {
 TEST_F(Scenes, InsertPositions) {
   const auto a = new_scene(), b = new_scene(), c = new_scene();
   ok("reorder_scenes", Json{{"ids", {a, b, c}}}.dump());  // 10, 20, 30
-  const auto position = [&](std::int64_t id) { return sql_int("SELECT position FROM scene WHERE id = " + std::to_string(id)); };
+  const auto position = [&](std::int64_t id) {
+    return sql_int("SELECT position FROM scene WHERE id = " + std::to_string(id));
+  };
 
   Json after_a = ok("insert_scene_after", Json{{"afterId", a}}.dump());
   EXPECT_EQ(after_a["position"], 11);
@@ -60,9 +61,16 @@ TEST_F(Scenes, Reorder) {
 TEST_F(Scenes, UpdateWritesFieldsTrimsEpisodeOnly) {
   const auto id = new_scene();
   const auto day = new_story_day(1);
-  Json input = {{"id", id},           {"scene_number", "12A"}, {"story_day_id", day}, {"position", 500},
-                {"title", "  Dawn "}, {"int_ext", "INT/EXT"},  {"time_of_day", "NIGHT"},
-                {"page_count", "1 3/8"}, {"episode", " \t101\u00a0"}, {"unknown", 1}};
+  Json input = {{"id", id},
+                {"scene_number", "12A"},
+                {"story_day_id", day},
+                {"position", 500},
+                {"title", "  Dawn "},
+                {"int_ext", "INT/EXT"},
+                {"time_of_day", "NIGHT"},
+                {"page_count", "1 3/8"},
+                {"episode", " \t101\u00a0"},
+                {"unknown", 1}};
   Json scene = ok("update_scene", Json{{"input", input}}.dump());
   EXPECT_EQ(scene["scene_number"], "12A");
   EXPECT_EQ(scene["story_day_id"], day);
@@ -91,10 +99,12 @@ TEST_F(Scenes, UpdateFailures) {
   EXPECT_EQ(fail_text("get_scene", R"({"id": 77})"), "Not found");
 
   const auto id = new_scene("5");
-  const std::string bad_check = fail_text("update_scene", Json{{"input", {{"id", id}, {"scene_number", "6"}, {"int_ext", "int"}}}}.dump());
+  const std::string bad_check =
+      fail_text("update_scene", Json{{"input", {{"id", id}, {"scene_number", "6"}, {"int_ext", "int"}}}}.dump());
   EXPECT_EQ(bad_check.rfind("Database error: CHECK constraint failed", 0), 0u) << bad_check;
-  EXPECT_EQ(fail_text("update_scene", Json{{"input", {{"id", id}, {"scene_number", "6"}, {"story_day_id", 999}}}}.dump()),
-            "Database error: FOREIGN KEY constraint failed");
+  EXPECT_EQ(
+      fail_text("update_scene", Json{{"input", {{"id", id}, {"scene_number", "6"}, {"story_day_id", 999}}}}.dump()),
+      "Database error: FOREIGN KEY constraint failed");
   EXPECT_EQ(ok("get_scene", Json{{"id", id}}.dump())["scene_number"], "5");
 }
 
@@ -139,7 +149,8 @@ TEST_F(Scenes, StoredValueOfWrongKindFailsTheWholeList) {
   sql("UPDATE scene SET position = 'late' WHERE id = " + std::to_string(bad));
   EXPECT_EQ(fail_text("list_scenes"), "Database error: Invalid column type Text at index: 3, name: position");
   sql("UPDATE scene SET position = 2, title = CAST(x'c328' AS TEXT) WHERE id = " + std::to_string(bad));
-  EXPECT_EQ(fail_text("get_scene", Json{{"id", bad}}.dump()), "Database error: Invalid UTF-8 text at index: 4, name: title");
+  EXPECT_EQ(fail_text("get_scene", Json{{"id", bad}}.dump()),
+            "Database error: Invalid UTF-8 text at index: 4, name: title");
 }
 
 TEST_F(Scenes, NoProjectOpen) {

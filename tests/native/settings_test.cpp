@@ -95,8 +95,8 @@ TEST_F(Settings, RecordingKeepsTenNewestFirstOnePerPath) {
   auto s = load_settings(app).value();
   std::vector<std::string> paths;
   for (const auto& e : s.recent_projects) paths.push_back(e.path);
-  EXPECT_EQ(paths, (std::vector<std::string>{"/P/5", "/p/5", "/p/10", "/p/9", "/p/8", "/p/7", "/p/6", "/p/4",
-                                             "/p/3", "/p/2"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"/P/5", "/p/5", "/p/10", "/p/9", "/p/8", "/p/7", "/p/6", "/p/4", "/p/3",
+                                             "/p/2"}));
   EXPECT_EQ(s.recent_projects[1].title, "Again");
   EXPECT_EQ(s.last_opened_path, "/P/5");
 }
@@ -123,11 +123,12 @@ TEST_F(Settings, UpdateAfterRename) {
 
 TEST_F(Settings, ChangingCommands) {
   const std::pair<std::string, std::string> zooms[] = {
-      {R"({"zoom": 0.1})", "0.5"}, {R"({"zoom": 3})", "2.0"},  {R"({"zoom": 1.25})", "1.25"},
+      {R"({"zoom": 0.1})", "0.5"}, {R"({"zoom": 3})", "2.0"},     {R"({"zoom": 1.25})", "1.25"},
       {R"({"zoom": 1})", "1.0"},   {R"({"zoom": null})", "null"}, {R"({})", "null"},
   };
   for (const auto& [args, stored] : zooms) {
-    EXPECT_EQ(Json::parse(ok("set_ui_zoom", args))["ui_zoom"].dump(), stored == "null" ? "null" : Json::parse(stored).dump());
+    EXPECT_EQ(Json::parse(ok("set_ui_zoom", args))["ui_zoom"].dump(),
+              stored == "null" ? "null" : Json::parse(stored).dump());
     EXPECT_NE(read_file(settings_file()).find("\"ui_zoom\": " + stored + "\n}"), std::string::npos) << args;
   }
   EXPECT_EQ(err("set_ui_zoom", R"({"zoom": "1"})"),
@@ -186,8 +187,8 @@ TEST_F(Settings, SavePdfToPath) {
   EXPECT_EQ(err("save_pdf_to_path", Json{{"path", pdf}, {"data", "JVBE Ri0="}}.dump()),
             "Invalid base64 PDF data: Invalid symbol 32, offset 4.");
   EXPECT_EQ(read_file(pdf), "old");
-  EXPECT_EQ(err("save_pdf_to_path", Json{{"path", path("none/x.pdf")}, {"data", ""}}.dump()).rfind(
-                "Failed to write PDF: ", 0),
+  EXPECT_EQ(err("save_pdf_to_path", Json{{"path", path("none/x.pdf")}, {"data", ""}}.dump())
+                .rfind("Failed to write PDF: ", 0),
             0u);
   EXPECT_FALSE(fs::exists(settings_file()));
 }

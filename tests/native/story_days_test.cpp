@@ -8,7 +8,8 @@ using StoryDays = BreakdownTest;
 
 TEST_F(StoryDays, UpsertAndList) {
   Json first = ok("upsert_story_day", R"({"input": {"day_number": 2, "title": "Rain", "date": "Mon", "notes": null}})");
-  EXPECT_EQ(first, (Json{{"id", first["id"]}, {"day_number", 2}, {"title", "Rain"}, {"date", "Mon"}, {"notes", nullptr}}));
+  EXPECT_EQ(first,
+            (Json{{"id", first["id"]}, {"day_number", 2}, {"title", "Rain"}, {"date", "Mon"}, {"notes", nullptr}}));
   new_story_day(2);  // numbers need not be unique
   const auto early = new_story_day(1);
   Json list = ok("list_story_days");
@@ -17,9 +18,11 @@ TEST_F(StoryDays, UpsertAndList) {
   EXPECT_EQ(list[1]["day_number"], 2);
   EXPECT_EQ(list[2]["day_number"], 2);
 
-  Json changed = ok("upsert_story_day",
-                    Json{{"input", {{"id", first["id"]}, {"day_number", 5}, {"title", nullptr}, {"notes", " n "}}}}.dump());
-  EXPECT_EQ(changed, (Json{{"id", first["id"]}, {"day_number", 5}, {"title", nullptr}, {"date", nullptr}, {"notes", " n "}}));
+  Json changed =
+      ok("upsert_story_day",
+         Json{{"input", {{"id", first["id"]}, {"day_number", 5}, {"title", nullptr}, {"notes", " n "}}}}.dump());
+  EXPECT_EQ(changed,
+            (Json{{"id", first["id"]}, {"day_number", 5}, {"title", nullptr}, {"date", nullptr}, {"notes", " n "}}));
   EXPECT_EQ(ok("list_story_days").back(), changed);
 }
 
@@ -43,7 +46,9 @@ TEST_F(StoryDays, DeleteLeavesScenesAndOtherNumbers) {
 TEST_F(StoryDays, Reorder) {
   const auto a = new_story_day(1), b = new_story_day(2), c = new_story_day(3), unlisted = new_story_day(2);
   EXPECT_TRUE(ok("reorder_story_days", Json{{"ids", {c, a, b}}}.dump()).is_null());
-  const auto number = [&](std::int64_t id) { return sql_int("SELECT day_number FROM story_day WHERE id = " + std::to_string(id)); };
+  const auto number = [&](std::int64_t id) {
+    return sql_int("SELECT day_number FROM story_day WHERE id = " + std::to_string(id));
+  };
   EXPECT_EQ(number(c), 1);
   EXPECT_EQ(number(a), 2);
   EXPECT_EQ(number(b), 3);

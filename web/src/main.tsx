@@ -2,10 +2,10 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './app/App';
-import { installPendingSavesHook } from './grid/pendingSaves';
+import { installPendingSavesHook } from './components/grid/pendingSaves';
 import { queryClient } from './app/queryClient';
 import { setupI18n } from './i18n/setup';
-import { ThemeProvider } from './theme/ThemeProvider';
+import { ThemeProvider } from './lib/theme/ThemeProvider';
 import './styles/index.css';
 
 setupI18n();

@@ -96,11 +96,11 @@ Result<JsonText> character_history(const db::Connection& conn, std::int64_t char
     return std::move(character).error();
   }
 
-  static const std::string day_sql =
-      std::string("SELECT sd.id, sd.day_number, sd.title, sd.date, sd.notes, ") + SCENE_COLUMNS_S +
-      ", sc.actor_notes FROM story_day sd JOIN scene s ON s.story_day_id = sd.id "
-      "JOIN scene_character sc ON sc.scene_id = s.id WHERE sc.character_id = ?1 "
-      "ORDER BY sd.day_number, s.position";
+  static const std::string day_sql = std::string("SELECT sd.id, sd.day_number, sd.title, sd.date, sd.notes, ") +
+                                     SCENE_COLUMNS_S +
+                                     ", sc.actor_notes FROM story_day sd JOIN scene s ON s.story_day_id = sd.id "
+                                     "JOIN scene_character sc ON sc.scene_id = s.id WHERE sc.character_id = ?1 "
+                                     "ORDER BY sd.day_number, s.position";
   QM_TRY_ASSIGN(std::vector<HistoryRow> day_rows,
                 db::query_all(conn, day_sql, history_day_scene_from_row, character_id));
 

@@ -38,9 +38,10 @@ Result<JsonText> list_extras(const db::Connection& conn) {
 
 Result<std::vector<Character>> list_scene_characters(const db::Connection& conn, std::int64_t scene_id) {
   static const std::string sql =
-      std::string("SELECT c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
-                  "c.sort_position, c.notes FROM character c "
-                  "JOIN scene_character sc ON sc.character_id = c.id WHERE sc.scene_id = ?1 ") +
+      std::string(
+          "SELECT c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
+          "c.sort_position, c.notes FROM character c "
+          "JOIN scene_character sc ON sc.character_id = c.id WHERE sc.scene_id = ?1 ") +
       CHARACTER_ORDER_BY;
   return db::query_all(conn, sql, db::record_from_row<Character>, scene_id);
 }

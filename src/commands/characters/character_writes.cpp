@@ -15,8 +15,8 @@ Result<Character> upsert_character(const db::Connection& conn, const CharacterIn
                               "UPDATE character SET role_number = ?1, character_name = ?2, actor_name = ?3, "
                               "\"type\" = ?4, quantity = ?5, sort_position = COALESCE(?6, sort_position), "
                               "notes = ?7 WHERE id = ?8",
-                              input.role_number, input.character_name, input.actor_name, input.character_type,
-                              quantity, input.sort_position, input.notes, *input.id));
+                              input.role_number, input.character_name, input.actor_name, input.character_type, quantity,
+                              input.sort_position, input.notes, *input.id));
     if (changed == 0) return CommandError::not_found();
     id = *input.id;
   } else {

@@ -21,9 +21,10 @@ Status remove_character_from_scene(const db::Connection& conn, std::int64_t scen
 
 Status update_actor_notes(const db::Connection& conn, std::int64_t scene_id, std::int64_t character_id,
                           const std::optional<std::string>& actor_notes) {
-  QM_TRY_ASSIGN(int changed,
-                db::execute(conn, "UPDATE scene_character SET actor_notes = ?1 WHERE scene_id = ?2 AND character_id = ?3",
-                            actor_notes, scene_id, character_id));
+  QM_TRY_ASSIGN(
+      int changed,
+      db::execute(conn, "UPDATE scene_character SET actor_notes = ?1 WHERE scene_id = ?2 AND character_id = ?3",
+                  actor_notes, scene_id, character_id));
   if (changed == 0) return CommandError::not_found();
   return ok_status();
 }

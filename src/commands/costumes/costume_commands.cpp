@@ -15,10 +15,9 @@ std::span<const CommandEntry> costume_commands() {
       project_command("delete_costume", delete_costume, arg<Id>("id")),
       project_command("set_scene_character_costume", set_scene_character_costume, arg<Id>("sceneId"),
                       arg<Id>("costumeId")),
-      project_command("remove_costume_from_scene", remove_costume_from_scene, arg<Id>("sceneId"),
-                      arg<Id>("costumeId")),
-      project_command("update_costume_assignment", update_costume_assignment, arg<Id>("sceneId"),
-                      arg<Id>("costumeId"), optional_arg<std::string>("notes")),
+      project_command("remove_costume_from_scene", remove_costume_from_scene, arg<Id>("sceneId"), arg<Id>("costumeId")),
+      project_command("update_costume_assignment", update_costume_assignment, arg<Id>("sceneId"), arg<Id>("costumeId"),
+                      optional_arg<std::string>("notes")),
       project_command("set_costume_assignment_visibility", set_costume_assignment_visibility, arg<Id>("sceneId"),
                       arg<Id>("costumeId"), arg<bool>("showInCostumeSheet")),
   };

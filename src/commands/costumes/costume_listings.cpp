@@ -3,11 +3,10 @@
 #include "commands/characters/character_row.h"
 #include "commands/costumes/costume_row.h"
 #include "commands/costumes/costumes.h"
-#include "db/json_rows.h"
 #include "commands/scenes/scene_row.h"
+#include "db/json_rows.h"
 
 namespace qm {
-
 
 Result<JsonText> list_character_scene_costumes(const db::Connection& conn, std::int64_t character_id) {
   static db::ReplySize size;

@@ -25,8 +25,9 @@ Result<Costume> upsert_costume(const db::Connection& conn, const CostumeInput& i
       return CommandError::validation("costume_character_immutable",
                                       "A costume's character cannot be changed after creation");
     }
-    QM_TRY_ASSIGN(int changed, db::execute(conn, "UPDATE costume\nSET name = ?1, description = ?2, notes = ?3\nWHERE id = ?4",
-                                           input.name, input.description, input.notes, *input.id));
+    QM_TRY_ASSIGN(int changed,
+                  db::execute(conn, "UPDATE costume\nSET name = ?1, description = ?2, notes = ?3\nWHERE id = ?4",
+                              input.name, input.description, input.notes, *input.id));
     if (changed == 0) return CommandError::not_found();
     id = *input.id;
   } else {

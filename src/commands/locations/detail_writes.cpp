@@ -34,11 +34,10 @@ Result<LocationDetail> create_location_detail(const db::Connection& conn, std::i
                                               const std::string& name) {
   QM_TRY_ASSIGN(std::int64_t exists, query_integer(conn, "SELECT COUNT(*) FROM location WHERE id = ?1", location_id));
   if (exists == 0) return CommandError::not_found();
-  QM_TRY_ASSIGN(std::int64_t same,
-                query_integer(conn,
-                              "SELECT COUNT(*) FROM location_detail WHERE location_id = ?1 AND "
-                              "LOWER(TRIM(name)) = LOWER(?2)",
-                              location_id, name));
+  QM_TRY_ASSIGN(std::int64_t same, query_integer(conn,
+                                                 "SELECT COUNT(*) FROM location_detail WHERE location_id = ?1 AND "
+                                                 "LOWER(TRIM(name)) = LOWER(?2)",
+                                                 location_id, name));
   if (same > 0) return detail_exists(name);
   QM_TRY_ASSIGN(std::int64_t max_position, max_location_detail_sort_position(conn, location_id));
   QM_TRY(db::execute(conn, "INSERT INTO location_detail (location_id, name, sort_position) VALUES (?1, ?2, ?3)",
@@ -52,11 +51,10 @@ Result<LocationDetail> update_location_detail(const db::Connection& conn, std::i
     if (location_id.error().is_no_rows()) return CommandError::not_found();
     return std::move(location_id).error();
   }
-  QM_TRY_ASSIGN(std::int64_t same,
-                query_integer(conn,
-                              "SELECT COUNT(*) FROM location_detail WHERE location_id = ?1 AND "
-                              "LOWER(TRIM(name)) = LOWER(?2) AND id != ?3",
-                              location_id.value(), name, id));
+  QM_TRY_ASSIGN(std::int64_t same, query_integer(conn,
+                                                 "SELECT COUNT(*) FROM location_detail WHERE location_id = ?1 AND "
+                                                 "LOWER(TRIM(name)) = LOWER(?2) AND id != ?3",
+                                                 location_id.value(), name, id));
   if (same > 0) return detail_exists(name);
   QM_TRY(db::execute(conn, "UPDATE location_detail SET name = ?1 WHERE id = ?2", name, id));
   return read_detail(conn, id);

@@ -21,11 +21,11 @@ auto with_name(const CommandRequest& req, const std::string& given, Body body)
 }
 
 Result<Location> create_location_command(const CommandRequest& req, const std::string& name, const Text& notes) {
-  return with_name(req, name, [&](const db::Connection& c, const std::string& n) { return create_location(c, n, notes); });
+  return with_name(req, name,
+                   [&](const db::Connection& c, const std::string& n) { return create_location(c, n, notes); });
 }
 
-Result<Location> update_location_command(const CommandRequest& req, Id id, const std::string& name,
-                                         const Text& notes) {
+Result<Location> update_location_command(const CommandRequest& req, Id id, const std::string& name, const Text& notes) {
   return with_name(req, name,
                    [&](const db::Connection& c, const std::string& n) { return update_location(c, id, n, notes); });
 }

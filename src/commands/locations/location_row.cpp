@@ -14,6 +14,8 @@ Result<std::int64_t> max_location_detail_sort_position(const db::Connection& con
                        location_id);
 }
 
-std::string canonical_name(std::string_view name) { return std::string(trim_unicode_space(name)); }
+std::string canonical_name(std::string_view name) {
+  return std::string(trim_unicode_space(name));
+}
 
 }  // namespace qm

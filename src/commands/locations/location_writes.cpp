@@ -39,12 +39,12 @@ Result<Location> create_location(const db::Connection& conn, const std::string& 
 // answers with the duplicate.
 Result<Location> update_location(const db::Connection& conn, std::int64_t id, const std::string& name,
                                  const std::optional<std::string>& notes) {
-  QM_TRY_ASSIGN(std::int64_t same,
-                query_integer(conn, "SELECT COUNT(*) FROM location WHERE LOWER(TRIM(name)) = LOWER(?1) AND id != ?2",
-                              name, id));
+  QM_TRY_ASSIGN(
+      std::int64_t same,
+      query_integer(conn, "SELECT COUNT(*) FROM location WHERE LOWER(TRIM(name)) = LOWER(?1) AND id != ?2", name, id));
   if (same > 0) return location_exists(name);
-  QM_TRY_ASSIGN(int changed, db::execute(conn, "UPDATE location SET name = ?1, notes = ?2 WHERE id = ?3", name,
-                                         notes, id));
+  QM_TRY_ASSIGN(int changed,
+                db::execute(conn, "UPDATE location SET name = ?1, notes = ?2 WHERE id = ?3", name, notes, id));
   if (changed == 0) return CommandError::not_found();
   return read_location(conn, id);
 }

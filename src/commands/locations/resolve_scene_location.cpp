@@ -30,28 +30,28 @@ Result<ResolvedLocation> resolve_scene_location(const db::Connection& conn, cons
                                                 const std::optional<std::string>& detail_name) {
   QM_TRY_ASSIGN(db::Transaction tx, db::Transaction::begin(conn));
   ResolvedLocation out;
-  QM_TRY_ASSIGN(out.location_id,
-                found_or_created(query_integer(conn, "SELECT id FROM location WHERE LOWER(TRIM(name)) = LOWER(?1)", name),
-                                 [&]() -> Result<std::int64_t> {
-                                   QM_TRY_ASSIGN(std::int64_t max_position, max_location_sort_position(conn));
-                                   QM_TRY(db::execute(conn,
-                                                      "INSERT INTO location (name, sort_position, auto_created) "
-                                                      "VALUES (?1, ?2, 1)",
-                                                      name, max_position + 10));
-                                   return conn.last_insert_rowid();
-                                 }));
+  QM_TRY_ASSIGN(
+      out.location_id,
+      found_or_created(query_integer(conn, "SELECT id FROM location WHERE LOWER(TRIM(name)) = LOWER(?1)", name),
+                       [&]() -> Result<std::int64_t> {
+                         QM_TRY_ASSIGN(std::int64_t max_position, max_location_sort_position(conn));
+                         QM_TRY(db::execute(conn,
+                                            "INSERT INTO location (name, sort_position, auto_created) "
+                                            "VALUES (?1, ?2, 1)",
+                                            name, max_position + 10));
+                         return conn.last_insert_rowid();
+                       }));
   if (detail_name) {
-    QM_TRY_ASSIGN(out.location_detail_id,
-                  found_or_created(find_location_detail_id(conn, out.location_id, *detail_name),
-                                   [&]() -> Result<std::int64_t> {
-                                     QM_TRY_ASSIGN(std::int64_t max_position,
-                                                   max_location_detail_sort_position(conn, out.location_id));
-                                     QM_TRY(db::execute(conn,
-                                                        "INSERT INTO location_detail (location_id, name, "
-                                                        "sort_position, auto_created) VALUES (?1, ?2, ?3, 1)",
-                                                        out.location_id, *detail_name, max_position + 10));
-                                     return conn.last_insert_rowid();
-                                   }));
+    QM_TRY_ASSIGN(
+        out.location_detail_id,
+        found_or_created(find_location_detail_id(conn, out.location_id, *detail_name), [&]() -> Result<std::int64_t> {
+          QM_TRY_ASSIGN(std::int64_t max_position, max_location_detail_sort_position(conn, out.location_id));
+          QM_TRY(db::execute(conn,
+                             "INSERT INTO location_detail (location_id, name, "
+                             "sort_position, auto_created) VALUES (?1, ?2, ?3, 1)",
+                             out.location_id, *detail_name, max_position + 10));
+          return conn.last_insert_rowid();
+        }));
   }
   QM_TRY(tx.commit());
   return out;

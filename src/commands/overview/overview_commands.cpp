@@ -32,8 +32,7 @@ struct CastRow {
 // their scenes and days in memory and the reply is written while the tables
 // it refers to are at hand.
 Result<JsonText> project_overview(const db::Connection& conn) {
-  static const std::string day_sql =
-      std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day ORDER BY day_number";
+  static const std::string day_sql = std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day ORDER BY day_number";
   QM_TRY_ASSIGN(auto days, db::query_all(conn, day_sql, db::record_from_row<StoryDay>));
   static const std::string scene_sql = std::string(SCENE_SELECT) + " ORDER BY position";
   QM_TRY_ASSIGN(const auto scenes, db::query_all(conn, scene_sql, db::record_from_row<Scene>));

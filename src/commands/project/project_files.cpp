@@ -77,7 +77,8 @@ Result<ProjectInfo> create_project(const CommandRequest& req, const std::string&
   QM_TRY(db::refuse_nul_in_path(path));
   QM_TRY(refuse_missing_folder(path));
   if (status_known(path) && ::unlink(path.c_str()) != 0) {
-    return CommandError::message("Cannot remove old file: " + std::error_code(errno, std::generic_category()).message());
+    return CommandError::message("Cannot remove old file: " +
+                                 std::error_code(errno, std::generic_category()).message());
   }
   QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(path));
   QM_TRY(write_title(conn, title));
@@ -178,8 +179,19 @@ std::string sanitize_file_name(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     switch (c) {
-      case '<': case '>': case ':': case '"': case '/': case '\\': case '|': case '?': case '*': c = '_'; break;
-      default: break;
+      case '<':
+      case '>':
+      case ':':
+      case '"':
+      case '/':
+      case '\\':
+      case '|':
+      case '?':
+      case '*':
+        c = '_';
+        break;
+      default:
+        break;
     }
   }
   return out;

@@ -16,9 +16,8 @@ Result<Scene> update_scene(const db::Connection& conn, const SceneInput& input, 
                      "weather = ?10, baseline_condition = ?11, page_count = ?12, shooting_date = ?13, "
                      "episode = ?14 WHERE id = ?15",
                      input.scene_number, input.story_day_id, input.title, input.synopsis, input.notes,
-                     input.location_id, input.location_detail_id, input.int_ext, input.time_of_day,
-                     input.weather, input.baseline_condition, input.page_count, input.shooting_date, episode,
-                     id));
+                     input.location_id, input.location_detail_id, input.int_ext, input.time_of_day, input.weather,
+                     input.baseline_condition, input.page_count, input.shooting_date, episode, id));
   QM_TRY_ASSIGN(Scene scene, read_scene(conn, id));
   // The update is committed already; a failed clean-up is still the reply.
   QM_TRY(prune_auto_created_locations(conn));

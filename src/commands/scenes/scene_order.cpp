@@ -14,8 +14,7 @@ Result<Scene> insert_scene_after(const db::Connection& conn, std::optional<std::
     QM_TRY_ASSIGN(base, query_integer(conn, "SELECT COALESCE(MAX(position), 0) FROM scene"));
   }
   QM_TRY(db::execute(conn, "UPDATE scene SET position = position + 2 WHERE position > ?1", base));
-  QM_TRY(db::execute(conn,
-                     "INSERT INTO scene (scene_number, position, created_at) VALUES ('', ?1, datetime('now'))",
+  QM_TRY(db::execute(conn, "INSERT INTO scene (scene_number, position, created_at) VALUES ('', ?1, datetime('now'))",
                      base + 1));
   QM_TRY_ASSIGN(Scene scene, read_scene(conn, conn.last_insert_rowid()));
   QM_TRY(tx.commit());

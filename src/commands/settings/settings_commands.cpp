@@ -18,9 +18,13 @@ namespace qm {
 
 namespace {
 
-std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string errno_text(int err) {
+  return std::error_code(err, std::generic_category()).message();
+}
 
-Result<AppSettings> get_app_settings(const CommandRequest& req) { return load_settings(req.app); }
+Result<AppSettings> get_app_settings(const CommandRequest& req) {
+  return load_settings(req.app);
+}
 
 Result<AppSettings> clear_last_opened(const CommandRequest& req) {
   return change_settings(req.app, [](AppSettings& s) { s.last_opened_path.reset(); });

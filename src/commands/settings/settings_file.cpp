@@ -21,7 +21,9 @@ namespace {
 
 constexpr std::size_t kMaxRecent = 10;
 
-std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string errno_text(int err) {
+  return std::error_code(err, std::generic_category()).message();
+}
 
 // Reads a whole file through its descriptor, so that a folder bearing the
 // file's name fails here rather than reading as empty.
@@ -190,34 +192,34 @@ Result<AppSettings> change_settings(const Application& app, const std::function<
 
 Status record_recent_project(const Application& app, const std::string& path, const std::string& title) {
   QM_TRY(change_settings(app, [&](AppSettings& settings) {
-           const std::string now = seconds_since_epoch_text(std::chrono::system_clock::now());
-           settings.last_opened_path = path;
-           auto& list = settings.recent_projects;
-           std::erase_if(list, [&](const RecentProject& e) { return e.path == path; });
-           list.insert(list.begin(), RecentProject{path, title, now});
-           if (list.size() > kMaxRecent) list.resize(kMaxRecent);
-         }));
+    const std::string now = seconds_since_epoch_text(std::chrono::system_clock::now());
+    settings.last_opened_path = path;
+    auto& list = settings.recent_projects;
+    std::erase_if(list, [&](const RecentProject& e) { return e.path == path; });
+    list.insert(list.begin(), RecentProject{path, title, now});
+    if (list.size() > kMaxRecent) list.resize(kMaxRecent);
+  }));
   return ok_status();
 }
 
 Status update_recent_project(const Application& app, const std::string& old_path, const std::string& new_path,
                              const std::string& title) {
   QM_TRY(change_settings(app, [&](AppSettings& settings) {
-           auto& list = settings.recent_projects;
-           bool matched = false;
-           for (auto& entry : list) {
-             if (entry.path != old_path) continue;
-             entry.path = new_path;
-             entry.title = title;
-             matched = true;
-           }
-           if (!matched) {
-             list.insert(list.begin(),
-                         RecentProject{new_path, title, seconds_since_epoch_text(std::chrono::system_clock::now())});
-             if (list.size() > kMaxRecent) list.resize(kMaxRecent);
-           }
-           if (settings.last_opened_path == old_path) settings.last_opened_path = new_path;
-         }));
+    auto& list = settings.recent_projects;
+    bool matched = false;
+    for (auto& entry : list) {
+      if (entry.path != old_path) continue;
+      entry.path = new_path;
+      entry.title = title;
+      matched = true;
+    }
+    if (!matched) {
+      list.insert(list.begin(),
+                  RecentProject{new_path, title, seconds_since_epoch_text(std::chrono::system_clock::now())});
+      if (list.size() > kMaxRecent) list.resize(kMaxRecent);
+    }
+    if (settings.last_opened_path == old_path) settings.last_opened_path = new_path;
+  }));
   return ok_status();
 }
 

@@ -12,7 +12,10 @@ namespace {
 void write_zoom(JsonWriter& w, const std::optional<double>& zoom) {
   // JSON has no text for a non-finite number; such a zoom cannot arise, but
   // it would be written as none rather than as an unreadable file.
-  if (zoom && std::isfinite(*zoom)) w.value(*zoom); else w.null();
+  if (zoom && std::isfinite(*zoom))
+    w.value(*zoom);
+  else
+    w.null();
 }
 
 std::string zoom_text(const std::optional<double>& zoom) {

@@ -43,9 +43,7 @@ describe('invoke', () => {
   it('posts one JSON text with the launch key, the name and the arguments, dropping undefined keys', async () => {
     const bridge = installFakeBridge({ open_project: { title: 'T', schema_version: '1' } }, { key: 'k-123' });
     await invoke('open_project', { path: '/p.db', skip: undefined, none: null });
-    expect(bridge.calls).toEqual([
-      { key: 'k-123', cmd: 'open_project', args: { path: '/p.db', none: null } },
-    ]);
+    expect(bridge.calls).toEqual([{ key: 'k-123', cmd: 'open_project', args: { path: '/p.db', none: null } }]);
   });
 
   it('sends an empty object when a command has no arguments', async () => {

@@ -6,7 +6,11 @@ import { useSaveError } from './useSaveError';
 
 describe('errorText', () => {
   it.each([
-    ['a validation object gives its message', { code: 'costume_not_found', message: 'Costume does not exist' }, 'Costume does not exist'],
+    [
+      'a validation object gives its message',
+      { code: 'costume_not_found', message: 'Costume does not exist' },
+      'Costume does not exist',
+    ],
     ['a rejection text stays unchanged', 'Database error: disk I/O error', 'Database error: disk I/O error'],
     ['a JSON-looking text stays unchanged', '{"a":1}', '{"a":1}'],
     ['an Error gives its message', new Error('boom'), 'boom'],

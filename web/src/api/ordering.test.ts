@@ -29,9 +29,23 @@ describe('naturalCompare', () => {
 
 function scene(id: number, scene_number: string, episode: string | null): Scene {
   return {
-    id, scene_number, episode, story_day_id: null, position: id, title: null, synopsis: null,
-    notes: null, location_id: null, location_detail_id: null, int_ext: null, time_of_day: null,
-    weather: null, baseline_condition: null, page_count: null, shooting_date: null, created_at: '',
+    id,
+    scene_number,
+    episode,
+    story_day_id: null,
+    position: id,
+    title: null,
+    synopsis: null,
+    notes: null,
+    location_id: null,
+    location_detail_id: null,
+    int_ext: null,
+    time_of_day: null,
+    weather: null,
+    baseline_condition: null,
+    page_count: null,
+    shooting_date: null,
+    created_at: '',
   };
 }
 

@@ -30,12 +30,7 @@ export function naturalCompare(a: string, b: string): number {
 }
 
 /** Orders by episode (none last), then by scene number as typed. */
-export function compareEpisodeAndNumber(
-  episodeA: string,
-  numberA: string,
-  episodeB: string,
-  numberB: string,
-): number {
+export function compareEpisodeAndNumber(episodeA: string, numberA: string, episodeB: string, numberB: string): number {
   const a = episodeA.trim();
   const b = episodeB.trim();
   if (a !== b) {

@@ -8,10 +8,9 @@ export const queryKeys = {
   extras: ['characters', 'extras'],
   allCharacters: ['characters', 'all'],
   sceneCharacters: (sceneId: number) => ['sceneCharacters', sceneId] as const,
-  characterQuillamore: (characterId: number) => ['characterQuillamore', characterId] as const,
+  characterHistory: (characterId: number) => ['characterQuillamore', characterId] as const,
   characterCostumes: (characterId: number) => ['costumes', 'character', characterId] as const,
-  characterSceneCostumes: (characterId: number) =>
-    ['costumes', 'sceneAssignments', characterId] as const,
+  characterSceneCostumes: (characterId: number) => ['costumes', 'sceneAssignments', characterId] as const,
   projectOverview: ['projectOverview'],
   locations: ['locations'],
   allLocationDetails: ['locationDetails', 'all'],

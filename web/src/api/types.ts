@@ -139,22 +139,22 @@ export interface ProjectOverview {
   unassigned_scenes: OverviewScene[];
 }
 
-export interface QuillamoreScene {
+export interface HistoryScene {
   scene: Scene;
   actor_notes: string | null;
   co_principals: Character[];
   co_extras: Character[];
 }
 
-export interface QuillamoreStoryDay {
+export interface HistoryStoryDay {
   story_day: StoryDay;
-  scenes: QuillamoreScene[];
+  scenes: HistoryScene[];
 }
 
-export interface CharacterQuillamore {
+export interface CharacterHistory {
   character: Character;
-  story_days: QuillamoreStoryDay[];
-  unassigned_scenes: QuillamoreScene[];
+  story_days: HistoryStoryDay[];
+  unassigned_scenes: HistoryScene[];
 }
 
 export interface ProjectInfo {

@@ -4,7 +4,7 @@ import { StrictMode } from 'react';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { setupI18n } from '../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, settings } from '../test/fakeBridge';
-import { ThemeProvider } from '../theme/ThemeProvider';
+import { ThemeProvider } from '../lib/theme/ThemeProvider';
 import { App } from './App';
 
 setupI18n();

@@ -1,8 +1,8 @@
 import { lazy, Suspense, useEffect, useReducer, useRef, useState } from 'react';
 import { errorText } from '../api/errorText';
-import { Dashboard } from '../dashboard/Dashboard';
-import { useUiZoom } from '../zoom/useUiZoom';
-import { appPhaseReducer, initialAppPhase } from './appPhase';
+import { Dashboard } from '../features/dashboard';
+import { useUiZoom } from '../lib/zoom/useUiZoom';
+import { appPhaseReducer, initialAppPhase } from '../lib/appPhase';
 import { LoadingScreen } from './LoadingScreen';
 import { runStartup } from './startup';
 
@@ -44,12 +44,6 @@ function AppPhases() {
     case 'project-setup':
       return <SetupWizard meta={state.meta} settings={state.settings} dispatch={dispatch} />;
     case 'project':
-      return (
-        <ProjectShell
-          meta={state.meta}
-          projectPath={state.settings.last_opened_path}
-          dispatch={dispatch}
-        />
-      );
+      return <ProjectShell meta={state.meta} projectPath={state.settings.last_opened_path} dispatch={dispatch} />;
   }
 }

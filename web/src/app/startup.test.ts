@@ -1,15 +1,24 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { AppSettings } from '../api/types';
-import { installFakeBridge, Rejection, removeFakeBridge, settings, type Answer, type Handler } from '../test/fakeBridge';
-import type { AppPhaseAction } from './appPhase';
+import {
+  installFakeBridge,
+  Rejection,
+  removeFakeBridge,
+  settings,
+  type Answer,
+  type Handler,
+} from '../test/fakeBridge';
+import type { AppPhaseAction } from '../lib/appPhase';
 import { runStartup } from './startup';
 
 afterEach(removeFakeBridge);
 
 const project = { title: 'Pilot', schema_version: '1' };
-const reject = (value: unknown): Handler => () => {
-  throw new Rejection(value);
-};
+const reject =
+  (value: unknown): Handler =>
+  () => {
+    throw new Rejection(value);
+  };
 
 /** Answers get_app_settings with each entry in turn (the last one repeats). */
 function settingsSequence(...answers: (AppSettings | Rejection)[]): Handler {
@@ -31,7 +40,10 @@ async function start(handlers: Record<string, Answer>) {
 
 describe('start-up sequence', () => {
   it.each([null, ''])('goes straight to the dashboard when the last path is %j', async (last) => {
-    const stored = settings({ last_opened_path: last, recent_projects: [{ path: '/x.db', title: 'X', last_opened_at: '1' }] });
+    const stored = settings({
+      last_opened_path: last,
+      recent_projects: [{ path: '/x.db', title: 'X', last_opened_at: '1' }],
+    });
     const { bridge, actions } = await start({ get_app_settings: stored });
     expect(bridge.commands()).toEqual(['get_app_settings', 'plugin:webview.set_zoom']);
     expect(actions).toEqual([{ type: 'SETTINGS_LOADED', settings: stored }]);
@@ -52,7 +64,10 @@ describe('start-up sequence', () => {
 
   it('reopens the last project and enters it with the settings read afterwards', async () => {
     const before = settings({ last_opened_path: '/p.db' });
-    const after = settings({ last_opened_path: '/p.db', recent_projects: [{ path: '/p.db', title: 'Pilot', last_opened_at: '2' }] });
+    const after = settings({
+      last_opened_path: '/p.db',
+      recent_projects: [{ path: '/p.db', title: 'Pilot', last_opened_at: '2' }],
+    });
     const { bridge, actions } = await start({
       get_app_settings: settingsSequence(before, after),
       open_project: project,
@@ -73,26 +88,32 @@ describe('start-up sequence', () => {
         project,
         settingsSequence(before, new Rejection('Failed to read settings: x'), afterClear),
       ],
-    ])('%s: clears the last path, reads the settings again and shows the dashboard', async (_name, openProject, getAppSettings) => {
-      const { bridge, actions } = await start({
-        get_app_settings: getAppSettings,
-        open_project: openProject,
-        // Its reply is not what the dashboard gets: the fresh read is.
-        clear_last_opened: settings({ last_opened_path: 'stale' }),
-      });
-      const calls = bridge.commands();
-      expect(calls.slice(calls.indexOf('open_project'))).toEqual(
-        openProject === project
-          ? ['open_project', 'get_app_settings', 'clear_last_opened', 'get_app_settings']
-          : ['open_project', 'clear_last_opened', 'get_app_settings'],
-      );
-      expect(actions).toEqual([{ type: 'OPEN_FAILED', settings: afterClear }]);
-    });
+    ])(
+      '%s: clears the last path, reads the settings again and shows the dashboard',
+      async (_name, openProject, getAppSettings) => {
+        const { bridge, actions } = await start({
+          get_app_settings: getAppSettings,
+          open_project: openProject,
+          // Its reply is not what the dashboard gets: the fresh read is.
+          clear_last_opened: settings({ last_opened_path: 'stale' }),
+        });
+        const calls = bridge.commands();
+        expect(calls.slice(calls.indexOf('open_project'))).toEqual(
+          openProject === project
+            ? ['open_project', 'get_app_settings', 'clear_last_opened', 'get_app_settings']
+            : ['open_project', 'clear_last_opened', 'get_app_settings'],
+        );
+        expect(actions).toEqual([{ type: 'OPEN_FAILED', settings: afterClear }]);
+      },
+    );
   });
 
   it('ignores a refused zoom', async () => {
     const stored = settings({ ui_zoom: 2 });
-    const { actions } = await start({ get_app_settings: stored, 'plugin:webview.set_zoom': reject('Command plugin:webview.set_zoom not allowed by ACL') });
+    const { actions } = await start({
+      get_app_settings: stored,
+      'plugin:webview.set_zoom': reject('Command plugin:webview.set_zoom not allowed by ACL'),
+    });
     expect(actions).toEqual([{ type: 'SETTINGS_LOADED', settings: stored }]);
   });
 

@@ -3,7 +3,7 @@
 import { clearLastOpened, getAppSettings, openProject } from '../api/commands';
 import { setWebviewZoom } from '../api/host';
 import type { AppSettings, ProjectInfo } from '../api/types';
-import type { AppDispatch } from './appPhase';
+import type { AppDispatch } from '../lib/appPhase';
 
 /** Rejects only when the settings cannot be read; the caller shows why. */
 export async function runStartup(dispatch: AppDispatch): Promise<void> {

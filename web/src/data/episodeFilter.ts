@@ -20,10 +20,7 @@ export function episodePasses(episode: string | null | undefined, selection: Epi
   return trimmed === '' || selection.has(trimmed);
 }
 
-export function filterScenesByEpisode<T extends Pick<Scene, 'episode'>>(
-  scenes: T[],
-  selection: EpisodeSelection,
-): T[] {
+export function filterScenesByEpisode<T extends Pick<Scene, 'episode'>>(scenes: T[], selection: EpisodeSelection): T[] {
   if (selection.size === 0) return scenes;
   return scenes.filter((scene) => episodePasses(scene.episode, selection));
 }
@@ -37,9 +34,10 @@ export function filterEntriesByEpisode<T extends { scene: Pick<Scene, 'episode'>
 }
 
 /** With a selection, a day whose scenes are all filtered out disappears. */
-export function filterDayGroupsByEpisode<
-  G extends { scenes: { scene: Pick<Scene, 'episode'> }[] },
->(groups: G[], selection: EpisodeSelection): G[] {
+export function filterDayGroupsByEpisode<G extends { scenes: { scene: Pick<Scene, 'episode'> }[] }>(
+  groups: G[],
+  selection: EpisodeSelection,
+): G[] {
   if (selection.size === 0) return groups;
   return groups
     .map((group) => ({ ...group, scenes: filterEntriesByEpisode(group.scenes, selection) }))

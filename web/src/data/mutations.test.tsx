@@ -35,31 +35,181 @@ interface Row {
 
 const scene = { id: 4, scene_number: '1A' };
 const rows: Record<string, Row> = {
-  useInsertSceneAfter: { hook: m.useInsertSceneAfter, variables: null, cmd: 'insert_scene_after', args: { afterId: null }, keys: [queryKeys.scenes] },
-  useUpdateScene: { hook: m.useUpdateScene, variables: scene, cmd: 'update_scene', args: { input: scene }, keys: [queryKeys.scenes] },
-  useDeleteScene: { hook: m.useDeleteScene, variables: 4, cmd: 'delete_scene', args: { id: 4 }, keys: [queryKeys.scenes, queryKeys.locations, queryKeys.allLocationDetails] },
-  useReorderScenes: { hook: m.useReorderScenes, variables: [3, 1], cmd: 'reorder_scenes', args: { ids: [3, 1] }, keys: [queryKeys.scenes] },
-  useUpsertStoryDay: { hook: m.useUpsertStoryDay, variables: { day_number: 2 }, cmd: 'upsert_story_day', args: { input: { day_number: 2 } }, keys: [queryKeys.storyDays] },
-  useDeleteStoryDay: { hook: m.useDeleteStoryDay, variables: 7, cmd: 'delete_story_day', args: { id: 7 }, keys: [queryKeys.storyDays, queryKeys.scenes] },
-  useCreateLocation: { hook: m.useCreateLocation, variables: { name: 'Pub' }, cmd: 'create_location', args: { name: 'Pub', notes: null }, keys: [queryKeys.locations] },
-  useUpdateLocation: { hook: m.useUpdateLocation, variables: { id: 2, name: 'Pub', notes: 'n' }, cmd: 'update_location', args: { id: 2, name: 'Pub', notes: 'n' }, keys: [queryKeys.locations] },
-  useDeleteLocation: { hook: m.useDeleteLocation, variables: 2, cmd: 'delete_location', args: { id: 2 }, keys: [queryKeys.locations, queryKeys.allLocationDetails, queryKeys.scenes] },
-  useCreateLocationDetail: { hook: m.useCreateLocationDetail, variables: { locationId: 2, name: 'Bar' }, cmd: 'create_location_detail', args: { locationId: 2, name: 'Bar' }, keys: [queryKeys.allLocationDetails] },
-  useUpdateLocationDetail: { hook: m.useUpdateLocationDetail, variables: { id: 5, name: 'Bar' }, cmd: 'update_location_detail', args: { id: 5, name: 'Bar' }, keys: [queryKeys.allLocationDetails] },
-  useDeleteLocationDetail: { hook: m.useDeleteLocationDetail, variables: 5, cmd: 'delete_location_detail', args: { id: 5 }, keys: [queryKeys.allLocationDetails, queryKeys.scenes] },
-  useAssignCharacterToScene: { hook: m.useAssignCharacterToScene, variables: { sceneId: 4, characterId: 9 }, cmd: 'assign_character_to_scene', args: { sceneId: 4, characterId: 9 }, keys: [queryKeys.sceneCharacters(4), queryKeys.projectOverview] },
-  useRemoveCharacterFromScene: { hook: m.useRemoveCharacterFromScene, variables: { sceneId: 4, characterId: 9 }, cmd: 'remove_character_from_scene', args: { sceneId: 4, characterId: 9 }, keys: [queryKeys.sceneCharacters(4), queryKeys.projectOverview] },
-  useUpsertCharacter: { hook: m.useUpsertCharacter, variables: { character_name: 'Ann', character_type: 'principal' }, cmd: 'upsert_character', args: { input: { character_name: 'Ann', character_type: 'principal' } }, keys: [queryKeys.characters] },
-  useDeleteCharacter: { hook: m.useDeleteCharacter, variables: 9, cmd: 'delete_character', args: { id: 9 }, keys: [queryKeys.characters] },
-  useUpdateActorNotes: { hook: () => m.useUpdateActorNotes(9), variables: { sceneId: 4, actorNotes: null }, cmd: 'update_actor_notes', args: { sceneId: 4, characterId: 9, actorNotes: null }, keys: [queryKeys.characterQuillamore(9)] },
-  useUpsertCostume: { hook: () => m.useUpsertCostume(9), variables: { character_id: 9, name: 'Coat' }, cmd: 'upsert_costume', args: { input: { character_id: 9, name: 'Coat' } }, keys: [queryKeys.characterCostumes(9)] },
-  useDeleteCostume: { hook: () => m.useDeleteCostume(9), variables: 11, cmd: 'delete_costume', args: { id: 11 }, keys: [queryKeys.characterCostumes(9), queryKeys.characterSceneCostumes(9)] },
-  useSetSceneCostume: { hook: () => m.useSetSceneCostume(9), variables: { sceneId: 4, costumeId: 11 }, cmd: 'set_scene_character_costume', args: { sceneId: 4, costumeId: 11 }, keys: [queryKeys.characterSceneCostumes(9)] },
-  useRemoveSceneCostume: { hook: () => m.useRemoveSceneCostume(9), variables: { sceneId: 4, costumeId: 11 }, cmd: 'remove_costume_from_scene', args: { sceneId: 4, costumeId: 11 }, keys: [queryKeys.characterSceneCostumes(9)] },
-  useUpdateCostumeAssignment: { hook: () => m.useUpdateCostumeAssignment(9), variables: { sceneId: 4, costumeId: 11, notes: 'torn' }, cmd: 'update_costume_assignment', args: { sceneId: 4, costumeId: 11, notes: 'torn' }, keys: [queryKeys.characterSceneCostumes(9)] },
-  useSetCostumeAssignmentVisibility: { hook: () => m.useSetCostumeAssignmentVisibility(9), variables: { sceneId: 4, costumeId: 11, showInCostumeSheet: false }, cmd: 'set_costume_assignment_visibility', args: { sceneId: 4, costumeId: 11, showInCostumeSheet: false }, keys: [queryKeys.characterSceneCostumes(9)] },
-  useSetPdfExportPath: { hook: m.useSetPdfExportPath, variables: '/exports', cmd: 'set_pdf_export_path', args: { path: '/exports' }, keys: [queryKeys.appSettings] },
-  useSetUiZoom: { hook: m.useSetUiZoom, variables: 1.2, cmd: 'set_ui_zoom', args: { zoom: 1.2 }, keys: [queryKeys.appSettings] },
+  useInsertSceneAfter: {
+    hook: m.useInsertSceneAfter,
+    variables: null,
+    cmd: 'insert_scene_after',
+    args: { afterId: null },
+    keys: [queryKeys.scenes],
+  },
+  useUpdateScene: {
+    hook: m.useUpdateScene,
+    variables: scene,
+    cmd: 'update_scene',
+    args: { input: scene },
+    keys: [queryKeys.scenes],
+  },
+  useDeleteScene: {
+    hook: m.useDeleteScene,
+    variables: 4,
+    cmd: 'delete_scene',
+    args: { id: 4 },
+    keys: [queryKeys.scenes, queryKeys.locations, queryKeys.allLocationDetails],
+  },
+  useReorderScenes: {
+    hook: m.useReorderScenes,
+    variables: [3, 1],
+    cmd: 'reorder_scenes',
+    args: { ids: [3, 1] },
+    keys: [queryKeys.scenes],
+  },
+  useUpsertStoryDay: {
+    hook: m.useUpsertStoryDay,
+    variables: { day_number: 2 },
+    cmd: 'upsert_story_day',
+    args: { input: { day_number: 2 } },
+    keys: [queryKeys.storyDays],
+  },
+  useDeleteStoryDay: {
+    hook: m.useDeleteStoryDay,
+    variables: 7,
+    cmd: 'delete_story_day',
+    args: { id: 7 },
+    keys: [queryKeys.storyDays, queryKeys.scenes],
+  },
+  useCreateLocation: {
+    hook: m.useCreateLocation,
+    variables: { name: 'Pub' },
+    cmd: 'create_location',
+    args: { name: 'Pub', notes: null },
+    keys: [queryKeys.locations],
+  },
+  useUpdateLocation: {
+    hook: m.useUpdateLocation,
+    variables: { id: 2, name: 'Pub', notes: 'n' },
+    cmd: 'update_location',
+    args: { id: 2, name: 'Pub', notes: 'n' },
+    keys: [queryKeys.locations],
+  },
+  useDeleteLocation: {
+    hook: m.useDeleteLocation,
+    variables: 2,
+    cmd: 'delete_location',
+    args: { id: 2 },
+    keys: [queryKeys.locations, queryKeys.allLocationDetails, queryKeys.scenes],
+  },
+  useCreateLocationDetail: {
+    hook: m.useCreateLocationDetail,
+    variables: { locationId: 2, name: 'Bar' },
+    cmd: 'create_location_detail',
+    args: { locationId: 2, name: 'Bar' },
+    keys: [queryKeys.allLocationDetails],
+  },
+  useUpdateLocationDetail: {
+    hook: m.useUpdateLocationDetail,
+    variables: { id: 5, name: 'Bar' },
+    cmd: 'update_location_detail',
+    args: { id: 5, name: 'Bar' },
+    keys: [queryKeys.allLocationDetails],
+  },
+  useDeleteLocationDetail: {
+    hook: m.useDeleteLocationDetail,
+    variables: 5,
+    cmd: 'delete_location_detail',
+    args: { id: 5 },
+    keys: [queryKeys.allLocationDetails, queryKeys.scenes],
+  },
+  useAssignCharacterToScene: {
+    hook: m.useAssignCharacterToScene,
+    variables: { sceneId: 4, characterId: 9 },
+    cmd: 'assign_character_to_scene',
+    args: { sceneId: 4, characterId: 9 },
+    keys: [queryKeys.sceneCharacters(4), queryKeys.projectOverview],
+  },
+  useRemoveCharacterFromScene: {
+    hook: m.useRemoveCharacterFromScene,
+    variables: { sceneId: 4, characterId: 9 },
+    cmd: 'remove_character_from_scene',
+    args: { sceneId: 4, characterId: 9 },
+    keys: [queryKeys.sceneCharacters(4), queryKeys.projectOverview],
+  },
+  useUpsertCharacter: {
+    hook: m.useUpsertCharacter,
+    variables: { character_name: 'Ann', character_type: 'principal' },
+    cmd: 'upsert_character',
+    args: { input: { character_name: 'Ann', character_type: 'principal' } },
+    keys: [queryKeys.characters],
+  },
+  useDeleteCharacter: {
+    hook: m.useDeleteCharacter,
+    variables: 9,
+    cmd: 'delete_character',
+    args: { id: 9 },
+    keys: [queryKeys.characters],
+  },
+  useUpdateActorNotes: {
+    hook: () => m.useUpdateActorNotes(9),
+    variables: { sceneId: 4, actorNotes: null },
+    cmd: 'update_actor_notes',
+    args: { sceneId: 4, characterId: 9, actorNotes: null },
+    keys: [queryKeys.characterHistory(9)],
+  },
+  useUpsertCostume: {
+    hook: () => m.useUpsertCostume(9),
+    variables: { character_id: 9, name: 'Coat' },
+    cmd: 'upsert_costume',
+    args: { input: { character_id: 9, name: 'Coat' } },
+    keys: [queryKeys.characterCostumes(9)],
+  },
+  useDeleteCostume: {
+    hook: () => m.useDeleteCostume(9),
+    variables: 11,
+    cmd: 'delete_costume',
+    args: { id: 11 },
+    keys: [queryKeys.characterCostumes(9), queryKeys.characterSceneCostumes(9)],
+  },
+  useSetSceneCostume: {
+    hook: () => m.useSetSceneCostume(9),
+    variables: { sceneId: 4, costumeId: 11 },
+    cmd: 'set_scene_character_costume',
+    args: { sceneId: 4, costumeId: 11 },
+    keys: [queryKeys.characterSceneCostumes(9)],
+  },
+  useRemoveSceneCostume: {
+    hook: () => m.useRemoveSceneCostume(9),
+    variables: { sceneId: 4, costumeId: 11 },
+    cmd: 'remove_costume_from_scene',
+    args: { sceneId: 4, costumeId: 11 },
+    keys: [queryKeys.characterSceneCostumes(9)],
+  },
+  useUpdateCostumeAssignment: {
+    hook: () => m.useUpdateCostumeAssignment(9),
+    variables: { sceneId: 4, costumeId: 11, notes: 'torn' },
+    cmd: 'update_costume_assignment',
+    args: { sceneId: 4, costumeId: 11, notes: 'torn' },
+    keys: [queryKeys.characterSceneCostumes(9)],
+  },
+  useSetCostumeAssignmentVisibility: {
+    hook: () => m.useSetCostumeAssignmentVisibility(9),
+    variables: { sceneId: 4, costumeId: 11, showInCostumeSheet: false },
+    cmd: 'set_costume_assignment_visibility',
+    args: { sceneId: 4, costumeId: 11, showInCostumeSheet: false },
+    keys: [queryKeys.characterSceneCostumes(9)],
+  },
+  useSetPdfExportPath: {
+    hook: m.useSetPdfExportPath,
+    variables: '/exports',
+    cmd: 'set_pdf_export_path',
+    args: { path: '/exports' },
+    keys: [queryKeys.appSettings],
+  },
+  useSetUiZoom: {
+    hook: m.useSetUiZoom,
+    variables: 1.2,
+    cmd: 'set_ui_zoom',
+    args: { zoom: 1.2 },
+    keys: [queryKeys.appSettings],
+  },
 };
 
 describe('mutation hooks', () => {
@@ -72,22 +222,25 @@ describe('mutation hooks', () => {
     expect(invalidated).toEqual(row.keys);
   });
 
-  it.each(Object.entries(rows))('%s invalidates nothing when its command fails, and rejects with the rejection', async (_name, row) => {
-    installFakeBridge({
-      [row.cmd]: () => {
-        throw new Rejection({ code: 'costume_not_found', message: 'Costume does not exist' });
-      },
-    });
-    const { invalidated, wrapper } = setup();
-    const { result } = renderHook(() => row.hook(), { wrapper });
-    await act(async () => {
-      await expect(result.current.mutateAsync(row.variables as never)).rejects.toEqual({
-        code: 'costume_not_found',
-        message: 'Costume does not exist',
+  it.each(Object.entries(rows))(
+    '%s invalidates nothing when its command fails, and rejects with the rejection',
+    async (_name, row) => {
+      installFakeBridge({
+        [row.cmd]: () => {
+          throw new Rejection({ code: 'costume_not_found', message: 'Costume does not exist' });
+        },
       });
-    });
-    expect(invalidated).toEqual([]);
-  });
+      const { invalidated, wrapper } = setup();
+      const { result } = renderHook(() => row.hook(), { wrapper });
+      await act(async () => {
+        await expect(result.current.mutateAsync(row.variables as never)).rejects.toEqual({
+          code: 'costume_not_found',
+          message: 'Costume does not exist',
+        });
+      });
+      expect(invalidated).toEqual([]);
+    },
+  );
 
   it('invalidating `characters` refreshes all three character lists', async () => {
     const bridge = installFakeBridge({
@@ -206,7 +359,15 @@ describe('project settings', () => {
     const { result } = renderHook(() => useSceneColumnVisibility(), { wrapper });
     await waitFor(() => expect(result.current.isHidden('episode')).toBe(true));
     expect(result.current.visibleHideableCols.map((c) => c.name)).toEqual([
-      'episode', 'title', 'shorthand', 'location', 'locDetail', 'chars', 'extras', 'synopsis', 'storyDay',
+      'episode',
+      'title',
+      'shorthand',
+      'location',
+      'locDetail',
+      'chars',
+      'extras',
+      'synopsis',
+      'storyDay',
     ]);
     await act(async () => result.current.toggleColumn('synopsis'));
     await act(async () => result.current.toggleColumn('synopsis'));

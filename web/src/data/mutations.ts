@@ -53,20 +53,13 @@ export const useInsertSceneAfter = () =>
 export const useUpdateScene = () =>
   useCommand((input: SceneInput & { id: number }) => updateScene(input), 'update_scene');
 
-export const useDeleteScene = () =>
-  useCommand(
-    (id: number) => deleteScene(id),
-    'delete_scene',
-  );
+export const useDeleteScene = () => useCommand((id: number) => deleteScene(id), 'delete_scene');
 
-export const useReorderScenes = () =>
-  useCommand((ids: number[]) => reorderScenes(ids), 'reorder_scenes');
+export const useReorderScenes = () => useCommand((ids: number[]) => reorderScenes(ids), 'reorder_scenes');
 
-export const useUpsertStoryDay = () =>
-  useCommand((input: StoryDayInput) => upsertStoryDay(input), 'upsert_story_day');
+export const useUpsertStoryDay = () => useCommand((input: StoryDayInput) => upsertStoryDay(input), 'upsert_story_day');
 
-export const useDeleteStoryDay = () =>
-  useCommand((id: number) => deleteStoryDay(id), 'delete_story_day');
+export const useDeleteStoryDay = () => useCommand((id: number) => deleteStoryDay(id), 'delete_story_day');
 
 export const useCreateLocation = () =>
   useCommand(
@@ -76,35 +69,23 @@ export const useCreateLocation = () =>
 
 export const useUpdateLocation = () =>
   useCommand(
-    ({ id, name, notes }: { id: number; name: string; notes?: string | null }) =>
-      updateLocation(id, name, notes),
+    ({ id, name, notes }: { id: number; name: string; notes?: string | null }) => updateLocation(id, name, notes),
     'update_location',
   );
 
-export const useDeleteLocation = () =>
-  useCommand(
-    (id: number) => deleteLocation(id),
-    'delete_location',
-  );
+export const useDeleteLocation = () => useCommand((id: number) => deleteLocation(id), 'delete_location');
 
 export const useCreateLocationDetail = () =>
   useCommand(
-    ({ locationId, name }: { locationId: number; name: string }) =>
-      createLocationDetail(locationId, name),
+    ({ locationId, name }: { locationId: number; name: string }) => createLocationDetail(locationId, name),
     'create_location_detail',
   );
 
 export const useUpdateLocationDetail = () =>
-  useCommand(
-    ({ id, name }: { id: number; name: string }) => updateLocationDetail(id, name),
-    'update_location_detail',
-  );
+  useCommand(({ id, name }: { id: number; name: string }) => updateLocationDetail(id, name), 'update_location_detail');
 
 export const useDeleteLocationDetail = () =>
-  useCommand(
-    (id: number) => deleteLocationDetail(id),
-    'delete_location_detail',
-  );
+  useCommand((id: number) => deleteLocationDetail(id), 'delete_location_detail');
 
 interface CastPair {
   sceneId: number;
@@ -114,38 +95,42 @@ interface CastPair {
 export const useAssignCharacterToScene = () =>
   useCommand(
     ({ sceneId, characterId }: CastPair) => assignCharacterToScene(sceneId, characterId),
-    'assign_character_to_scene', ({ sceneId }) => ({ sceneId }),
+    'assign_character_to_scene',
+    ({ sceneId }) => ({ sceneId }),
   );
 
 export const useRemoveCharacterFromScene = () =>
   useCommand(
     ({ sceneId, characterId }: CastPair) => removeCharacterFromScene(sceneId, characterId),
-    'remove_character_from_scene', ({ sceneId }) => ({ sceneId }),
+    'remove_character_from_scene',
+    ({ sceneId }) => ({ sceneId }),
   );
 
 export const useUpsertCharacter = () =>
   useCommand((input: CharacterInput) => upsertCharacter(input), 'upsert_character');
 
-export const useDeleteCharacter = () =>
-  useCommand((id: number) => deleteCharacter(id), 'delete_character');
+export const useDeleteCharacter = () => useCommand((id: number) => deleteCharacter(id), 'delete_character');
 
 export const useUpdateActorNotes = (characterId: number) =>
   useCommand(
     ({ sceneId, actorNotes }: { sceneId: number; actorNotes: string | null }) =>
       updateActorNotes(sceneId, characterId, actorNotes),
-    'update_actor_notes', () => ({ characterId }),
+    'update_actor_notes',
+    () => ({ characterId }),
   );
 
 export const useUpsertCostume = (characterId: number) =>
   useCommand(
     (input: CostumeInput) => upsertCostume(input),
-    'upsert_costume', () => ({ characterId }),
+    'upsert_costume',
+    () => ({ characterId }),
   );
 
 export const useDeleteCostume = (characterId: number) =>
   useCommand(
     (costumeId: number) => deleteCostume(costumeId),
-    'delete_costume', () => ({ characterId }),
+    'delete_costume',
+    () => ({ characterId }),
   );
 
 interface SceneCostume {
@@ -156,27 +141,31 @@ interface SceneCostume {
 export const useSetSceneCostume = (characterId: number) =>
   useCommand(
     ({ sceneId, costumeId }: SceneCostume) => setSceneCharacterCostume(sceneId, costumeId),
-    'set_scene_character_costume', () => ({ characterId }),
+    'set_scene_character_costume',
+    () => ({ characterId }),
   );
 
 export const useRemoveSceneCostume = (characterId: number) =>
   useCommand(
     ({ sceneId, costumeId }: SceneCostume) => removeCostumeFromScene(sceneId, costumeId),
-    'remove_costume_from_scene', () => ({ characterId }),
+    'remove_costume_from_scene',
+    () => ({ characterId }),
   );
 
 export const useUpdateCostumeAssignment = (characterId: number) =>
   useCommand(
     ({ sceneId, costumeId, notes }: SceneCostume & { notes: string | null }) =>
       updateCostumeAssignment(sceneId, costumeId, notes),
-    'update_costume_assignment', () => ({ characterId }),
+    'update_costume_assignment',
+    () => ({ characterId }),
   );
 
 export const useSetCostumeAssignmentVisibility = (characterId: number) =>
   useCommand(
     ({ sceneId, costumeId, showInCostumeSheet }: SceneCostume & { showInCostumeSheet: boolean }) =>
       setCostumeAssignmentVisibility(sceneId, costumeId, showInCostumeSheet),
-    'set_costume_assignment_visibility', () => ({ characterId }),
+    'set_costume_assignment_visibility',
+    () => ({ characterId }),
   );
 
 export function useSetPdfExportPath() {

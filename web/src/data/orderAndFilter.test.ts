@@ -1,16 +1,24 @@
 import { describe, expect, it } from 'vitest';
 import type { Character, CharacterType, OverviewStoryDay } from '../api/types';
 import { compareRoleNumbers, sortAllCharacters, sortByRoleNumber } from './characterOrder';
-import {
-  collectEpisodes,
-  episodePasses,
-  filterDayGroupsByEpisode,
-  filterScenesByEpisode,
-} from './episodeFilter';
+import { collectEpisodes, episodePasses, filterDayGroupsByEpisode, filterScenesByEpisode } from './episodeFilter';
 
 let nextId = 1;
-function ch(character_name: string, role_number: string | null, character_type: CharacterType = 'principal'): Character {
-  return { id: nextId++, role_number, character_name, actor_name: null, character_type, quantity: 1, sort_position: null, notes: null };
+function ch(
+  character_name: string,
+  role_number: string | null,
+  character_type: CharacterType = 'principal',
+): Character {
+  return {
+    id: nextId++,
+    role_number,
+    character_name,
+    actor_name: null,
+    character_type,
+    quantity: 1,
+    sort_position: null,
+    notes: null,
+  };
 }
 const names = (list: Character[]) => list.map((c) => c.character_name);
 
@@ -26,18 +34,17 @@ describe('character orders', () => {
   });
 
   it('orders extras by role number alone, keeping the backend order for ties', () => {
-    const list = [ch('E2', '2', 'extra'), ch('Blank extra', null, 'extra'), ch('S1', '1', 'stunt'), ch('Blank stunt', ' ', 'stunt')];
+    const list = [
+      ch('E2', '2', 'extra'),
+      ch('Blank extra', null, 'extra'),
+      ch('S1', '1', 'stunt'),
+      ch('Blank stunt', ' ', 'stunt'),
+    ];
     expect(names(sortByRoleNumber(list))).toEqual(['S1', 'E2', 'Blank extra', 'Blank stunt']);
   });
 
   it('puts every principal before every extra, and names differing only in accents or case tie', () => {
-    const list = [
-      ch('Zed', '1', 'extra'),
-      ch('emile', '5'),
-      ch('Bert', '10'),
-      ch('Émile', '5'),
-      ch('Ann', '5'),
-    ];
+    const list = [ch('Zed', '1', 'extra'), ch('emile', '5'), ch('Bert', '10'), ch('Émile', '5'), ch('Ann', '5')];
     const sorted = names(sortAllCharacters(list));
     expect(sorted.slice(0, 2)).toEqual(['Ann', 'emile']);
     expect(sorted.slice(2)).toEqual(['Émile', 'Bert', 'Zed']);

@@ -5,7 +5,7 @@ import { useCallback, useMemo } from 'react';
 import { setProjectSettings } from '../api/commands';
 import { queryKeys } from '../api/queryKeys';
 import type { PrintMode, ProjectSettings } from '../api/types';
-import { sceneColumns } from '../scenes/sceneColumns';
+import { sceneColumns } from './sceneColumns';
 import { useProjectSettings } from './queries';
 
 const setProjectSettingsKey = ['set_project_settings'] as const;
@@ -60,7 +60,7 @@ export function usePrintMode(key: PrintModeKey): {
   return { mode: (value ?? 'both') as PrintMode, setMode, ready: data !== undefined };
 }
 
-export const useQuillamorePrintMode = () => usePrintMode('quillamore_print_mode');
+export const useHistoryPrintMode = () => usePrintMode('quillamore_print_mode');
 export const useCostumeSheetPrintMode = () => usePrintMode('costume_sheet_print_mode');
 
 export interface HideableColumn {

@@ -4,7 +4,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useMemo } from 'react';
 import {
-  getCharacterQuillamore,
+  getCharacterHistory,
   getProjectOverview,
   getProjectSettings,
   listAllCharacters,
@@ -26,17 +26,14 @@ export { useAppSettings } from './appSettings';
 
 export const useScenes = () => useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes });
 
-export const useStoryDays = () =>
-  useQuery({ queryKey: queryKeys.storyDays, queryFn: listStoryDays });
+export const useStoryDays = () => useQuery({ queryKey: queryKeys.storyDays, queryFn: listStoryDays });
 
-export const useLocations = () =>
-  useQuery({ queryKey: queryKeys.locations, queryFn: listLocations });
+export const useLocations = () => useQuery({ queryKey: queryKeys.locations, queryFn: listLocations });
 
 export const useAllLocationDetails = () =>
   useQuery({ queryKey: queryKeys.allLocationDetails, queryFn: listAllLocationDetails });
 
-export const useProjectSettings = () =>
-  useQuery({ queryKey: queryKeys.projectSettings, queryFn: getProjectSettings });
+export const useProjectSettings = () => useQuery({ queryKey: queryKeys.projectSettings, queryFn: getProjectSettings });
 
 export const useSceneCharacters = (sceneId: number) =>
   useQuery({
@@ -44,16 +41,14 @@ export const useSceneCharacters = (sceneId: number) =>
     queryFn: () => listSceneCharacters(sceneId),
   });
 
-export const useProjectOverview = () =>
-  useQuery({ queryKey: queryKeys.projectOverview, queryFn: getProjectOverview });
+export const useProjectOverview = () => useQuery({ queryKey: queryKeys.projectOverview, queryFn: getProjectOverview });
 
 // `select` reruns only when the cached reply changes, and structural sharing
 // keeps an equal reply's objects, so the sorted lists stay the same objects.
 export const usePrincipals = () =>
   useQuery({ queryKey: queryKeys.principals, queryFn: listPrincipals, select: sortByRoleNumber });
 
-export const useExtras = () =>
-  useQuery({ queryKey: queryKeys.extras, queryFn: listExtras, select: sortByRoleNumber });
+export const useExtras = () => useQuery({ queryKey: queryKeys.extras, queryFn: listExtras, select: sortByRoleNumber });
 
 export const useAllCharacters = () =>
   useQuery({
@@ -62,10 +57,10 @@ export const useAllCharacters = () =>
     select: sortAllCharacters,
   });
 
-export const useCharacterQuillamore = (characterId: number) =>
+export const useCharacterHistory = (characterId: number) =>
   useQuery({
-    queryKey: queryKeys.characterQuillamore(characterId),
-    queryFn: () => getCharacterQuillamore(characterId),
+    queryKey: queryKeys.characterHistory(characterId),
+    queryFn: () => getCharacterHistory(characterId),
   });
 
 export const useCharacterCostumes = (characterId: number) =>

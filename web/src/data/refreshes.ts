@@ -38,15 +38,14 @@ export const refreshesOf = {
   // The `characters` prefix refreshes principals, extras and all at once.
   upsert_character: () => [queryKeys.characters],
   delete_character: () => [queryKeys.characters],
-  update_actor_notes: (scope) => perCharacter(scope, (id) => [queryKeys.characterQuillamore(id)]),
+  update_actor_notes: (scope) => perCharacter(scope, (id) => [queryKeys.characterHistory(id)]),
   upsert_costume: (scope) => perCharacter(scope, (id) => [queryKeys.characterCostumes(id)]),
   delete_costume: (scope) =>
     perCharacter(scope, (id) => [queryKeys.characterCostumes(id), queryKeys.characterSceneCostumes(id)]),
   set_scene_character_costume: (scope) => perCharacter(scope, (id) => [queryKeys.characterSceneCostumes(id)]),
   remove_costume_from_scene: (scope) => perCharacter(scope, (id) => [queryKeys.characterSceneCostumes(id)]),
   update_costume_assignment: (scope) => perCharacter(scope, (id) => [queryKeys.characterSceneCostumes(id)]),
-  set_costume_assignment_visibility: (scope) =>
-    perCharacter(scope, (id) => [queryKeys.characterSceneCostumes(id)]),
+  set_costume_assignment_visibility: (scope) => perCharacter(scope, (id) => [queryKeys.characterSceneCostumes(id)]),
 } satisfies Record<string, (scope: RefreshScope) => QueryKey[]>;
 
 export type RefreshingCommand = keyof typeof refreshesOf;

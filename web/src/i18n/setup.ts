@@ -3,7 +3,7 @@ import i18n from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import { de } from './de';
 import { en } from './en';
-import { readStorage, writeStorage } from '../storage';
+import { readStorage, writeStorage } from '../lib/storage';
 
 export const LANGUAGE_STORAGE_KEY = 'language';
 

@@ -33,7 +33,9 @@ describe('renderer options', () => {
       '<main id="app"><p id="row">grid</p></main><div id="frame"><div id="page"><b id="cell">x</b></div></div>';
     const page = document.getElementById('page')!;
     const ignore = rendererOptions(page, 794).ignoreElements!;
-    const ignored = ['theme', 'app', 'row', 'frame', 'page', 'cell'].filter((id) => ignore(document.getElementById(id)!));
+    const ignored = ['theme', 'app', 'row', 'frame', 'page', 'cell'].filter((id) =>
+      ignore(document.getElementById(id)!),
+    );
     expect(ignored).toEqual(['app', 'row']);
   });
 

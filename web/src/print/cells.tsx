@@ -77,9 +77,7 @@ export function CostumeBox({ run }: { run: CostumeRun }) {
         }}
       >
         <div style={{ fontWeight: 'bold', fontSize: '10.5pt' }}>{costume.name}</div>
-        {hasText(costume.description) && (
-          <div style={{ fontSize: '8.5pt', color: '#333' }}>{costume.description}</div>
-        )}
+        {hasText(costume.description) && <div style={{ fontSize: '8.5pt', color: '#333' }}>{costume.description}</div>}
         {hasText(costume.notes) && (
           <div style={{ fontSize: '8pt', color: '#666', fontStyle: 'italic' }}>{costume.notes}</div>
         )}
@@ -101,13 +99,7 @@ export function CostumeBoxRow({ row, columns = 4 }: { row: CostumeBoxRowData; co
   );
 }
 
-export function DayHeaderRow({
-  row,
-  columns,
-}: {
-  row: DayHeaderRowData | UnassignedHeaderRowData;
-  columns: number;
-}) {
+export function DayHeaderRow({ row, columns }: { row: DayHeaderRowData | UnassignedHeaderRowData; columns: number }) {
   const { t } = useTranslation();
   if (row.kind === 'unassigned-header') {
     return (
@@ -254,18 +246,11 @@ export function OverviewPrintSceneRow({ row }: { row: OverviewSceneRowData }) {
     : overviewCharactersText(characters);
   return (
     <tr style={keepTogether} data-scene-row={scene.id}>
-      <SceneCell
-        scene={scene}
-        withEpisode
-        locationsById={row.locationsById}
-        detailsById={row.detailsById}
-      />
+      <SceneCell scene={scene} withEpisode locationsById={row.locationsById} detailsById={row.detailsById} />
       <td style={printStyles.bodyCell}>{synopsisContent(scene.synopsis, row.part)}</td>
       <td style={printStyles.bodyCell}>
         {principals !== '' && <div style={{ fontWeight: 600 }}>{principals}</div>}
-        {others !== '' && (
-          <div style={{ color: '#666', ...(principals !== '' ? { marginTop: 2 } : {}) }}>{others}</div>
-        )}
+        {others !== '' && <div style={{ color: '#666', ...(principals !== '' ? { marginTop: 2 } : {}) }}>{others}</div>}
       </td>
     </tr>
   );

@@ -65,11 +65,11 @@ export {
   type PrintOnDemand,
 } from './usePrint';
 export {
-  QuillamoreListPrint,
+  HistoryListPrint,
   CostumeSheetPrint,
   SheetPrintDayHeader,
   SheetDayBlock,
-  type QuillamoreListPrintProps,
+  type HistoryListPrintProps,
   type CostumeSheetPrintProps,
 } from './printDocuments';
 

@@ -8,16 +8,7 @@ import { ListPdfPage, OverviewPdfPage, SheetPdfPage } from './pages';
 import type { SheetPage } from './paginate';
 import { buildListRows, buildOverviewRows, makeSceneRow, type PrintRow } from './rows';
 import { printDateText } from './text';
-import {
-  assignment,
-  character,
-  context,
-  costume,
-  costumesById,
-  day,
-  entry,
-  overviewEntry,
-} from './testFixtures';
+import { assignment, character, context, costume, costumesById, day, entry, overviewEntry } from './testFixtures';
 
 const i18n = setupI18n();
 afterEach(() => i18n.changeLanguage('en'));
@@ -36,7 +27,10 @@ const details = new Map([[5, { id: 5, location_id: 1, name: 'Pier', sort_positio
 describe('day header rows', () => {
   it('shows the date at the right and the title after a dash', () => {
     inTable(
-      <DayHeaderRow row={{ kind: 'day-header', groupId: 3, storyDay: day(3, { title: 'Market', date: 'Mon Jan 5' }) }} columns={4} />,
+      <DayHeaderRow
+        row={{ kind: 'day-header', groupId: 3, storyDay: day(3, { title: 'Market', date: 'Mon Jan 5' }) }}
+        columns={4}
+      />,
     );
     const cell = screen.getByRole('cell');
     expect(cell.getAttribute('colspan')).toBe('4');
@@ -119,7 +113,11 @@ describe('scene rows', () => {
   it('writes the shorthand in the interface language and drops an empty second line', async () => {
     await i18n.changeLanguage('de');
     const rows: PrintRow[] = [
-      makeSceneRow(entry(1, {}, { int_ext: 'INT', time_of_day: 'DAY', location_id: 1 }), 1, context({ locationsById: locations })),
+      makeSceneRow(
+        entry(1, {}, { int_ext: 'INT', time_of_day: 'DAY', location_id: 1 }),
+        1,
+        context({ locationsById: locations }),
+      ),
       makeSceneRow(entry(2), 1, context()),
     ];
     const { container } = inTable(<PrintRows rows={rows} variant="costume" />);
@@ -132,10 +130,17 @@ describe('scene rows', () => {
     const rows = buildOverviewRows(
       [],
       [
-        overviewEntry(1, [character(1, { character_name: 'Anna' }), character(2, { character_name: 'Guards', character_type: 'extra', quantity: 4 })], {
-          scene_number: '14',
-          episode: ' E2 ',
-        }),
+        overviewEntry(
+          1,
+          [
+            character(1, { character_name: 'Anna' }),
+            character(2, { character_name: 'Guards', character_type: 'extra', quantity: 4 }),
+          ],
+          {
+            scene_number: '14',
+            episode: ' E2 ',
+          },
+        ),
         overviewEntry(2, [character(2, { character_name: 'Guards', character_type: 'extra', quantity: 4 })], {
           scene_number: '14',
           episode: '  ',
@@ -160,7 +165,10 @@ describe('scene rows', () => {
 
 describe('costume boxes', () => {
   it('shows name, description and notes beside the photo placeholder', () => {
-    const run = { costume: costume(1, { name: 'Coat', description: 'Wool, grey', notes: 'dry-clean' }), firstSceneId: 4 };
+    const run = {
+      costume: costume(1, { name: 'Coat', description: 'Wool, grey', notes: 'dry-clean' }),
+      firstSceneId: 4,
+    };
     inTable(<PrintRows rows={[{ kind: 'costume-box', run, groupId: 1 }]} variant="costume" />);
     const cell = screen.getByRole('cell');
     expect(cell.getAttribute('colspan')).toBe('4');
@@ -188,7 +196,15 @@ describe('PDF pages', () => {
   it('draws a list page box with header, character block on the first page, columns and footer', () => {
     const rows = buildListRows([{ story_day: day(1), scenes: [entry(1)] }], [], context());
     const { container } = render(
-      <ListPdfPage rows={rows} pageNumber={2} totalPages={5} character={anna} projectTitle="Film" isFirstPage printMode="both" />,
+      <ListPdfPage
+        rows={rows}
+        pageNumber={2}
+        totalPages={5}
+        character={anna}
+        projectTitle="Film"
+        isFirstPage
+        printMode="both"
+      />,
     );
     const box = container.querySelector<HTMLElement>('[data-pdf-section]')!;
     expect([box.style.width, box.style.height, box.style.boxSizing, box.style.overflow]).toEqual([
@@ -198,7 +214,11 @@ describe('PDF pages', () => {
       'hidden',
     ]);
     const header = box.firstElementChild!;
-    expect(Array.from(header.children).map((c) => c.textContent)).toEqual([printDateText(new Date()), '03 | Anna', 'Film']);
+    expect(Array.from(header.children).map((c) => c.textContent)).toEqual([
+      printDateText(new Date()),
+      '03 | Anna',
+      'Film',
+    ]);
     expect(screen.getByText('A. Actor')).toBeTruthy();
     expect(screen.getAllByRole('columnheader').map((th) => th.textContent)).toEqual([
       'Scene',
@@ -211,7 +231,9 @@ describe('PDF pages', () => {
   });
 
   it('leaves the character block off later list pages', () => {
-    render(<ListPdfPage rows={[]} pageNumber={2} totalPages={2} character={anna} projectTitle="Film" printMode="notes" />);
+    render(
+      <ListPdfPage rows={[]} pageNumber={2} totalPages={2} character={anna} projectTitle="Film" printMode="notes" />,
+    );
     expect(screen.queryByText('A. Actor')).toBeNull();
     expect(screen.getAllByRole('columnheader')[3]!.textContent).toBe('Notes');
   });
@@ -219,7 +241,11 @@ describe('PDF pages', () => {
   it('opens a sheet day with the character block, the day bar and the top costume', () => {
     const { container } = render(
       <SheetPdfPage
-        page={sheetPage({ isFirstPage: true, showPhotoBox: true, topRun: { costume: costume(1, { name: 'Coat' }), firstSceneId: 1 } })}
+        page={sheetPage({
+          isFirstPage: true,
+          showPhotoBox: true,
+          topRun: { costume: costume(1, { name: 'Coat' }), firstSceneId: 1 },
+        })}
         character={anna}
         projectTitle="Film"
         printMode="costume"
@@ -229,11 +255,18 @@ describe('PDF pages', () => {
     expect([block.style.height, block.style.overflow]).toEqual(['52px', 'hidden']);
     expect(screen.getByText('Day 2 — Night').style.background).toBe('rgb(26, 26, 26)');
     expect(screen.getByText('Coat')).toBeTruthy();
-    expect(Array.from(container.querySelectorAll('col')).map((c) => c.style.width)).toEqual(['20%', '20%', '30%', '30%']);
+    expect(Array.from(container.querySelectorAll('col')).map((c) => c.style.width)).toEqual([
+      '20%',
+      '20%',
+      '30%',
+      '30%',
+    ]);
   });
 
   it('shows the empty photo box without a top run, and no character block on a later day', () => {
-    render(<SheetPdfPage page={sheetPage({ showPhotoBox: true })} character={anna} projectTitle="Film" printMode="both" />);
+    render(
+      <SheetPdfPage page={sheetPage({ showPhotoBox: true })} character={anna} projectTitle="Film" printMode="both" />,
+    );
     expect(screen.queryByText('A. Actor')).toBeNull();
     // Column header and placeholder share the text; the placeholder is the one outside the table.
     const placeholders = screen.getAllByText('Costume / Notes').filter((el) => !el.closest('table'));
@@ -243,7 +276,12 @@ describe('PDF pages', () => {
 
   it('marks continuation pages and leaves out their photo area', () => {
     render(
-      <SheetPdfPage page={sheetPage({ isContinuation: true, storyDay: undefined })} character={anna} projectTitle="Film" printMode="notes" />,
+      <SheetPdfPage
+        page={sheetPage({ isContinuation: true, storyDay: undefined })}
+        character={anna}
+        projectTitle="Film"
+        printMode="notes"
+      />,
     );
     expect(screen.getByText('Unassigned (cont.)')).toBeTruthy();
     expect(screen.queryAllByText('Costume / Notes')).toHaveLength(0);
@@ -252,12 +290,23 @@ describe('PDF pages', () => {
   it('draws a landscape overview page with its title block on the first page', () => {
     const rows = buildOverviewRows([{ story_day: day(1), scenes: [overviewEntry(1)] }], [], new Map(), new Map());
     const { container } = render(
-      <OverviewPdfPage rows={rows} pageNumber={1} totalPages={1} title="Project Overview" projectTitle="Film" isFirstPage />,
+      <OverviewPdfPage
+        rows={rows}
+        pageNumber={1}
+        totalPages={1}
+        title="Project Overview"
+        projectTitle="Film"
+        isFirstPage
+      />,
     );
     const box = container.querySelector<HTMLElement>('[data-pdf-section]')!;
     expect([box.style.width, box.style.height]).toEqual(['1122px', '794px']);
     expect(screen.getAllByText('Project Overview')).toHaveLength(2);
-    expect(screen.getAllByRole('columnheader').map((th) => th.textContent)).toEqual(['Scene', 'Synopsis', 'Characters']);
+    expect(screen.getAllByRole('columnheader').map((th) => th.textContent)).toEqual([
+      'Scene',
+      'Synopsis',
+      'Characters',
+    ]);
     expect(box.lastElementChild!.textContent).toBe('1 / 1');
   });
 });

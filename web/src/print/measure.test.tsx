@@ -122,12 +122,24 @@ describe('RowMeasurer', () => {
       return { label: cells[0]!.textContent, synopsis: cells[2]!.textContent!, notes: cells[3]!.textContent! };
     });
     expect(drawn.map((d) => d.label)).toEqual(own.map(() => '7'));
-    expect(drawn.map((d) => d.synopsis).filter(Boolean).join(' ')).toBe(synopsis);
-    expect(drawn.map((d) => d.notes).filter(Boolean).join(' ')).toBe(notes);
+    expect(
+      drawn
+        .map((d) => d.synopsis)
+        .filter(Boolean)
+        .join(' '),
+    ).toBe(synopsis);
+    expect(
+      drawn
+        .map((d) => d.notes)
+        .filter(Boolean)
+        .join(' '),
+    ).toBe(notes);
   });
 
   it('uses the sheet columns in the costume variant', () => {
-    const { container } = render(<RowMeasurer rows={rows} onMeasured={() => {}} variant="costume" measureBlock={byText} />);
+    const { container } = render(
+      <RowMeasurer rows={rows} onMeasured={() => {}} variant="costume" measureBlock={byText} />,
+    );
     const col = container.querySelector('col') as HTMLElement;
     expect(col.style.width).toBe('20%');
   });
@@ -169,8 +181,15 @@ describe('RowMeasurer', () => {
 describe('OverviewRowMeasurer', () => {
   it('measures at the landscape width with header rows across three columns', async () => {
     const onMeasured = vi.fn();
-    const overviewRows = buildOverviewRows([{ story_day: day(4), scenes: [overviewEntry(1)] }], [], new Map(), new Map());
-    const { container } = render(<OverviewRowMeasurer rows={overviewRows} onMeasured={onMeasured} measureBlock={byText} />);
+    const overviewRows = buildOverviewRows(
+      [{ story_day: day(4), scenes: [overviewEntry(1)] }],
+      [],
+      new Map(),
+      new Map(),
+    );
+    const { container } = render(
+      <OverviewRowMeasurer rows={overviewRows} onMeasured={onMeasured} measureBlock={byText} />,
+    );
     await runFrames();
     await loadFonts();
     expect(onMeasured).toHaveBeenCalledWith(['Day 4'.length, '1'.length], new Map());

@@ -12,12 +12,7 @@ import {
   SHEET_COLUMN_WIDTHS,
   SHEET_MIN_ROW_ROOM,
 } from './geometry';
-import {
-  CHARACTER_DOCUMENT_CELLS,
-  OVERVIEW_CELLS,
-  splitTallRows,
-  type SceneCells,
-} from './measurePieces';
+import { CHARACTER_DOCUMENT_CELLS, OVERVIEW_CELLS, splitTallRows, type SceneCells } from './measurePieces';
 import type { RowPieces } from './pieces';
 import { PRINT_FONT, printStyles } from './printStyles';
 import type { OverviewRow, PrintRow } from './rows';
@@ -118,7 +113,12 @@ export interface RowMeasurerProps {
  * Hidden rows of a character document; calls `onMeasured` once with one height
  * per row. A new measurement needs a new instance (key it by character).
  */
-export function RowMeasurer({ rows, onMeasured, variant = 'list', measureBlock = measureRenderedHeight }: RowMeasurerProps) {
+export function RowMeasurer({
+  rows,
+  onMeasured,
+  variant = 'list',
+  measureBlock = measureRenderedHeight,
+}: RowMeasurerProps) {
   const containerRef = useRef<HTMLDivElement>(null);
   useMeasureOnce(containerRef, onMeasured, measureBlock, {
     rows,
@@ -148,7 +148,11 @@ export interface OverviewRowMeasurerProps {
   measureBlock?: MeasureBlock;
 }
 
-export function OverviewRowMeasurer({ rows, onMeasured, measureBlock = measureRenderedHeight }: OverviewRowMeasurerProps) {
+export function OverviewRowMeasurer({
+  rows,
+  onMeasured,
+  measureBlock = measureRenderedHeight,
+}: OverviewRowMeasurerProps) {
   const containerRef = useRef<HTMLDivElement>(null);
   useMeasureOnce(containerRef, onMeasured, measureBlock, {
     rows,

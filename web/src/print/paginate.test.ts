@@ -41,7 +41,10 @@ describe('paginateRows', () => {
       name: 'a header followed by another group counts as a single row',
       rows: [s('a', 1), h('H', 2), h('K', 3), s('b', 3)],
       heights: [85, 15, 10, 10],
-      expected: [['a', 'H'], ['K', 'b']],
+      expected: [
+        ['a', 'H'],
+        ['K', 'b'],
+      ],
     },
     {
       name: 'a header that ends the list is a single row',
@@ -143,7 +146,16 @@ describe('paginateSheet', () => {
     ).toEqual([
       { day: 1, rows: ['scene', 'scene'], photo: true, top: 1, cont: false, first: true, n: 3, total: 0 },
       { day: 1, rows: ['scene'], photo: false, top: undefined, cont: true, first: false, n: 4, total: 0 },
-      { day: 2, rows: ['scene', 'costume-box', 'scene'], photo: true, top: 2, cont: false, first: false, n: 5, total: 0 },
+      {
+        day: 2,
+        rows: ['scene', 'costume-box', 'scene'],
+        photo: true,
+        top: 2,
+        cont: false,
+        first: false,
+        n: 5,
+        total: 0,
+      },
     ]);
   });
 

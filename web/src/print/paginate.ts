@@ -33,7 +33,6 @@ interface PaginatedRow {
   groupId: number;
 }
 
-
 /**
  * Fills pages of `pageHeight` px with rows of the given heights (same order).
  * The first page has `firstPageOffset` px less room. A header (or costume box)
@@ -50,9 +49,7 @@ export function paginateRows<R extends PaginatedRow>(
   if (heights.length !== rows.length) {
     // Heights belong to rows by position; a shifted list would put every
     // page break in the wrong place without anyone noticing.
-    throw new RangeError(
-      `[paginateRows] ${rows.length} rows but ${heights.length} heights`,
-    );
+    throw new RangeError(`[paginateRows] ${rows.length} rows but ${heights.length} heights`);
   }
   const pages: R[][] = [];
   let current: R[] = [];
@@ -78,9 +75,7 @@ export function paginateRows<R extends PaginatedRow>(
     if (LEADING_KINDS.has(row.kind) && next !== undefined && next.groupId === row.groupId) {
       const unit = height + heights[i + 1]!;
       if (unit > capacity) {
-        console.warn(
-          `[paginateRows] Atomic unit (header + first row) exceeds page height: ${unit}px > ${capacity}px`,
-        );
+        console.warn(`[paginateRows] Atomic unit (header + first row) exceeds page height: ${unit}px > ${capacity}px`);
         close();
         emit([row, next]);
       } else {

@@ -20,7 +20,13 @@ export function recordPdfs(
 ): RecordedPdf[] {
   const written: RecordedPdf[] = [];
   startPdfMock.mockImplementation((options) => {
-    const file: RecordedPdf = { path: '', orientation: options?.orientation, pages: [], statuses: [], boxesInContainer: [] };
+    const file: RecordedPdf = {
+      path: '',
+      orientation: options?.orientation,
+      pages: [],
+      statuses: [],
+      boxesInContainer: [],
+    };
     return {
       addSection: async (section) => {
         file.pages.push(section.textContent ?? '');

@@ -58,7 +58,9 @@ function fakes(saveResult: () => Promise<unknown> = () => Promise.resolve(null))
 
 describe('page boxes of a container', () => {
   it('takes the marked boxes in document order, nested ones included', () => {
-    const root = container('<div data-pdf-section="a"></div><div><div data-pdf-section="b"></div></div><p data-pdf-section="c"></p>');
+    const root = container(
+      '<div data-pdf-section="a"></div><div><div data-pdf-section="b"></div></div><p data-pdf-section="c"></p>',
+    );
     expect(pdfSections(root).map((s) => s.dataset.pdfSection)).toEqual(['a', 'b', 'c']);
   });
 
@@ -119,11 +121,17 @@ describe('writePdf', () => {
 
   it.each([
     ['a text rejection', 'Failed to write PDF: disk full', 'Failed to write PDF: disk full'],
-    ['a rejection with a message', { code: 'x', message: 'Invalid base64 PDF data: bad' }, 'Invalid base64 PDF data: bad'],
+    [
+      'a rejection with a message',
+      { code: 'x', message: 'Invalid base64 PDF data: bad' },
+      'Invalid base64 PDF data: bad',
+    ],
   ])('names the path and the command error for %s', async (_, rejection, text) => {
     const { deps } = fakes(() => Promise.reject(rejection));
     const root = container('<div data-pdf-section="a"></div>');
-    await expect(writePdf(root, '/o/x.pdf', {}, deps)).rejects.toThrow(new Error(`Failed to save PDF to /o/x.pdf: ${text}`));
+    await expect(writePdf(root, '/o/x.pdf', {}, deps)).rejects.toThrow(
+      new Error(`Failed to save PDF to /o/x.pdf: ${text}`),
+    );
   });
 
   it('passes a renderer failure on as it is', async () => {

@@ -33,7 +33,9 @@ export interface TextSegment {
 }
 
 /** The notes column as text runs: the costume worn (its name bold), then the actor notes. */
-export function notesSegments(row: Pick<SceneRowData, 'assignment' | 'costume' | 'printMode' | 'scene'>): TextSegment[] {
+export function notesSegments(
+  row: Pick<SceneRowData, 'assignment' | 'costume' | 'printMode' | 'scene'>,
+): TextSegment[] {
   const { assignment, costume, printMode } = row;
   const costumePart: TextSegment[] =
     assignment && costume
@@ -42,7 +44,9 @@ export function notesSegments(row: Pick<SceneRowData, 'assignment' | 'costume' |
           ...(hasText(assignment.notes) ? [{ text: ` — ${assignment.notes}`, bold: false }] : []),
         ]
       : [];
-  const actorNotes: TextSegment[] = hasText(row.scene.actor_notes) ? [{ text: row.scene.actor_notes, bold: false }] : [];
+  const actorNotes: TextSegment[] = hasText(row.scene.actor_notes)
+    ? [{ text: row.scene.actor_notes, bold: false }]
+    : [];
   switch (printMode) {
     case 'notes':
       return actorNotes;

@@ -1,14 +1,15 @@
 import { render, screen, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { setupI18n } from '../i18n/setup';
-import { CostumeSheetPrint, QuillamoreListPrint } from './printDocuments';
+import { CostumeSheetPrint, HistoryListPrint } from './printDocuments';
 import { assignments, character, costume, costumesById, day, entry, source } from './testFixtures';
 
 setupI18n();
 
 const anna = character(1, { character_name: 'Anna', role_number: '7', actor_name: 'Eva Berg' });
 
-const sections = (container: HTMLElement) => Array.from(container.querySelectorAll<HTMLElement>('[data-print-section]'));
+const sections = (container: HTMLElement) =>
+  Array.from(container.querySelectorAll<HTMLElement>('[data-print-section]'));
 
 describe('CostumeSheetPrint', () => {
   it('gives one section per story day and one for the unassigned scenes, each after the first on a new page', () => {
@@ -90,10 +91,10 @@ describe('CostumeSheetPrint', () => {
   });
 });
 
-describe('QuillamoreListPrint', () => {
+describe('HistoryListPrint', () => {
   it('has the character header and one flowing table of the list rows', () => {
     const { container } = render(
-      <QuillamoreListPrint
+      <HistoryListPrint
         {...source({
           character: anna,
           story_days: [{ story_day: day(1), scenes: [entry(1, { actor_notes: 'limp' })] }],

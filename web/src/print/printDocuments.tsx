@@ -16,9 +16,9 @@ const documentFrame: CSSProperties = { fontFamily: PRINT_FONT, padding: 0 };
 // Both forms: older engines only read the page- one.
 const newPrintedPage: CSSProperties = { breakBefore: 'page', pageBreakBefore: 'always' };
 
-export type QuillamoreListPrintProps = CharacterPrintSource;
+export type HistoryListPrintProps = CharacterPrintSource;
 
-export function QuillamoreListPrint(props: QuillamoreListPrintProps) {
+export function HistoryListPrint(props: HistoryListPrintProps) {
   const { character, printMode } = props;
   return (
     <div style={documentFrame}>
@@ -59,7 +59,9 @@ export function SheetPrintDayHeader({
     >
       <div style={{ minWidth: 0, flex: '1 1 auto' }}>
         {hasText(projectTitle) && (
-          <div style={{ ...printStyles.oneLine, fontSize: '7.5pt', color: '#888', marginBottom: 2 }}>{projectTitle}</div>
+          <div style={{ ...printStyles.oneLine, fontSize: '7.5pt', color: '#888', marginBottom: 2 }}>
+            {projectTitle}
+          </div>
         )}
         <div style={{ ...printStyles.characterName, fontSize: '13pt' }}>{printCharacterLabel(character)}</div>
         {hasText(character.actor_name) && <div style={printStyles.actorName}>{character.actor_name}</div>}

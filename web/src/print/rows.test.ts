@@ -8,16 +8,7 @@ import {
   buildSheetRows,
   type PrintRow,
 } from './rows';
-import {
-  assignments,
-  character,
-  context,
-  costume,
-  costumesById,
-  day,
-  entry,
-  overviewEntry,
-} from './testFixtures';
+import { assignments, character, context, costume, costumesById, day, entry, overviewEntry } from './testFixtures';
 
 /** A compact picture of a row list: D3 header, U header, S7 scene, B2 costume box. */
 function shape(rows: readonly { kind: string }[]): string[] {
@@ -77,11 +68,56 @@ describe('buildListRows', () => {
 describe('buildCostumeRuns', () => {
   const known = costumesById(costume(1), costume(2), costume(3));
   it.each([
-    ['A, B, A', [[1, 1], [2, 2], [3, 1]], [[1, 1], [2, 2], [1, 3]]],
-    ['A, hidden B, A is one run', [[1, 1], [2, 2, false], [3, 1]], [[1, 1]]],
-    ['a scene without assignment neither starts nor ends a run', [[1, 1], [3, 1]], [[1, 1]]],
-    ['an unknown costume is skipped', [[1, 1], [2, 99], [3, 2]], [[1, 1], [2, 3]]],
-    ['nothing visible gives no run', [[1, 1, false], [2, 2, false]], []],
+    [
+      'A, B, A',
+      [
+        [1, 1],
+        [2, 2],
+        [3, 1],
+      ],
+      [
+        [1, 1],
+        [2, 2],
+        [1, 3],
+      ],
+    ],
+    [
+      'A, hidden B, A is one run',
+      [
+        [1, 1],
+        [2, 2, false],
+        [3, 1],
+      ],
+      [[1, 1]],
+    ],
+    [
+      'a scene without assignment neither starts nor ends a run',
+      [
+        [1, 1],
+        [3, 1],
+      ],
+      [[1, 1]],
+    ],
+    [
+      'an unknown costume is skipped',
+      [
+        [1, 1],
+        [2, 99],
+        [3, 2],
+      ],
+      [
+        [1, 1],
+        [2, 3],
+      ],
+    ],
+    [
+      'nothing visible gives no run',
+      [
+        [1, 1, false],
+        [2, 2, false],
+      ],
+      [],
+    ],
   ] as const)('%s', (_name, given, expected) => {
     const scenes = [entry(1), entry(2), entry(3)];
     const runs = buildCostumeRuns(scenes, assignments(given), known);

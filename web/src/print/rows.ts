@@ -10,8 +10,8 @@ import type {
   OverviewScene,
   OverviewStoryDay,
   PrintMode,
-  QuillamoreScene,
-  QuillamoreStoryDay,
+  HistoryScene,
+  HistoryStoryDay,
   StoryDay,
 } from '../api/types';
 import type { RowPiece } from './pieces';
@@ -53,7 +53,7 @@ export interface CostumeBoxRowData {
 
 export interface SceneRowData {
   kind: 'scene';
-  scene: QuillamoreScene;
+  scene: HistoryScene;
   groupId: number;
   characterId: number;
   locationsById: ReadonlyMap<number, Location>;
@@ -83,8 +83,8 @@ export type OverviewRow = DayHeaderRowData | UnassignedHeaderRowData | OverviewS
 /** One character's history as the print documents take it, with its lookups. */
 export interface CharacterPrintSource {
   character: Character;
-  story_days: readonly QuillamoreStoryDay[];
-  unassigned_scenes: readonly QuillamoreScene[];
+  story_days: readonly HistoryStoryDay[];
+  unassigned_scenes: readonly HistoryScene[];
   locationsById: ReadonlyMap<number, Location>;
   detailsById: ReadonlyMap<number, LocationDetail>;
   assignmentsByScene: ReadonlyMap<number, CostumeAssignment>;
@@ -103,7 +103,7 @@ export function rowContextOf(source: CharacterPrintSource): RowContext {
   };
 }
 
-export function makeSceneRow(entry: QuillamoreScene, groupId: number, ctx: RowContext): SceneRowData {
+export function makeSceneRow(entry: HistoryScene, groupId: number, ctx: RowContext): SceneRowData {
   const assignment = ctx.assignmentsByScene.get(entry.scene.id);
   const costume = assignment ? ctx.costumesById.get(assignment.costume_id) : undefined;
   return {
@@ -120,8 +120,8 @@ export function makeSceneRow(entry: QuillamoreScene, groupId: number, ctx: RowCo
 }
 
 export function buildListRows(
-  storyDays: readonly QuillamoreStoryDay[],
-  unassignedScenes: readonly QuillamoreScene[],
+  storyDays: readonly HistoryStoryDay[],
+  unassignedScenes: readonly HistoryScene[],
   ctx: RowContext,
 ): PrintRow[] {
   const rows: PrintRow[] = [];
@@ -143,7 +143,7 @@ export function buildListRows(
  * nor end a run, so A, hidden B, A is one run of A.
  */
 export function buildCostumeRuns(
-  scenes: readonly QuillamoreScene[],
+  scenes: readonly HistoryScene[],
   assignmentsByScene: ReadonlyMap<number, CostumeAssignment>,
   costumesById: ReadonlyMap<number, Costume>,
 ): CostumeRun[] {
@@ -166,11 +166,7 @@ export interface SheetGroupRows {
   topRun?: CostumeRun;
 }
 
-export function buildSheetRows(
-  scenes: readonly QuillamoreScene[],
-  groupId: number,
-  ctx: RowContext,
-): SheetGroupRows {
+export function buildSheetRows(scenes: readonly HistoryScene[], groupId: number, ctx: RowContext): SheetGroupRows {
   const [topRun, ...laterRuns] = buildCostumeRuns(scenes, ctx.assignmentsByScene, ctx.costumesById);
   const runStartingAt = new Map(laterRuns.map((run) => [run.firstSceneId, run]));
   const rows: PrintRow[] = [];

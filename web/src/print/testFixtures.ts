@@ -5,7 +5,7 @@ import type {
   CostumeAssignment,
   OverviewScene,
   PrintMode,
-  QuillamoreScene,
+  HistoryScene,
   Scene,
   StoryDay,
 } from '../api/types';
@@ -28,11 +28,15 @@ export function character(id: number, extra: Partial<Character> = {}): Character
   };
 }
 
-export function entry(id: number, extra: Partial<QuillamoreScene> = {}, sceneExtra: Partial<Scene> = {}): QuillamoreScene {
+export function entry(id: number, extra: Partial<HistoryScene> = {}, sceneExtra: Partial<Scene> = {}): HistoryScene {
   return { scene: scene(id, sceneExtra), actor_notes: null, co_principals: [], co_extras: [], ...extra };
 }
 
-export function overviewEntry(id: number, characters: Character[] = [], sceneExtra: Partial<Scene> = {}): OverviewScene {
+export function overviewEntry(
+  id: number,
+  characters: Character[] = [],
+  sceneExtra: Partial<Scene> = {},
+): OverviewScene {
   return { scene: scene(id, sceneExtra), characters };
 }
 
@@ -41,11 +45,30 @@ export function day(id: number, extra: Partial<StoryDay> = {}): StoryDay {
 }
 
 export function costume(id: number, extra: Partial<Costume> = {}): Costume {
-  return { id, character_id: 1, name: `Costume${id}`, description: null, notes: null, created_at: '2024-01-01', ...extra };
+  return {
+    id,
+    character_id: 1,
+    name: `Costume${id}`,
+    description: null,
+    notes: null,
+    created_at: '2024-01-01',
+    ...extra,
+  };
 }
 
-export function assignment(sceneId: number, costumeId: number, extra: Partial<CostumeAssignment> = {}): CostumeAssignment {
-  return { scene_id: sceneId, character_id: 1, costume_id: costumeId, notes: null, show_in_costume_sheet: true, ...extra };
+export function assignment(
+  sceneId: number,
+  costumeId: number,
+  extra: Partial<CostumeAssignment> = {},
+): CostumeAssignment {
+  return {
+    scene_id: sceneId,
+    character_id: 1,
+    costume_id: costumeId,
+    notes: null,
+    show_in_costume_sheet: true,
+    ...extra,
+  };
 }
 
 /** Assignments keyed by scene id: [sceneId, costumeId, show?]. */
@@ -53,7 +76,10 @@ export function assignments(
   list: ReadonlyArray<readonly [number, number] | readonly [number, number, boolean]>,
 ): Map<number, CostumeAssignment> {
   return new Map(
-    list.map(([sceneId, costumeId, show = true]) => [sceneId, assignment(sceneId, costumeId, { show_in_costume_sheet: show })]),
+    list.map(([sceneId, costumeId, show = true]) => [
+      sceneId,
+      assignment(sceneId, costumeId, { show_in_costume_sheet: show }),
+    ]),
   );
 }
 

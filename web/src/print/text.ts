@@ -1,15 +1,7 @@
 // Texts drawn in the print documents, apart from the components that hold them.
 import type { TFunction } from 'i18next';
-import type {
-  Character,
-  Location,
-  LocationDetail,
-  PrintMode,
-  QuillamoreScene,
-  Scene,
-  StoryDay,
-} from '../api/types';
-import { formatShorthand } from '../grid/shorthand';
+import type { Character, Location, LocationDetail, PrintMode, HistoryScene, Scene, StoryDay } from '../api/types';
+import { formatShorthand } from '../components/grid/shorthand';
 
 export function hasText(text: string | null | undefined): text is string {
   return text != null && text.trim() !== '';
@@ -74,7 +66,7 @@ function extraText(character: Character): string {
 }
 
 /** The other characters of a scene: principals by name, extras with their quantity. */
-export function coCharactersText(entry: QuillamoreScene, characterId: number): string {
+export function coCharactersText(entry: HistoryScene, characterId: number): string {
   return [
     ...entry.co_principals.filter((c) => c.id !== characterId).map((c) => c.character_name),
     ...entry.co_extras.filter((c) => c.id !== characterId).map(extraText),

@@ -169,7 +169,11 @@ describe('usePdfCapture, one file per unit', () => {
       {
         path: '/folder/unit2.pdf',
         pages: ['u2 1/3', 'u2 2/3', 'u2 3/3'],
-        shown: ['Generating 3 of 3… (page 1 of 3)', 'Generating 3 of 3… (page 2 of 3)', 'Generating 3 of 3… (page 3 of 3)'],
+        shown: [
+          'Generating 3 of 3… (page 1 of 3)',
+          'Generating 3 of 3… (page 2 of 3)',
+          'Generating 3 of 3… (page 3 of 3)',
+        ],
       },
     ]);
     await waitFor(() => expect(statuses.at(-1)).toBe('Done'));
@@ -273,7 +277,11 @@ describe('captureReducer', () => {
   const events: [CaptureEvent<TestPage>, string, CapturePhase<TestPage>][] = [
     [{ type: 'START' }, 'idle', { tag: 'measuring', charIndex: 0 }],
     [{ type: 'MEASURE_NEXT', charIndex: 2 }, 'measuring', { tag: 'measuring', charIndex: 2 }],
-    [{ type: 'PAGINATED', charIndex: 0, allPages: pages }, 'measuring', { tag: 'paginated', charIndex: 0, allPages: pages }],
+    [
+      { type: 'PAGINATED', charIndex: 0, allPages: pages },
+      'measuring',
+      { tag: 'paginated', charIndex: 0, allPages: pages },
+    ],
     [{ type: 'PAINTED' }, 'paginated', { tag: 'capturing', charIndex: 1, allPages: pages }],
     [{ type: 'ADVANCE', charIndex: 2 }, 'capturing', { tag: 'measuring', charIndex: 2 }],
   ];

@@ -68,14 +68,20 @@ describe('printDocument', () => {
   });
 
   it.each<[string, () => void]>([
-    ['the after-print event, with the timer later', () => {
-      afterPrint();
-      vi.advanceTimersByTime(PRINT_RESTORE_TIMEOUT_MS);
-    }],
-    ['the timer, with a late after-print event', () => {
-      vi.advanceTimersByTime(PRINT_RESTORE_TIMEOUT_MS);
-      afterPrint();
-    }],
+    [
+      'the after-print event, with the timer later',
+      () => {
+        afterPrint();
+        vi.advanceTimersByTime(PRINT_RESTORE_TIMEOUT_MS);
+      },
+    ],
+    [
+      'the timer, with a late after-print event',
+      () => {
+        vi.advanceTimersByTime(PRINT_RESTORE_TIMEOUT_MS);
+        afterPrint();
+      },
+    ],
   ])('restores once on %s', (_, finish) => {
     document.documentElement.className = 'dark';
     const onAfterPrint = vi.fn();
@@ -183,7 +189,10 @@ describe('usePrintOnDemand', () => {
     expect(printSpy).not.toHaveBeenCalled();
     runFrame();
     expect(printSpy).toHaveBeenCalledTimes(1);
-    expect(atPrint[0]).toMatchObject({ title: 'Job', styles: ['@media print { @page { size: portrait; margin: 0.5in; } }'] });
+    expect(atPrint[0]).toMatchObject({
+      title: 'Job',
+      styles: ['@media print { @page { size: portrait; margin: 0.5in; } }'],
+    });
     act(() => afterPrint());
     expect(screen.getByTestId('layout').textContent).toBe('');
   });

@@ -31,10 +31,7 @@ export interface FakeBridgeOptions {
   objectEnvelopes?: boolean;
 }
 
-export function installFakeBridge(
-  handlers: Record<string, Answer>,
-  options: FakeBridgeOptions = {},
-): FakeBridge {
+export function installFakeBridge(handlers: Record<string, Answer>, options: FakeBridgeOptions = {}): FakeBridge {
   const calls: RecordedCall[] = [];
   const postMessage = async (message: string): Promise<unknown> => {
     const call = JSON.parse(message) as RecordedCall;

@@ -22,8 +22,5 @@ export const removeCostumeFromScene = (sceneId: number, costumeId: number) =>
 export const updateCostumeAssignment = (sceneId: number, costumeId: number, notes: string | null) =>
   invoke<unknown>('update_costume_assignment', { sceneId, costumeId, notes });
 
-export const setCostumeAssignmentVisibility = (
-  sceneId: number,
-  costumeId: number,
-  showInCostumeSheet: boolean,
-) => invoke<unknown>('set_costume_assignment_visibility', { sceneId, costumeId, showInCostumeSheet });
+export const setCostumeAssignmentVisibility = (sceneId: number, costumeId: number, showInCostumeSheet: boolean) =>
+  invoke<unknown>('set_costume_assignment_visibility', { sceneId, costumeId, showInCostumeSheet });

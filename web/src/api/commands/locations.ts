@@ -21,8 +21,7 @@ export const createLocationDetail = (locationId: number, name: string) =>
 export const updateLocationDetail = (id: number, name: string) =>
   invoke<unknown>('update_location_detail', { id, name });
 
-export const deleteLocationDetail = (id: number) =>
-  invoke<unknown>('delete_location_detail', { id });
+export const deleteLocationDetail = (id: number) => invoke<unknown>('delete_location_detail', { id });
 
 export const resolveSceneLocation = (name: string, detailName?: string | null) =>
   invoke<ResolvedLocation>('resolve_scene_location', { name, detailName: detailName ?? null });

@@ -3,8 +3,7 @@ import { invoke } from '../bridge';
 import { sortEntriesByScene } from '../ordering';
 import type { AppSettings, ProjectInfo, ProjectOverview, ProjectSettings } from '../types';
 
-export const createProject = (path: string, title: string) =>
-  invoke<ProjectInfo>('create_project', { path, title });
+export const createProject = (path: string, title: string) => invoke<ProjectInfo>('create_project', { path, title });
 
 export const openProject = (path: string) => invoke<ProjectInfo>('open_project', { path });
 
@@ -20,22 +19,18 @@ export const getAppSettings = () => invoke<AppSettings>('get_app_settings');
 
 export const clearLastOpened = () => invoke<unknown>('clear_last_opened');
 
-export const removeRecentProject = (path: string) =>
-  invoke<unknown>('remove_recent_project', { path });
+export const removeRecentProject = (path: string) => invoke<unknown>('remove_recent_project', { path });
 
 export const setUiZoom = (zoom: number | null) => invoke<unknown>('set_ui_zoom', { zoom });
 
-export const setPdfExportPath = (path: string) =>
-  invoke<unknown>('set_pdf_export_path', { path });
+export const setPdfExportPath = (path: string) => invoke<unknown>('set_pdf_export_path', { path });
 
 /** `data` is the whole PDF file in standard Base64. */
-export const savePdfToPath = (path: string, data: string) =>
-  invoke<unknown>('save_pdf_to_path', { path, data });
+export const savePdfToPath = (path: string, data: string) => invoke<unknown>('save_pdf_to_path', { path, data });
 
 export const getProjectSettings = () => invoke<ProjectSettings>('get_project_settings');
 
-export const setProjectSettings = (settings: ProjectSettings) =>
-  invoke<unknown>('set_project_settings', { settings });
+export const setProjectSettings = (settings: ProjectSettings) => invoke<unknown>('set_project_settings', { settings });
 
 /** The overview with every scene list in display order; story days keep the backend's order. */
 export async function getProjectOverview(): Promise<ProjectOverview> {

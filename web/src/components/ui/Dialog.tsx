@@ -45,9 +45,7 @@ export function DialogHeader({ className, ...props }: ComponentProps<'div'>) {
 }
 
 export function DialogTitle({ className, ...props }: ComponentProps<typeof DialogPrimitive.Title>) {
-  return (
-    <DialogPrimitive.Title className={cn('text-base font-semibold leading-none', className)} {...props} />
-  );
+  return <DialogPrimitive.Title className={cn('text-base font-semibold leading-none', className)} {...props} />;
 }
 
 export const DialogDescription = DialogPrimitive.Description;

@@ -69,7 +69,7 @@ describe('component kit', () => {
       />,
     );
     const button = screen.getByRole('button', { name: 'x' });
-    expect(button.className).toContain("size-10");
+    expect(button.className).toContain('size-10');
     expect(button.className).not.toMatch(/\bsize-7\b/);
     fireEvent.click(button);
     expect([action.mock.calls.length, row.mock.calls.length]).toEqual([1, 0]);

@@ -1,6 +1,0 @@
-// The Characters view.
-export * from './CharactersPage';
-export * from './CharacterList';
-export * from './CharacterForm';
-export * from './characterFormDraft';
-export * from './characterTypeLabel';

@@ -1,0 +1,180 @@
+import { fireEvent, render, screen, within } from '@testing-library/react';
+import { useState } from 'react';
+import { describe, expect, it, vi } from 'vitest';
+import type { Character, CharacterType } from '../../api/types';
+import { setupI18n } from '../../i18n/setup';
+import { CharacterPicker, type CharacterPickerProps } from './CharacterPicker';
+
+setupI18n();
+
+function character(
+  id: number,
+  name: string,
+  type: CharacterType,
+  role: string | null = null,
+  actor: string | null = null,
+): Character {
+  return {
+    id,
+    character_name: name,
+    character_type: type,
+    role_number: role,
+    actor_name: actor,
+    quantity: 1,
+    sort_position: null,
+    notes: null,
+  };
+}
+
+// In the all-characters order: type, role number, name.
+const ALL = [
+  character(1, 'Anna', 'principal', '1', 'Ada Lind'),
+  character(2, 'Bert', 'principal', '2'),
+  character(10, 'Crowd', 'extra', null, 'Agency'),
+  character(11, 'Faller', 'stunt', 'S1'),
+];
+
+/** The picker over a selection it really changes, as its owners hold it. */
+function Owner(props: Partial<CharacterPickerProps> & { initial?: number[] }) {
+  const [ids, setIds] = useState<number[]>(props.initial ?? []);
+  return (
+    <CharacterPicker
+      allCharacters={ALL}
+      selectedIds={ids}
+      onAdd={(id) => setIds((current) => [...current, id])}
+      onRemove={(id) => setIds((current) => current.filter((x) => x !== id))}
+      {...props}
+    />
+  );
+}
+
+const badges = (container: HTMLElement) =>
+  [...container.querySelectorAll<HTMLElement>('[data-character-badge]')].map((badge) => badge.textContent);
+
+function openList() {
+  fireEvent.click(screen.getByRole('button', { name: 'Add' }));
+  return screen.getByRole('dialog');
+}
+
+describe('CharacterPicker', () => {
+  it('shows badges in the list order, not the order chosen, and adds several in a row from the open list', () => {
+    const { container } = render(<Owner initial={[10, 2]} />);
+    expect(badges(container)).toEqual(['Bert', 'Crowd (Agency)']);
+    const list = openList();
+    expect(document.activeElement).toBe(within(list).getByPlaceholderText('Search characters…'));
+    expect(
+      within(list)
+        .getAllByRole('paragraph')
+        .map((p) => p.textContent),
+    ).toEqual(['Principals', 'Extras']);
+    fireEvent.click(within(list).getByText('Faller'));
+    fireEvent.click(within(list).getByText('Anna (Ada Lind)'));
+    expect(badges(container)).toEqual(['Anna (Ada Lind)', 'Bert', 'Crowd (Agency)', 'Faller']);
+    // Everything is chosen: the list has nothing left and the Add button is gone, the badges stay.
+    expect(within(list).getByText('No matches')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Add' })).toBeNull();
+  });
+
+  it('searches names, actors and role numbers in any case, and empties the search after an addition', () => {
+    render(<Owner compact />);
+    const list = openList();
+    const search = within(list).getByPlaceholderText('Search characters…');
+    const shown = () =>
+      [...list.querySelectorAll('[data-candidate]')].map((c) => Number(c.getAttribute('data-candidate')));
+    for (const [text, ids] of [
+      ['AGEN', [10]],
+      ['s1', [11]],
+      ['er', [2, 11]],
+      ['zzz', []],
+    ] as const) {
+      fireEvent.change(search, { target: { value: text } });
+      expect(shown()).toEqual(ids);
+    }
+    expect(within(list).getByText('No matches')).toBeTruthy();
+    fireEvent.change(search, { target: { value: 'bert' } });
+    fireEvent.click(list.querySelector('[data-candidate="2"]')!);
+    expect((search as HTMLInputElement).value).toBe('');
+    expect(shown()).toEqual([1, 10, 11]);
+  });
+
+  it('offers only the allowed types, and says so when there are none at all', () => {
+    const { container, unmount } = render(<Owner allowedTypes={['extra', 'stunt']} initial={[1, 10]} />);
+    expect(badges(container)).toEqual(['Crowd (Agency)']);
+    expect(within(openList()).queryByText('Principals')).toBeNull();
+    unmount();
+    render(<Owner allowedTypes={['stuntdouble']} />);
+    expect(screen.getByText('No characters defined')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Add' })).toBeNull();
+  });
+
+  it('"Select all" shows with an empty search and at least two allowed characters, and closes the list', () => {
+    const onSelectAll = vi.fn();
+    const { unmount } = render(<Owner allowedTypes={['principal']} onSelectAll={onSelectAll} />);
+    const list = openList();
+    fireEvent.change(within(list).getByPlaceholderText('Search characters…'), { target: { value: 'a' } });
+    expect(within(list).queryByText('Select all')).toBeNull();
+    fireEvent.change(within(list).getByPlaceholderText('Search characters…'), { target: { value: '' } });
+    fireEvent.click(within(list).getByText('Select all'));
+    expect(onSelectAll).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    unmount();
+    render(<Owner allowedTypes={['extra']} onSelectAll={onSelectAll} />);
+    expect(within(openList()).queryByText('Select all')).toBeNull();
+  });
+
+  it('badge presses: shift is swallowed for the staging, a plain press goes on; the remove button reaches neither', () => {
+    const onShiftClickBadge = vi.fn();
+    const onBadgeMouseDown = vi.fn();
+    const cellPress = vi.fn();
+    const { container } = render(
+      <div onMouseDown={cellPress}>
+        <Owner
+          compact
+          initial={[1, 2]}
+          copySelectedIds={new Set([2])}
+          onShiftClickBadge={onShiftClickBadge}
+          onBadgeMouseDown={onBadgeMouseDown}
+        />
+      </div>,
+    );
+    const anna = container.querySelector<HTMLElement>('[data-character-badge="1"]')!;
+    fireEvent.mouseDown(anna, { shiftKey: true });
+    expect([onShiftClickBadge.mock.calls, onBadgeMouseDown.mock.calls, cellPress.mock.calls.length]).toEqual([
+      [[1]],
+      [],
+      0,
+    ]);
+    fireEvent.mouseDown(anna);
+    expect([onBadgeMouseDown.mock.calls, cellPress.mock.calls.length]).toEqual([[[1]], 1]);
+
+    const remove = within(anna).getByRole('button');
+    fireEvent.mouseDown(remove);
+    fireEvent.click(remove);
+    expect([onBadgeMouseDown.mock.calls.length, cellPress.mock.calls.length]).toEqual([1, 1]);
+    expect(badges(container)).toEqual(['2Bert']);
+    // Presses in the open list belong to the list, not to the cell around the picker.
+    fireEvent.mouseDown(openList().querySelector('[data-candidate="1"]')!);
+    expect(cellPress.mock.calls.length).toBe(1);
+    // The staged badge is outlined.
+    expect(container.querySelector('[data-character-badge="2"]')!.className).toContain('outline-primary');
+  });
+
+  it('a closed picker reads no candidate: in a table of thousands of cells only the chosen are looked at', () => {
+    const read = new Set<number>();
+    // Every read of a name is noted, as building the candidate list would read them all.
+    const watched = Array.from({ length: 400 }, (_, i) => {
+      const plain = character(i + 1, `C${i + 1}`, i < 150 ? 'principal' : 'extra', String(i + 1), `Actor ${i + 1}`);
+      return new Proxy(plain, {
+        get(target, key, receiver) {
+          if (key === 'character_name' || key === 'actor_name' || key === 'role_number') read.add(target.id);
+          return Reflect.get(target, key, receiver) as unknown;
+        },
+      });
+    });
+    render(<Owner compact allCharacters={watched} initial={[7, 200]} />);
+    expect([...read].sort((a, b) => a - b)).toEqual([7, 200]);
+    read.clear();
+    openList();
+    expect(read.size).toBe(400);
+  });
+});

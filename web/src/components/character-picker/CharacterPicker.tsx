@@ -1,0 +1,244 @@
+import * as Popover from '@radix-ui/react-popover';
+import { PlusIcon, SearchIcon, XIcon } from 'lucide-react';
+import { useRef, useState, type MouseEvent, type RefObject } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { Character, CharacterType } from '../../api/types';
+import { Badge, Button, cn } from '../ui';
+import {
+  allowedCharacters,
+  characterLabel,
+  chosenCharacters,
+  pickerCandidates,
+  type AllowedCharacters,
+} from './pickerLists';
+
+export interface CharacterPickerProps {
+  allCharacters: readonly Character[];
+  selectedIds: readonly number[];
+  onAdd: (id: number) => void;
+  onRemove: (id: number) => void;
+  /** Only characters of these types are shown and offered. */
+  allowedTypes?: readonly CharacterType[] | undefined;
+  /** With it, the list offers "Select all". */
+  onSelectAll?: (() => void) | undefined;
+  /** The small form of the scene table's cells. */
+  compact?: boolean;
+  /** Badges drawn with an outline (the staged characters of a table row). */
+  copySelectedIds?: ReadonlySet<number> | undefined;
+  onShiftClickBadge?: ((id: number) => void) | undefined;
+  onBadgeMouseDown?: ((id: number) => void) | undefined;
+}
+
+/** The chosen characters as badges with remove buttons, and an Add button with a searchable list. */
+export function CharacterPicker({
+  allCharacters,
+  selectedIds,
+  onAdd,
+  onRemove,
+  allowedTypes,
+  onSelectAll,
+  compact = false,
+  copySelectedIds,
+  onShiftClickBadge,
+  onBadgeMouseDown,
+}: CharacterPickerProps) {
+  const { t } = useTranslation();
+  const [open, setOpen] = useState(false);
+  const searchRef = useRef<HTMLInputElement>(null);
+  const allowed = allowedCharacters(allCharacters, allowedTypes);
+  const chosen = chosenCharacters(allowed, selectedIds);
+  const canAdd = chosen.length < allowed.list.length;
+  // In a table cell the buttons stay out of the tab order, so Tab moves from cell to cell.
+  const tabIndex = compact ? -1 : undefined;
+
+  if (chosen.length === 0 && allowed.list.length === 0) {
+    return <span className="text-xs text-muted-foreground">{t('picker_no_characters')}</span>;
+  }
+
+  const pressBadge = (event: MouseEvent, id: number) => {
+    if (event.shiftKey && onShiftClickBadge) {
+      // Swallowed, so that the grid's selection stays as it is.
+      event.preventDefault();
+      event.stopPropagation();
+      onShiftClickBadge(id);
+      return;
+    }
+    onBadgeMouseDown?.(id);
+  };
+
+  return (
+    <Popover.Root open={open} onOpenChange={setOpen}>
+      <Popover.Anchor asChild>
+        <div className={cn('flex min-w-0 flex-wrap items-center', compact ? 'gap-1' : 'gap-1.5')}>
+          {chosen.map((character) => (
+            <Badge
+              key={character.id}
+              variant="secondary"
+              data-character-badge={character.id}
+              title={characterLabel(character)}
+              className={cn(
+                'max-w-full cursor-default gap-1 pr-0.5',
+                copySelectedIds?.has(character.id) && 'outline-2 outline-offset-1 outline-primary outline-solid',
+              )}
+              onMouseDown={(event) => pressBadge(event, character.id)}
+            >
+              {compact ? (
+                <>
+                  {character.role_number && <span className="text-muted-foreground">{character.role_number}</span>}
+                  <span className="truncate">{character.character_name}</span>
+                </>
+              ) : (
+                <span className="truncate">{characterLabel(character)}</span>
+              )}
+              <button
+                type="button"
+                tabIndex={tabIndex}
+                aria-label={`${t('delete')} ${character.character_name}`}
+                className="flex size-3.5 shrink-0 items-center justify-center rounded-full hover:bg-foreground/10"
+                // Neither the badge nor the cell sees this press.
+                onMouseDown={(event) => event.stopPropagation()}
+                onClick={() => onRemove(character.id)}
+              >
+                <XIcon className="size-2.5" />
+              </button>
+            </Badge>
+          ))}
+          {canAdd && (
+            <Popover.Trigger asChild>
+              <Button
+                variant="ghost"
+                size={compact ? 'xs' : 'sm'}
+                tabIndex={tabIndex}
+                className={cn(compact && 'h-5 px-1 text-muted-foreground')}
+              >
+                <PlusIcon />
+                {t('add')}
+              </Button>
+            </Popover.Trigger>
+          )}
+        </div>
+      </Popover.Anchor>
+      <Popover.Portal>
+        <Popover.Content
+          align="start"
+          sideOffset={4}
+          className={cn(
+            'z-50 rounded-lg bg-popover p-2 text-popover-foreground shadow-md ring-1 ring-foreground/10',
+            compact ? 'w-56' : 'w-64',
+          )}
+          onOpenAutoFocus={(event) => {
+            event.preventDefault();
+            searchRef.current?.focus();
+          }}
+          // React passes events on through the portal to the picker's owner; presses
+          // in the list are no presses on a table cell (which would take the focus and close it).
+          onMouseDown={(event) => event.stopPropagation()}
+          onDoubleClick={(event) => event.stopPropagation()}
+        >
+          <PickerList
+            allowed={allowed}
+            selectedIds={selectedIds}
+            compact={compact}
+            searchRef={searchRef}
+            onAdd={onAdd}
+            onSelectAll={
+              onSelectAll &&
+              (() => {
+                onSelectAll();
+                setOpen(false);
+              })
+            }
+          />
+        </Popover.Content>
+      </Popover.Portal>
+    </Popover.Root>
+  );
+}
+
+interface PickerListProps {
+  allowed: AllowedCharacters;
+  selectedIds: readonly number[];
+  compact: boolean;
+  searchRef: RefObject<HTMLInputElement | null>;
+  onAdd: (id: number) => void;
+  onSelectAll: (() => void) | undefined;
+}
+
+/** The search field and the candidates; mounted only while the list is open, so the search starts empty each time. */
+function PickerList({ allowed, selectedIds, compact, searchRef, onAdd, onSelectAll }: PickerListProps) {
+  const { t } = useTranslation();
+  const [search, setSearch] = useState('');
+  const { principals, extras } = pickerCandidates(allowed, selectedIds, search);
+
+  const add = (id: number) => {
+    onAdd(id);
+    setSearch('');
+    searchRef.current?.focus();
+  };
+
+  const candidate = (character: Character) => (
+    <button
+      key={character.id}
+      type="button"
+      data-candidate={character.id}
+      className="flex w-full min-w-0 items-baseline gap-1 rounded-md px-2 py-1 text-left text-sm hover:bg-muted"
+      // The focus stays in the search field, so typing goes on after an addition.
+      onMouseDown={(event) => event.preventDefault()}
+      onClick={() => add(character.id)}
+    >
+      {compact ? (
+        <>
+          {character.role_number && <span className="shrink-0 text-muted-foreground">{character.role_number}</span>}
+          <span className="truncate">{character.character_name}</span>
+          {character.actor_name && <span className="truncate text-muted-foreground">({character.actor_name})</span>}
+        </>
+      ) : (
+        <span className="truncate">{characterLabel(character)}</span>
+      )}
+    </button>
+  );
+
+  const showSelectAll = !!onSelectAll && search === '' && allowed.list.length > 1;
+
+  return (
+    <>
+      <div className="relative mb-2">
+        <SearchIcon className="pointer-events-none absolute left-2 top-1/2 size-3.5 -translate-y-1/2 text-muted-foreground" />
+        <input
+          ref={searchRef}
+          type="text"
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+          placeholder={t('picker_search')}
+          className="h-7 w-full rounded-md border border-input bg-transparent pl-7 pr-2 text-sm outline-none focus-visible:border-ring"
+        />
+      </div>
+      <div className={cn('overflow-y-auto', compact ? 'max-h-48' : 'max-h-56')}>
+        {showSelectAll && (
+          <button
+            type="button"
+            className="w-full rounded-md px-2 py-1 text-left text-sm font-medium hover:bg-muted"
+            onClick={onSelectAll}
+          >
+            {t('bulk_export_select_all')}
+          </button>
+        )}
+        {principals.length > 0 && (
+          <>
+            <p className="px-2 pb-0.5 pt-1 text-xs font-medium text-muted-foreground">{t('char_principals')}</p>
+            {principals.map(candidate)}
+          </>
+        )}
+        {extras.length > 0 && (
+          <>
+            <p className="px-2 pb-0.5 pt-1 text-xs font-medium text-muted-foreground">{t('char_extras')}</p>
+            {extras.map(candidate)}
+          </>
+        )}
+        {principals.length === 0 && extras.length === 0 && (
+          <p className="py-2 text-center text-xs text-muted-foreground">{t('picker_no_matches')}</p>
+        )}
+      </div>
+    </>
+  );
+}

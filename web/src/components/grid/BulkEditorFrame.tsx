@@ -1,0 +1,95 @@
+import type { ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { Button } from '../ui';
+import type { SaveState } from './useRowSaveEngine';
+
+export interface BulkEditorFrameProps {
+  title?: string | undefined;
+  /** Text, or text with inline markup such as code spans. */
+  subtitle?: ReactNode;
+  filledCount?: number | undefined;
+  actionLabel?: string | undefined;
+  isSaving?: boolean | undefined;
+  onSave?: (() => void) | undefined;
+  onBack?: (() => void) | undefined;
+  backLabel?: string | undefined;
+  errors?: readonly string[] | undefined;
+  saveState?: SaveState | undefined;
+  children?: ReactNode;
+}
+
+const SAVE_STATE_KEYS = {
+  saving: 'table_saving',
+  saved: 'table_saved',
+  failed: 'table_save_failed',
+} as const;
+
+/** The frame of a bulk table: header with count and actions, error list, then the grid. */
+export function BulkEditorFrame({
+  title,
+  subtitle,
+  filledCount = 0,
+  actionLabel,
+  isSaving = false,
+  onSave,
+  onBack,
+  backLabel,
+  errors,
+  saveState = 'idle',
+  children,
+}: BulkEditorFrameProps) {
+  const { t } = useTranslation();
+  const showHeader = !!title || !!onBack || !!actionLabel;
+  return (
+    <div className="flex h-full min-h-0 flex-col">
+      {showHeader && (
+        <div className="flex items-center justify-between gap-4 border-b px-6 py-4">
+          <div className="min-w-0">
+            {title && <h2 className="text-lg font-semibold">{title}</h2>}
+            {subtitle && <p className="text-sm text-muted-foreground">{subtitle}</p>}
+          </div>
+          <div className="flex shrink-0 items-center gap-3">
+            {filledCount > 0 && (
+              <span className="text-sm text-muted-foreground">{t('setup_entered', { count: filledCount })}</span>
+            )}
+            {onBack && (
+              <Button variant="outline" onClick={onBack} disabled={isSaving}>
+                {backLabel ?? t('bulk_edit_list_view')}
+              </Button>
+            )}
+            {actionLabel && onSave && (
+              <Button onClick={onSave} disabled={isSaving}>
+                {isSaving ? t('setup_saving') : actionLabel}
+              </Button>
+            )}
+          </div>
+        </div>
+      )}
+      {/* The state line keeps its height and the messages lie over the grid, so typing never moves the rows. */}
+      <div className="relative flex min-h-0 flex-1 flex-col gap-3 overflow-hidden px-6 pt-1 pb-4">
+        <p
+          role="status"
+          data-save-state={saveState}
+          className={
+            saveState === 'failed'
+              ? 'h-4 text-right text-xs text-destructive'
+              : 'h-4 text-right text-xs text-muted-foreground'
+          }
+        >
+          {saveState === 'idle' ? '' : t(SAVE_STATE_KEYS[saveState])}
+        </p>
+        {children}
+        {errors && errors.length > 0 && (
+          <div
+            className="absolute inset-x-6 bottom-4 z-20 max-h-32 overflow-auto rounded-md border border-destructive/30 bg-background/95 px-3 py-2 text-sm text-destructive shadow-md"
+            role="alert"
+          >
+            {errors.map((error, i) => (
+              <p key={i}>{error}</p>
+            ))}
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,129 @@
+import { memo, type FocusEvent, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
+import { cn } from '../ui';
+import { rangeContains, type CellRange } from './cellRange';
+import { TextCellEditor } from './TextCellEditor';
+import type { CellTextAccess } from './useGridKeyboard';
+
+export interface GridRowProps {
+  position: number;
+  dataRow: number;
+  row: readonly string[] | undefined;
+  extraData: unknown;
+  /** The normalised selection when it reaches this row, else null. */
+  selection: CellRange | null;
+  /** The suggestion per column, drawn as the empty cell's placeholder. */
+  suggestions: readonly (string | null)[];
+  renderContext: unknown;
+  headers: readonly string[];
+  collapsedColumns: ReadonlySet<number>;
+  hiddenColumns: ReadonlySet<number>;
+  isLast: boolean;
+  // Every callback below has a fixed identity.
+  measureRow: (element: Element | null) => void;
+  renderCell: (dataRow: number, col: number) => ReactNode;
+  renderRowNumber: ((dataRow: number) => ReactNode) | undefined;
+  pressCell: (event: MouseEvent, position: number, col: number, dataRow: number) => void;
+  enterCell: (event: MouseEvent, position: number, col: number) => void;
+  focusTextCell: (position: number, col: number) => void;
+  handleKeyDown: (event: KeyboardEvent, position: number, col: number, text: CellTextAccess) => void;
+  commitCell: (dataRow: number, col: number, text: string) => void;
+  rowPointerEnter: (position: number) => void;
+  rowFocus: (position: number) => void;
+  rowBlur: (event: FocusEvent<HTMLElement>, dataRow: number) => void;
+}
+
+function GridRowView({
+  position,
+  dataRow,
+  row,
+  selection,
+  suggestions,
+  headers,
+  collapsedColumns,
+  hiddenColumns,
+  isLast,
+  measureRow,
+  renderCell,
+  renderRowNumber,
+  pressCell,
+  enterCell,
+  focusTextCell,
+  handleKeyDown,
+  commitCell,
+  rowPointerEnter,
+  rowFocus,
+  rowBlur,
+}: GridRowProps) {
+  return (
+    <tr
+      ref={measureRow}
+      data-index={position}
+      className={cn('border-b hover:bg-muted/40', isLast && 'border-b-0')}
+      onMouseEnter={() => rowPointerEnter(position)}
+      onFocus={() => rowFocus(position)}
+      onBlur={(event) => rowBlur(event, dataRow)}
+    >
+      <td className="select-none p-0 text-center align-top text-xs leading-8 text-muted-foreground">
+        {renderRowNumber ? renderRowNumber(dataRow) : dataRow + 1}
+      </td>
+      {headers.map((_, col) => {
+        if (hiddenColumns.has(col)) return null;
+        const collapsed = collapsedColumns.has(col);
+        const selected = rangeContains(selection, position, col);
+        const custom = renderCell(dataRow, col);
+        return (
+          <td
+            key={col}
+            className={cn('h-px p-0 align-top', collapsed && 'overflow-hidden')}
+            onMouseDown={collapsed ? undefined : (event) => pressCell(event, position, col, dataRow)}
+            onMouseEnter={collapsed ? undefined : (event) => enterCell(event, position, col)}
+          >
+            {custom != null && custom !== false ? (
+              <div
+                className={cn(
+                  'h-full px-1 py-0.5',
+                  selected && 'bg-primary/10',
+                  collapsed && 'invisible pointer-events-none',
+                )}
+              >
+                {custom}
+              </div>
+            ) : (
+              <TextCellEditor
+                value={row?.[col] ?? ''}
+                onCommit={commitCell}
+                dataRow={dataRow}
+                col={col}
+                collapsed={collapsed}
+                selected={selected}
+                placeholder={suggestions[col]}
+                onFocus={() => {
+                  if (!collapsed) focusTextCell(position, col);
+                }}
+                onKeyDown={(event, text) => handleKeyDown(event, position, col, text)}
+              />
+            )}
+          </td>
+        );
+      })}
+    </tr>
+  );
+}
+
+function sameList(a: readonly unknown[], b: readonly unknown[]): boolean {
+  return a === b || (a.length === b.length && a.every((item, i) => Object.is(item, b[i])));
+}
+
+function sameRowProps(previous: GridRowProps, next: GridRowProps): boolean {
+  for (const key of Object.keys(next) as (keyof GridRowProps)[]) {
+    if (key === 'suggestions') {
+      if (!sameList(previous.suggestions, next.suggestions)) return false;
+    } else if (!Object.is(previous[key], next[key])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/** One drawn row; drawn again only when one of its own inputs changes. */
+export const GridRow = memo(GridRowView, sameRowProps);

@@ -1,0 +1,96 @@
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { CellPickList, PickEntry } from './CellPickList';
+import { useGridContext } from './GridContext';
+import {
+  normalizeShorthand,
+  shorthandEnterText,
+  shorthandMark,
+  shorthandPickEntries,
+  type Translate,
+} from './shorthand';
+import { useLocalCellValue } from './useLocalCellValue';
+
+export interface ShorthandCellProps {
+  value: string;
+  onChange: (text: string) => void;
+  rowIndex: number;
+  colIndex: number;
+  /** The grid's suggestion for this cell, or none. */
+  placeholder?: string | null | undefined;
+}
+
+/** The INT/EXT and time-of-day cell: typed code, validity mark and a list of the twelve pairs. */
+export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder }: ShorthandCellProps) {
+  const { t } = useTranslation();
+  const translate: Translate = (key) => t(key);
+  const grid = useGridContext();
+  const { local, setLocal, localRef } = useLocalCellValue(value);
+  const [open, setOpen] = useState(false);
+
+  const commit = (text: string) => {
+    const display = normalizeShorthand(text, translate);
+    setLocal(display);
+    onChange(display);
+  };
+
+  const mark = shorthandMark(local);
+
+  // Made only while the list is open.
+  const renderEntries = () =>
+    shorthandPickEntries(translate).map((entry) => (
+      <PickEntry
+        key={`${entry.intExt}/${entry.timeOfDay}`}
+        className="font-mono text-sm"
+        onChoose={() => {
+          commit(entry.text);
+          setOpen(false);
+        }}
+      >
+        {entry.text}
+      </PickEntry>
+    ));
+
+  return (
+    <div className="group relative flex h-full items-start gap-1 pr-6">
+      <input
+        type="text"
+        data-row={rowIndex}
+        data-col={colIndex}
+        value={local}
+        placeholder={placeholder || 'I/T'}
+        onChange={(event) => setLocal(event.target.value)}
+        onBlur={() => {
+          setOpen(false);
+          commit(localRef.current);
+        }}
+        onKeyDown={(event) => {
+          if (event.key !== 'Enter') return;
+          event.preventDefault();
+          commit(shorthandEnterText(localRef.current, placeholder));
+          grid?.focusRowBelow(rowIndex, colIndex);
+        }}
+        className="block h-7 w-full min-w-0 bg-transparent font-mono text-sm outline-none placeholder:italic placeholder:text-muted-foreground/40"
+      />
+      {mark.kind === 'invalid' && (
+        <span
+          title={mark.message}
+          aria-label={mark.message}
+          className="mt-1.5 flex size-4 shrink-0 items-center justify-center rounded-full bg-destructive/15 text-[9px] font-bold text-destructive"
+        >
+          !
+        </span>
+      )}
+      {mark.kind === 'valid' && <span className="mt-1 shrink-0 text-xs text-green-600 dark:text-green-400">✓</span>}
+      <CellPickList
+        open={open}
+        onOpenChange={setOpen}
+        onToggle={() => setOpen((current) => !current)}
+        label={t('shorthand_pick')}
+        listClassName="max-w-[14rem]"
+      >
+        {renderEntries}
+      </CellPickList>
+    </div>
+  );
+}

@@ -1,0 +1,270 @@
+import { useMemo, useRef, type Key, type ReactNode } from 'react';
+import { buildDisplayOrder, dataIndexAt, navigableColumns } from './cellRange';
+import { DeleteGutter } from './DeleteGutter';
+import { GridContext, type GridContextValue } from './GridContext';
+import { GridHeader, type SortState } from './GridHeader';
+import { GridRow } from './GridRow';
+import type { CellChange } from './types';
+import { useColumnWidths } from './useColumnWidths';
+import { useElementHeight } from './useElementHeight';
+import { useGridClipboard } from './useGridClipboard';
+import { useGridKeyboard } from './useGridKeyboard';
+import { useGridSelection } from './useGridSelection';
+import { useRowFocus } from './useRowFocus';
+import { useStableCallback } from './useStableCallback';
+import { useVirtualRows } from './useVirtualRows';
+
+export interface SpreadsheetGridProps {
+  headers: readonly string[];
+  rows: readonly (readonly string[] | undefined)[];
+  onRowChange: (row: number, col: number, text: string) => void;
+  onBatchChange?: (changes: CellChange[]) => void;
+  onAddRow: () => void;
+  /** Least number of display rows in natural mode. */
+  minRows?: number;
+  /** A custom cell's content, or null/undefined for the default text cell. */
+  renderCell?: (row: number, col: number) => ReactNode;
+  renderRowNumber?: (row: number) => ReactNode;
+  getSuggestion?: (row: number, col: number) => string | null | undefined;
+  onRowBlur?: (row: number) => void;
+  /** With it, a delete gutter is drawn beside the rows. */
+  onDeleteRow?: (row: number) => void;
+  /** The display order by data index while a sort or filter is active. */
+  rowOrder?: readonly number[] | null;
+  columnWidths?: readonly (string | null | undefined)[];
+  fixedColumns?: ReadonlySet<number>;
+  contentSizedColumns?: ReadonlySet<number>;
+  collapsedColumns?: ReadonlySet<number>;
+  hiddenColumns?: ReadonlySet<number>;
+  onColumnCollapseToggle?: (col: number) => void;
+  sortableColumns?: ReadonlySet<number>;
+  sortState?: SortState | null;
+  onToggleSort?: (col: number) => void;
+  /** Columns whose cells hold the owner's own data rather than text. */
+  customCols?: readonly number[];
+  onFillDown?: (sourceRow: number, targetRows: number[], col: number) => void;
+  onCustomColCopy?: (rows: number[], col: number) => void;
+  onCustomColPaste?: (rows: number[], col: number) => void;
+  /** A plain press on any cell of an expanded column. */
+  onCustomColSelect?: (row: number, col: number) => void;
+  /** One value per data row for the owner's custom cells; a row is drawn again when its value changes. */
+  extraRowData?: readonly unknown[];
+  /** Owner state read by custom cells; every drawn row is drawn again when it changes. */
+  renderContext?: unknown;
+  /**
+   * The identity of the record shown in a data row, kept by its drawn row
+   * across inserts, deletions and new orders; the data index without it.
+   */
+  rowKey?: (dataRow: number) => Key;
+}
+
+const NO_COLUMNS: ReadonlySet<number> = new Set();
+const NOTHING = () => null;
+
+/** The editing table of the bulk screens: virtualised text rows owned by the caller. */
+export function SpreadsheetGrid(props: SpreadsheetGridProps) {
+  const {
+    headers,
+    rows,
+    minRows = 20,
+    rowOrder,
+    renderRowNumber,
+    onDeleteRow,
+    extraRowData,
+    renderContext,
+    customCols,
+    rowKey,
+  } = props;
+  const hiddenColumns = props.hiddenColumns ?? NO_COLUMNS;
+  const collapsedColumns = props.collapsedColumns ?? NO_COLUMNS;
+
+  const scrollRef = useRef<HTMLDivElement>(null);
+  const tableRef = useRef<HTMLTableElement>(null);
+  const theadRef = useRef<HTMLTableSectionElement>(null);
+
+  const ordered = !!rowOrder;
+  const rowCount = rows.length;
+  const displayOrder = useMemo(() => buildDisplayOrder(rowOrder, rowCount, minRows), [rowOrder, rowCount, minRows]);
+  const displayCount = displayOrder.length;
+  const positions = useMemo(() => {
+    if (!rowOrder) return null;
+    const map = new Map<number, number>();
+    rowOrder.forEach((dataRow, position) => {
+      if (!map.has(dataRow)) map.set(dataRow, position);
+    });
+    return map;
+  }, [rowOrder]);
+  const positionOf = useStableCallback((dataRow: number): number | undefined => {
+    if (positions) return positions.get(dataRow);
+    return dataRow >= 0 && dataRow < displayCount ? dataRow : undefined;
+  });
+  const navigable = useMemo(
+    () => navigableColumns(headers.length, hiddenColumns, collapsedColumns),
+    [headers, hiddenColumns, collapsedColumns],
+  );
+
+  const { tableMinWidth, displayWidths } = useColumnWidths({
+    theadRef,
+    scrollContainerRef: scrollRef,
+    headers,
+    columnWidths: props.columnWidths,
+    sortedColumn: props.sortState?.column ?? null,
+    hiddenColumns,
+    collapsedColumns,
+    fixedColumns: props.fixedColumns,
+    contentSizedColumns: props.contentSizedColumns,
+  });
+  const headerHeight = useElementHeight(theadRef);
+
+  const virtual = useVirtualRows({ scrollRef, count: displayCount, headerHeight, rowOrder });
+  const selection = useGridSelection({ displayCount, onCellSelect: props.onCustomColSelect });
+  const rowFocus = useRowFocus({ tracked: !!onDeleteRow, onRowBlur: props.onRowBlur });
+
+  const onRowChange = useStableCallback(props.onRowChange);
+  const onAddRow = useStableCallback(props.onAddRow);
+  const renderCell = useStableCallback((row: number, col: number): ReactNode => props.renderCell?.(row, col));
+  const renderNumber = useStableCallback((row: number): ReactNode => props.renderRowNumber?.(row));
+
+  const keyboard = useGridKeyboard({
+    tableRef,
+    displayOrder,
+    positionOf,
+    rowCount,
+    ordered,
+    navigable,
+    onAddRow,
+    onRowChange,
+    getSuggestion: props.getSuggestion,
+    scrollToPosition: virtual.scrollToPosition,
+    extendSelectionDown: selection.extendDown,
+  });
+
+  useGridClipboard({
+    tableRef,
+    selection: selection.selection,
+    rows,
+    headers,
+    displayOrder,
+    customCols,
+    onRowChange,
+    onBatchChange: props.onBatchChange,
+    onAddRow,
+    onFillDown: props.onFillDown,
+    onCustomColCopy: props.onCustomColCopy,
+    onCustomColPaste: props.onCustomColPaste,
+  });
+
+  // Every loss of focus commits; in natural mode the last row (or one past it) grows the store.
+  const commitCell = useStableCallback((dataRow: number, col: number, text: string) => {
+    props.onRowChange(dataRow, col, text);
+    if (!ordered && dataRow >= rowCount - 1) props.onAddRow();
+  });
+
+  const gridContext = useMemo<GridContextValue>(
+    () => ({ focusRowBelow: keyboard.focusRowBelow }),
+    [keyboard.focusRowBelow],
+  );
+
+  const customSet = useMemo(() => new Set(customCols ?? []), [customCols]);
+  const hasText = useStableCallback((position: number) => {
+    const row = rows[dataIndexAt(displayOrder, position)];
+    return !!row?.some((text, col) => !customSet.has(col) && (text ?? '').trim() !== '');
+  });
+  const dataIndexOf = useStableCallback((position: number) => dataIndexAt(displayOrder, position));
+
+  const normalized = selection.normalized;
+  const columnSpan = headers.length + 1;
+
+  return (
+    <GridContext.Provider value={gridContext}>
+      <div className="flex min-h-0 flex-1 items-stretch gap-1.5" onMouseLeave={rowFocus.gridPointerLeave}>
+        <div ref={scrollRef} className="min-w-0 flex-1 overflow-auto rounded-md border">
+          <table
+            ref={tableRef}
+            className="w-full table-fixed border-collapse text-sm"
+            style={{ minWidth: tableMinWidth }}
+          >
+            <colgroup>
+              <col style={{ width: '1rem' }} />
+              {headers.map((_, col) =>
+                hiddenColumns.has(col) ? null : (
+                  <col key={col} style={displayWidths[col] != null ? { width: displayWidths[col] } : undefined} />
+                ),
+              )}
+            </colgroup>
+            <GridHeader
+              theadRef={theadRef}
+              headers={headers}
+              hiddenColumns={hiddenColumns}
+              collapsedColumns={collapsedColumns}
+              sortableColumns={props.sortableColumns}
+              sortState={props.sortState}
+              onToggleSort={props.onToggleSort}
+              onColumnCollapseToggle={props.onColumnCollapseToggle}
+            />
+            <tbody>
+              {virtual.spaceBefore > 0 && <SpacerRow height={virtual.spaceBefore} span={columnSpan} />}
+              {virtual.items.map((item) => {
+                const position = item.index;
+                const dataRow = dataIndexAt(displayOrder, position);
+                const rowSelection =
+                  normalized && position >= normalized.startRow && position <= normalized.endRow ? normalized : null;
+                return (
+                  <GridRow
+                    key={rowKey ? rowKey(dataRow) : dataRow}
+                    position={position}
+                    dataRow={dataRow}
+                    row={rows[dataRow]}
+                    extraData={extraRowData?.[dataRow]}
+                    selection={rowSelection}
+                    suggestions={headers.map((_, col) =>
+                      hiddenColumns.has(col) ? null : (props.getSuggestion?.(dataRow, col) ?? null),
+                    )}
+                    renderContext={renderContext}
+                    headers={headers}
+                    collapsedColumns={collapsedColumns}
+                    hiddenColumns={hiddenColumns}
+                    isLast={position === displayCount - 1}
+                    measureRow={virtual.measureRow}
+                    renderCell={props.renderCell ? renderCell : NOTHING}
+                    renderRowNumber={renderRowNumber ? renderNumber : undefined}
+                    pressCell={selection.pressCell}
+                    enterCell={selection.enterCell}
+                    focusTextCell={selection.focusCell}
+                    handleKeyDown={keyboard.handleKeyDown}
+                    commitCell={commitCell}
+                    rowPointerEnter={rowFocus.rowPointerEnter}
+                    rowFocus={rowFocus.rowFocus}
+                    rowBlur={rowFocus.rowBlur}
+                  />
+                );
+              })}
+              {virtual.spaceAfter > 0 && <SpacerRow height={virtual.spaceAfter} span={columnSpan} />}
+            </tbody>
+          </table>
+        </div>
+        {onDeleteRow && (
+          <DeleteGutter
+            items={virtual.items}
+            scrollOffset={virtual.scrollOffset}
+            hoveredRow={rowFocus.hoveredRow}
+            focusedRow={rowFocus.focusedRow}
+            hasText={hasText}
+            dataIndexOf={dataIndexOf}
+            onDeleteRow={onDeleteRow}
+          />
+        )}
+      </div>
+    </GridContext.Provider>
+  );
+}
+
+function SpacerRow({ height, span }: { height: number; span: number }) {
+  return (
+    <tr aria-hidden="true">
+      <td colSpan={span} className="border-0 p-0" style={{ height }} />
+    </tr>
+  );
+}
+
+export type { SortState };

@@ -1,0 +1,143 @@
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { cn } from '../ui';
+import { CellPickList, PickEntry } from './CellPickList';
+import { useGridContext } from './GridContext';
+import { closedList, listAfterTyping, suggestKeyDown, suggestMatches, type SuggestListState } from './suggestList';
+import { useGrowingTextArea } from './useGrowingTextArea';
+import { useLocalCellValue } from './useLocalCellValue';
+
+export interface SuggestCellProps {
+  value: string;
+  onChange: (text: string) => void;
+  rowIndex: number;
+  colIndex: number;
+  /** The texts offered in the pick list. */
+  options: readonly string[];
+  /** The grid's suggestion for this cell, or none. */
+  placeholder?: string | null | undefined;
+  disabled?: boolean;
+  /** Told of every keystroke's text, before the text is committed on leaving. */
+  onType?: ((text: string) => void) | undefined;
+}
+
+/** A text cell with a filtered pick list of known texts (locations and their details). */
+export function SuggestCell({
+  value,
+  onChange,
+  rowIndex,
+  colIndex,
+  options,
+  placeholder,
+  disabled = false,
+  onType,
+}: SuggestCellProps) {
+  const grid = useGridContext();
+  const { local, setLocal, localRef } = useLocalCellValue(value);
+  const [list, setList] = useState<SuggestListState>(closedList);
+  const [focused, setFocused] = useState(false);
+  const areaRef = useRef<HTMLTextAreaElement>(null);
+  const listRef = useRef<HTMLDivElement>(null);
+  const unfocusTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useGrowingTextArea(areaRef, focused, local);
+  useEffect(() => () => clearTimeout(unfocusTimer.current), []);
+
+  const hasList = options.length > 0 && !disabled;
+  const open = hasList && list.open;
+
+  useLayoutEffect(() => {
+    if (!open) return;
+    listRef.current?.querySelector('[data-highlighted]')?.scrollIntoView?.({ block: 'nearest' });
+  }, [open, list.highlight]);
+
+  const choose = (option: string) => {
+    setLocal(option);
+    onChange(option);
+    setList(closedList);
+  };
+
+  // Made only while the list is open.
+  const renderList = () => {
+    const matches = suggestMatches(options, local);
+    return (
+      <div ref={listRef}>
+        {matches.length === 0 ? (
+          <div className="px-2 py-1 text-xs text-muted-foreground">No matches</div>
+        ) : (
+          matches.map((option, i) => (
+            <PickEntry
+              key={`${i}:${option}`}
+              className="text-sm"
+              highlighted={i === list.highlight}
+              onHighlight={() => setList({ open: true, highlight: i })}
+              onChoose={() => choose(option)}
+            >
+              {option}
+            </PickEntry>
+          ))
+        )}
+      </div>
+    );
+  };
+
+  return (
+    <div className={cn('group relative h-full', hasList && 'pr-6')}>
+      <textarea
+        ref={areaRef}
+        data-row={rowIndex}
+        data-col={colIndex}
+        rows={1}
+        value={local}
+        placeholder={placeholder ?? undefined}
+        disabled={disabled}
+        title={focused ? undefined : local || undefined}
+        onChange={(event) => {
+          const text = event.target.value;
+          setLocal(text);
+          onType?.(text);
+          setList(listAfterTyping(options, text));
+        }}
+        onFocus={() => {
+          clearTimeout(unfocusTimer.current);
+          setFocused(true);
+        }}
+        onBlur={() => {
+          onChange(localRef.current);
+          setList(closedList);
+          unfocusTimer.current = setTimeout(() => setFocused(false), 0);
+        }}
+        onKeyDown={(event) => {
+          const text = localRef.current;
+          const outcome = suggestKeyDown(event.key, list, suggestMatches(options, text), text, placeholder);
+          if (outcome.preventDefault) event.preventDefault();
+          if (outcome.list !== list) setList(outcome.list);
+          const { action } = outcome;
+          if (action.kind === 'choose') {
+            choose(action.option);
+          } else if (action.kind === 'moveDown') {
+            if (action.commit !== null) {
+              setLocal(action.commit);
+              onChange(action.commit);
+            }
+            grid?.focusRowBelow(rowIndex, colIndex);
+          }
+        }}
+        className={cn(
+          'block h-full min-h-7 w-full resize-none overflow-hidden bg-transparent py-0.5 text-sm outline-none',
+          'placeholder:italic placeholder:text-muted-foreground/40 focus:bg-primary/5',
+          'disabled:cursor-not-allowed disabled:opacity-40',
+        )}
+      />
+      {hasList && (
+        <CellPickList
+          open={open}
+          onOpenChange={(next) => setList(next ? { open: true, highlight: 0 } : closedList)}
+          onToggle={() => setList(open ? closedList : { open: true, highlight: 0 })}
+          listClassName="max-w-[16rem]"
+          maxHeightPx={192}
+        >
+          {renderList}
+        </CellPickList>
+      )}
+    </div>
+  );
+}

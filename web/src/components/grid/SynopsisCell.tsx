@@ -1,0 +1,47 @@
+import { useRef, useState } from 'react';
+import { cn } from '../ui';
+import { useGridContext } from './GridContext';
+import { useGrowingTextArea } from './useGrowingTextArea';
+import { useLocalCellValue } from './useLocalCellValue';
+
+export interface SynopsisCellProps {
+  value: string;
+  onChange: (text: string) => void;
+  rowIndex: number;
+  colIndex: number;
+}
+
+/** A wrapping text cell that grows to its whole text while it is edited; Enter moves down. */
+export function SynopsisCell({ value, onChange, rowIndex, colIndex }: SynopsisCellProps) {
+  const grid = useGridContext();
+  const { local, setLocal, localRef } = useLocalCellValue(value);
+  const [focused, setFocused] = useState(false);
+  const areaRef = useRef<HTMLTextAreaElement>(null);
+  useGrowingTextArea(areaRef, focused, local);
+
+  return (
+    <textarea
+      ref={areaRef}
+      data-row={rowIndex}
+      data-col={colIndex}
+      rows={1}
+      value={local}
+      onChange={(event) => setLocal(event.target.value)}
+      onFocus={() => setFocused(true)}
+      onBlur={() => {
+        setFocused(false);
+        onChange(localRef.current);
+      }}
+      onKeyDown={(event) => {
+        if (event.key !== 'Enter') return;
+        // No line break can be typed: Enter moves to the row below.
+        event.preventDefault();
+        grid?.focusRowBelow(rowIndex, colIndex);
+      }}
+      className={cn(
+        'block h-full min-h-7 w-full resize-none overflow-hidden bg-transparent py-0.5 text-sm outline-none',
+        'focus:bg-primary/5',
+      )}
+    />
+  );
+}

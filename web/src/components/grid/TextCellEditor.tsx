@@ -1,0 +1,54 @@
+import type { KeyboardEvent } from 'react';
+import { cn } from '../ui';
+import type { CellTextAccess } from './useGridKeyboard';
+import { useLocalCellValue } from './useLocalCellValue';
+
+export interface TextCellEditorProps {
+  value: string;
+  /** Called on every loss of focus, changed or not. */
+  onCommit: (dataRow: number, col: number, text: string) => void;
+  dataRow: number;
+  col: number;
+  collapsed: boolean;
+  selected: boolean;
+  onFocus: () => void;
+  onKeyDown: (event: KeyboardEvent<HTMLInputElement>, text: CellTextAccess) => void;
+  placeholder?: string | null | undefined;
+}
+
+/** The grid's default cell: a one-line field over a local copy of the text. */
+export function TextCellEditor({
+  value,
+  onCommit,
+  dataRow,
+  col,
+  collapsed,
+  selected,
+  onFocus,
+  onKeyDown,
+  placeholder,
+}: TextCellEditorProps) {
+  const { local, setLocal, localRef } = useLocalCellValue(value);
+  const access: CellTextAccess = { get: () => localRef.current, set: setLocal };
+  return (
+    <input
+      type="text"
+      data-row={dataRow}
+      data-col={col}
+      value={local}
+      placeholder={local === '' ? (placeholder ?? undefined) : undefined}
+      tabIndex={collapsed ? -1 : undefined}
+      onChange={(event) => setLocal(event.target.value)}
+      onBlur={() => onCommit(dataRow, col, localRef.current)}
+      onFocus={onFocus}
+      onKeyDown={(event) => onKeyDown(event, access)}
+      className={cn(
+        'block h-full min-h-8 w-full min-w-0 bg-transparent px-1 py-0.5 outline-none',
+        'placeholder:italic placeholder:text-muted-foreground/40',
+        'focus:bg-primary/5 focus:ring-1 focus:ring-inset focus:ring-primary/30',
+        selected && 'bg-primary/10 focus:bg-primary/10',
+        collapsed && 'invisible pointer-events-none',
+      )}
+    />
+  );
+}

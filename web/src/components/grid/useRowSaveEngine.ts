@@ -1,0 +1,275 @@
+// The save engine of the bulk tables. Rows are saved by their key, never by
+// their index: rows removed or added while a save waits or runs do not move
+// its record id, dirty mark or message onto another row. Every write of one
+// table goes through one serial queue; the rows waiting to be saved go as one
+// batch, so shared lists are refreshed once per batch, not once per row.
+import { useEffect, useMemo, useState } from 'react';
+import { createSerialQueue, type SerialQueue } from '../../lib/serialQueue';
+import { markSavesBusy, registerPendingSaves } from './pendingSaves';
+import type { BulkRows, RecordId, RowKey, TextRow } from './useBulkRows';
+import { useStableCallback } from './useStableCallback';
+
+/** A message about a row, worded with the row's number as shown when it is drawn. */
+export type RowNote = (rowNumber: number) => string;
+
+export interface RowJob {
+  key: RowKey;
+  /** The row's texts and character ids as read when its save began. */
+  row: TextRow;
+  charIds: readonly number[];
+  recordId: RecordId;
+  /** The record id of the nearest stored row above in data order, read when called. */
+  afterId: () => number | null;
+  /** Gives the row a new record id wherever it sits by now. */
+  setRecordId: (id: number) => void;
+}
+
+/**
+ * How one table stores its rows; the engine decides when. The rows of a batch
+ * are begun in row order but run side by side, a few at a time, so a store
+ * orders what must be ordered itself, before its first wait.
+ */
+export interface RowStore<Batch> {
+  isStorable: (row: TextRow | undefined) => boolean;
+  /** What the rows of one batch share: caches and the lists to refresh afterwards. */
+  beginBatch: () => Batch;
+  /** Stores the row and returns its record id and what could not be read of it. */
+  storeRow: (job: RowJob, batch: Batch) => Promise<{ id: number; notes: readonly RowNote[] }>;
+  /** Runs after every batch, also a failed one: some rows may have been stored. */
+  endBatch: (batch: Batch) => Promise<void>;
+  /** Takes back a record made for a row that was removed while it was stored. */
+  discard: (id: number) => Promise<void>;
+  /** The message of a failed save. */
+  failureNote: (error: unknown) => RowNote;
+}
+
+export type SaveState = 'idle' | 'saving' | 'saved' | 'failed';
+
+export interface RowSaveEngine {
+  /** Saves a row that is dirty or not stored yet; settles when done. Never rejects. */
+  saveRow: (index: number) => Promise<void>;
+  /** Saves the rows as one batch, also unchanged ones. Never rejects. */
+  saveRows: (indices: readonly number[]) => Promise<void>;
+  /** Saves every storable row; resolves to true when all were stored without a note. */
+  saveAll: () => Promise<boolean>;
+  /** Runs another write of the table in its queue, in order with the saves. */
+  run: <T>(name: string, task: () => Promise<T>) => Promise<T>;
+  /** Saves every dirty row and resolves once the queue is empty: false when a save failed. */
+  flush: () => Promise<boolean>;
+  saveState: SaveState;
+  /** The rows' messages in row order. */
+  messages: string[];
+  /** Keys of rows with a message, for marking them. */
+  noted: ReadonlySet<RowKey>;
+}
+
+interface Engine {
+  queue: SerialQueue;
+  /** Rows to go with the next batch. */
+  waiting: Set<RowKey>;
+  /** Rows to save even when they are not dirty. */
+  forced: Set<RowKey>;
+  /** Writes queued or running. */
+  busy: number;
+  /** Whether the last batch had a failed row. */
+  failed: boolean;
+  saved: boolean;
+  /** Each row's messages, kept here so a save can read them at once; drawn through `notes`. */
+  notes: Map<RowKey, readonly RowNote[]>;
+}
+
+const ROWS_IN_FLIGHT = 6;
+
+function predecessorId(table: BulkRows, index: number): number | null {
+  for (let i = index - 1; i >= 0; i--) {
+    const id = table.getRecordId(i);
+    if (id !== null) return id;
+  }
+  return null;
+}
+
+export interface RowSaveEngineOptions {
+  /** Whether dirty rows are saved when the table goes or the window closes; a wizard step saves only on its button. */
+  saveOnLeave?: boolean;
+}
+
+export function useRowSaveEngine<Batch>(
+  table: BulkRows,
+  store: RowStore<Batch>,
+  { saveOnLeave = true }: RowSaveEngineOptions = {},
+): RowSaveEngine {
+  const [engine] = useState<Engine>(() => ({
+    queue: createSerialQueue(),
+    waiting: new Set(),
+    forced: new Set(),
+    busy: 0,
+    failed: false,
+    saved: false,
+    notes: new Map(),
+  }));
+  const [notes, setNotes] = useState<ReadonlyMap<RowKey, readonly RowNote[]>>(engine.notes);
+  const [saveState, setSaveState] = useState<SaveState>('idle');
+
+  const setRowNotes = (key: RowKey, next: readonly RowNote[]) => {
+    if (next.length === 0 && !engine.notes.has(key)) return;
+    const map = new Map(engine.notes);
+    if (next.length === 0) map.delete(key);
+    else map.set(key, next);
+    engine.notes = map;
+    setNotes(map);
+  };
+
+  const showState = () =>
+    setSaveState(engine.busy > 0 ? 'saving' : engine.failed ? 'failed' : engine.saved ? 'saved' : 'idle');
+
+  const tracked = async <T>(work: () => Promise<T>): Promise<T> => {
+    engine.busy += 1;
+    markSavesBusy(1);
+    showState();
+    try {
+      return await work();
+    } finally {
+      engine.busy -= 1;
+      markSavesBusy(-1);
+      showState();
+    }
+  };
+
+  const run = useStableCallback(<T>(name: string, task: () => Promise<T>): Promise<T> =>
+    tracked(() => engine.queue.enqueue(name, task)),
+  );
+
+  /** Stores one row of a batch; false when it failed. */
+  const storeOne = async (key: RowKey, batch: Batch): Promise<boolean> => {
+    const index = table.indexOfKey(key);
+    // Removed while it waited.
+    if (index === -1) return true;
+    const row = table.getTextRows()[index];
+    const force = engine.forced.delete(key);
+    if (!row || !store.isStorable(row)) {
+      setRowNotes(key, []);
+      return true;
+    }
+    const recordId = table.getRecordId(index);
+    if (!force && recordId !== null && !table.isDirtyKey(key)) return true;
+    let created: number | null = null;
+    try {
+      const { notes: rowNotes } = await store.storeRow(
+        {
+          key,
+          row,
+          charIds: table.getCharIdRows()[index] ?? [],
+          recordId,
+          afterId: () => {
+            const at = table.indexOfKey(key);
+            return predecessorId(table, at === -1 ? index : at);
+          },
+          setRecordId: (id) => {
+            const at = table.indexOfKey(key);
+            if (at === -1) created = id;
+            else table.setRecordId(at, id);
+          },
+        },
+        batch,
+      );
+      // A row removed while its first save ran leaves no record behind.
+      if (created !== null) await store.discard(created);
+      const now = table.indexOfKey(key);
+      // An edit made while the save ran copied the row: it is not stored yet, so the mark stays.
+      if (now !== -1 && table.getTextRows()[now] === row) table.clearDirtyKey(key);
+      setRowNotes(key, rowNotes);
+      return true;
+    } catch (error) {
+      setRowNotes(key, [store.failureNote(error)]);
+      return false;
+    }
+  };
+
+  const batchTask = async (): Promise<boolean> => {
+    const keys = [...engine.waiting]
+      .map((key) => ({ key, index: table.indexOfKey(key) }))
+      .filter(({ index }) => index !== -1)
+      .sort((a, b) => a.index - b.index)
+      .map(({ key }) => key);
+    engine.waiting.clear();
+    const batch = store.beginBatch();
+    let ok = true;
+    let next = 0;
+    const worker = async () => {
+      while (next < keys.length) {
+        const key = keys[next++] as RowKey;
+        if (!(await storeOne(key, batch))) ok = false;
+      }
+    };
+    try {
+      // Rows in flight at once: their round trips overlap instead of adding up.
+      await Promise.all(Array.from({ length: Math.min(ROWS_IN_FLIGHT, keys.length) }, worker));
+    } finally {
+      await store.endBatch(batch);
+    }
+    engine.failed = !ok;
+    engine.saved = true;
+    return ok;
+  };
+
+  const schedule = (keys: readonly RowKey[], force: boolean): Promise<boolean> => {
+    for (const key of keys) {
+      engine.waiting.add(key);
+      if (force) engine.forced.add(key);
+    }
+    // A batch that has not started yet takes these rows too.
+    return run('rows', batchTask).catch(() => false);
+  };
+
+  const saveRow = useStableCallback(async (index: number): Promise<void> => {
+    if (!store.isStorable(table.getTextRows()[index])) return;
+    const key = table.keyOf(index);
+    // A row that was never stored is saved even when untouched.
+    if (!table.isDirtyKey(key) && table.getRecordId(index) !== null) return;
+    await schedule([key], false);
+  });
+
+  const saveRows = useStableCallback(async (indices: readonly number[]): Promise<void> => {
+    const rows = table.getTextRows();
+    const keys = indices.filter((index) => store.isStorable(rows[index])).map((index) => table.keyOf(index));
+    if (keys.length > 0) await schedule(keys, true);
+  });
+
+  const saveAll = useStableCallback(async (): Promise<boolean> => {
+    const rows = table.getTextRows();
+    const keys: RowKey[] = [];
+    rows.forEach((row, index) => {
+      if (store.isStorable(row)) keys.push(table.keyOf(index));
+    });
+    const ok = await schedule(keys, true);
+    return ok && keys.every((key) => !engine.notes.has(key));
+  });
+
+  const flush = useStableCallback(async (): Promise<boolean> => {
+    const dirty = saveOnLeave ? table.getDirtyKeys() : [];
+    const ok = dirty.length > 0 ? await schedule(dirty, false) : true;
+    await engine.queue.settled();
+    return ok && !engine.failed;
+  });
+
+  // Registered while mounted and, after the table goes, until its last save is sent.
+  useEffect(() => {
+    const unregister = registerPendingSaves(flush);
+    return () => {
+      void flush().finally(unregister);
+    };
+  }, [flush]);
+
+  const rowKeys = table.rowKeys;
+  const messages = useMemo(() => {
+    const shown: { index: number; texts: string[] }[] = [];
+    for (const [key, rowNotes] of notes) {
+      const index = rowKeys.indexOf(key);
+      if (index !== -1) shown.push({ index, texts: rowNotes.map((note) => note(index + 1)) });
+    }
+    return shown.sort((a, b) => a.index - b.index).flatMap(({ texts }) => texts);
+  }, [notes, rowKeys]);
+  const noted = useMemo(() => new Set(notes.keys()), [notes]);
+
+  return { saveRow, saveRows, saveAll, run, flush, saveState, messages, noted };
+}

@@ -1,0 +1,126 @@
+// The Characters view: principals and extras as a table or as a list with an
+// inline form, and the two character exports.
+import type { UseQueryResult } from '@tanstack/react-query';
+import { FileTextIcon, LayersIcon } from 'lucide-react';
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { Character } from '../../api/types';
+import { CharacterBulkTable, type CharacterTableType } from './table';
+import { Button, Tabs, TabsContent, TabsList, TabsTrigger, cn } from '../../components/ui';
+import { useExtras, usePrincipals } from '../../data';
+import { useCharacterExport } from '../export';
+import { PRINT_FRAME_CLASS, SCREEN_ONLY_CLASS } from '../../print';
+import type { SetActiveView } from '../../lib/activeView';
+import { TableLoading } from '../../components/TableLoading';
+import { CharacterList } from './CharacterList';
+
+type OuterTab = 'table' | 'list';
+
+export interface CharactersPageProps {
+  setActiveView: SetActiveView;
+  projectTitle: string;
+}
+
+const noCharacters: readonly Character[] = [];
+
+/** The list to show, or undefined while it is still loading; a list that failed to load is empty. */
+function loadedList(query: UseQueryResult<Character[]>): readonly Character[] | undefined {
+  if (query.data !== undefined) return query.data;
+  return query.isError ? noCharacters : undefined;
+}
+
+/** The table's rows in the list's order, missing values as empty texts. */
+function tableRows(type: CharacterTableType, characters: readonly Character[]): string[][] {
+  return characters.map((c) =>
+    type === 'principals'
+      ? [c.role_number ?? '', c.character_name, c.actor_name ?? '']
+      : [c.role_number ?? '', c.character_name, String(c.quantity), c.character_type],
+  );
+}
+
+export function CharactersPage({ setActiveView, projectTitle }: CharactersPageProps) {
+  const { t } = useTranslation();
+  const [tab, setTab] = useState<OuterTab>('table');
+  const [characterTab, setCharacterTab] = useState<CharacterTableType>('principals');
+  const principals = loadedList(usePrincipals());
+  const extras = loadedList(useExtras());
+  const exp = useCharacterExport(projectTitle);
+
+  const openHistory = (characterId: number) => setActiveView({ view: 'character-history', characterId });
+  const characters = characterTab === 'principals' ? principals : extras;
+  // While an export runs only its document reaches the paper.
+  const screenOnly = exp.running ? SCREEN_ONLY_CLASS : undefined;
+
+  const tableBody = () =>
+    characters === undefined ? (
+      <TableLoading />
+    ) : (
+      <CharacterBulkTable
+        key={characterTab}
+        type={characterTab}
+        title=""
+        initialRows={tableRows(characterTab, characters)}
+        initialIds={characters.map((c) => c.id)}
+        minRows={5}
+        onNavigateToHistory={characterTab === 'principals' ? openHistory : undefined}
+      />
+    );
+
+  const listBody = () =>
+    characters === undefined ? (
+      <TableLoading />
+    ) : characterTab === 'principals' ? (
+      <CharacterList
+        key="principals"
+        characters={characters}
+        defaultType="principal"
+        emptyLabel={t('char_no_principals')}
+        onOpenHistory={(character) => openHistory(character.id)}
+      />
+    ) : (
+      <CharacterList key="extras" characters={characters} defaultType="extra" emptyLabel={t('char_no_extras')} />
+    );
+
+  return (
+    <Tabs
+      data-page="characters"
+      value={tab}
+      onValueChange={(value) => setTab(value as OuterTab)}
+      className={cn('h-full min-h-0 gap-0 print:block print:h-auto', PRINT_FRAME_CLASS)}
+    >
+      {/* At a narrow width the export buttons wrap onto a second line rather than widen the page. */}
+      <div className={cn('flex shrink-0 flex-wrap items-center justify-between gap-2 border-b px-4 py-2', screenOnly)}>
+        <div className="flex flex-wrap items-center gap-3">
+          <TabsList>
+            <TabsTrigger value="table">{t('bulk_edit_table_label')}</TabsTrigger>
+            <TabsTrigger value="list">{t('nav_characters')}</TabsTrigger>
+          </TabsList>
+          <Tabs value={characterTab} onValueChange={(value) => setCharacterTab(value as CharacterTableType)}>
+            <TabsList>
+              <TabsTrigger value="principals">{t('char_principals')}</TabsTrigger>
+              <TabsTrigger value="extras">{t('char_extras')}</TabsTrigger>
+            </TabsList>
+          </Tabs>
+        </div>
+        <div className="ml-auto flex flex-wrap items-center gap-1.5">
+          <Button variant="outline" size="sm" onClick={() => exp.openExport('list')}>
+            <FileTextIcon />
+            {t('bulk_export_quillamore_btn')}
+          </Button>
+          <Button variant="outline" size="sm" onClick={() => exp.openExport('sheet')}>
+            <LayersIcon />
+            {t('bulk_export_sheet_btn')}
+          </Button>
+        </div>
+      </div>
+
+      <TabsContent value="table" className={cn('min-h-0', screenOnly)}>
+        {tableBody()}
+      </TabsContent>
+      <TabsContent value="list" className={cn('min-h-0 overflow-auto', screenOnly)}>
+        {listBody()}
+      </TabsContent>
+      {exp.elements}
+    </Tabs>
+  );
+}

@@ -1,0 +1,4 @@
+// What the other parts of the page use from this feature.
+export * from './LocationsPage';
+export * from './SceneChips';
+export * from './locationScenes';

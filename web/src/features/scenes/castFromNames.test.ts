@@ -1,0 +1,25 @@
+import { describe, expect, it } from 'vitest';
+import type { Character } from '../../api/types';
+import { castFromNames } from './castFromNames';
+
+const character = (id: number, character_name: string, character_type: Character['character_type']) =>
+  ({ id, character_name, character_type }) as Character;
+
+const all = [
+  character(1, 'Anna Müller', 'principal'),
+  character(2, 'Bert', 'principal'),
+  character(3, 'Crowd', 'extra'),
+];
+
+describe('castFromNames', () => {
+  it.each([
+    ['names ignore case and blanks', ' anna müller ;BERT ', ['principal'], [], [1, 2], []],
+    ['a name of another kind is no match', 'Crowd', ['principal'], [], [], ['Crowd']],
+    ['unknown names are kept as typed', 'Anna Müller, Nobody ', ['principal'], [], [1], ['Nobody']],
+    ['the other column’s characters stay', 'Bert', ['principal'], [3, 1], [3, 2], []],
+    ['an empty cell empties the column', '', ['extra'], [1, 3], [1], []],
+    ['a combined column takes every kind', 'crowd, anna müller', null, [], [3, 1], []],
+  ] as const)('%s', (_case, text, types, current, ids, unmatched) => {
+    expect(castFromNames(text, all, types, current)).toEqual({ ids, unmatched });
+  });
+});

@@ -1,0 +1,160 @@
+// Stores one scene-table row as a scene: its story day, location, record
+// and cast. Rows of a batch run side by side; new scenes are still inserted
+// one after another in row order, each after the scene above it, and a story
+// day or location shared by rows is asked for once. What cannot be read of a
+// row is left as stored and reported; everything else is stored.
+import { getScene, insertSceneAfter, resolveSceneLocation, updateScene, upsertStoryDay } from '../../api/commands';
+import type { ResolvedLocation, Scene } from '../../api/types';
+import type { RefreshSet } from '../../data/refreshes';
+import { parseShorthand } from '../../components/grid/shorthand';
+import type { RowJob } from '../../components/grid/useRowSaveEngine';
+import { SCENE_CELL, sceneCell } from './sceneRowCells';
+import { parseStoryDayNumber } from './storyDayNumbers';
+import { storeSceneCast } from './syncSceneCharacters';
+
+/** The engine's memory of what is stored; both maps are changed by the saves. */
+export interface StoredSceneState {
+  /** Story-day number to story-day id. */
+  storyDays: Map<number, number>;
+  /** Scene id to the character ids last stored for it. */
+  storedCasts: Map<number, readonly number[]>;
+}
+
+/** What the rows of one batch share. */
+export interface SceneBatch {
+  /** name + "|||" + detail to the resolved ids. */
+  locations: Map<string, ResolvedLocation>;
+  /** Story days being made, by number. */
+  newDays: Map<number, Promise<number>>;
+  /** The last write turn of the batch; the next one waits for it. */
+  writes: Promise<unknown>;
+  refresh: RefreshSet;
+}
+
+export function newSceneBatch(refresh: RefreshSet): SceneBatch {
+  return { locations: new Map(), newDays: new Map(), writes: Promise.resolve(), refresh };
+}
+
+/** A cell of a row that could not be read. */
+export type UnreadCell = { kind: 'storyDay' } | { kind: 'shorthand'; error: string };
+
+function orNull(text: string): string | null {
+  return text === '' ? null : text;
+}
+
+function storyDayId(state: StoredSceneState, batch: SceneBatch, day: number): Promise<number> {
+  const known = state.storyDays.get(day);
+  if (known !== undefined) return Promise.resolve(known);
+  let making = batch.newDays.get(day);
+  if (!making) {
+    making = upsertStoryDay({ day_number: day, title: null }).then((created) => {
+      state.storyDays.set(day, created.id);
+      batch.refresh.add('upsert_story_day');
+      return created.id;
+    });
+    // A failure is the asking row's; another row may try again.
+    making.catch(() => batch.newDays.delete(day));
+    batch.newDays.set(day, making);
+  }
+  return making;
+}
+
+/** The location cells' ids; a location shared with a row above comes from the batch's cache. */
+async function locationIds(
+  row: RowJob['row'],
+  batch: SceneBatch,
+): Promise<{ key: string | null; location_id: number | null; location_detail_id: number | null }> {
+  const name = sceneCell(row, SCENE_CELL.location);
+  if (name === '') return { key: null, location_id: null, location_detail_id: null };
+  const detail = sceneCell(row, SCENE_CELL.locationDetail);
+  const key = `${name}|||${detail}`;
+  let resolved = batch.locations.get(key);
+  if (!resolved) {
+    resolved = await resolveSceneLocation(name, orNull(detail));
+    batch.locations.set(key, resolved);
+    batch.refresh.add('resolve_scene_location');
+  }
+  return { key, location_id: resolved.location_id, location_detail_id: resolved.location_detail_id ?? null };
+}
+
+/** Runs `step` after the batch's earlier writes, in the order asked for. */
+function inTurn<T>(batch: SceneBatch, step: () => Promise<T>): Promise<T> {
+  const turn = batch.writes.then(step);
+  batch.writes = turn.catch(() => undefined);
+  return turn;
+}
+
+/**
+ * Saves the row and returns its scene id and the cells that could not be
+ * read. The row's record id is written as soon as a new scene exists, so a
+ * later failure does not leave a second scene behind on the next save.
+ *
+ * Insert, location and update of a row go in the batch's write turn, taken
+ * before anything is awaited, so new scenes keep the rows' order; and an
+ * update prunes the locations that no scene uses yet, so no other row's
+ * update may come between a location being made and the row taking it.
+ * The story day, the stored scene and the cast overlap with other rows.
+ */
+export async function saveSceneRow(
+  state: StoredSceneState,
+  batch: SceneBatch,
+  job: RowJob,
+): Promise<{ id: number; unread: UnreadCell[] }> {
+  const { row } = job;
+  const unread: UnreadCell[] = [];
+  const fields: Partial<Scene> = {
+    scene_number: sceneCell(row, SCENE_CELL.sceneNumber),
+    title: orNull(sceneCell(row, SCENE_CELL.title)),
+    episode: orNull(sceneCell(row, SCENE_CELL.episode)),
+    synopsis: orNull(sceneCell(row, SCENE_CELL.synopsis)),
+  };
+  const shorthandText = sceneCell(row, SCENE_CELL.shorthand);
+  const shorthand = shorthandText === '' ? null : parseShorthand(shorthandText);
+  if (shorthand && 'error' in shorthand) {
+    unread.push({ kind: 'shorthand', error: shorthand.error });
+  } else {
+    fields.int_ext = shorthand?.intExt ?? null;
+    fields.time_of_day = shorthand?.timeOfDay ?? null;
+  }
+  const day = parseStoryDayNumber(row[SCENE_CELL.storyDay]);
+  if (day.kind === 'invalid') unread.push({ kind: 'storyDay' });
+  const dayId = day.kind === 'number' ? storyDayId(state, batch, day.value) : Promise.resolve(null);
+  const stored = job.recordId === null ? null : getScene(job.recordId);
+  // Settled here too, so a failure while the row waits for its turn is no unhandled rejection.
+  dayId.catch(() => undefined);
+  stored?.catch(() => undefined);
+
+  const id = await inTurn(batch, async () => {
+    if (day.kind !== 'invalid') fields.story_day_id = await dayId;
+    let sceneId = job.recordId;
+    let base: Partial<Scene>;
+    if (sceneId === null || stored === null) {
+      const created = await insertSceneAfter(job.afterId());
+      sceneId = created.id;
+      job.setRecordId(sceneId);
+      batch.refresh.add('insert_scene_after');
+      // A new scene has nothing stored to keep for a cell that cannot be read.
+      base = { int_ext: null, time_of_day: null, story_day_id: null };
+    } else {
+      // Fields the table does not show, and those it could not read, keep their stored values.
+      base = await stored;
+    }
+    const { key, ...location } = await locationIds(row, batch);
+    try {
+      await updateScene({ ...base, ...fields, ...location, id: sceneId } as Scene);
+    } catch (error) {
+      // The location may be pruned now that no scene took it.
+      if (key !== null) batch.locations.delete(key);
+      throw error;
+    }
+    batch.refresh.add('update_scene');
+    return sceneId;
+  });
+
+  const castBefore = state.storedCasts.get(id) ?? [];
+  await storeSceneCast(state.storedCasts, id, job.charIds);
+  if (castBefore.length !== job.charIds.length || castBefore.some((c, i) => c !== job.charIds[i])) {
+    batch.refresh.add('assign_character_to_scene', { sceneId: id });
+  }
+  return { id, unread };
+}

@@ -1,0 +1,202 @@
+// The numbered days of the story: add, edit, delete, and the scenes of each day.
+import { PlusIcon, Trash2Icon } from 'lucide-react';
+import { useMemo, useState, type KeyboardEvent, type SyntheticEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { Scene, StoryDay, StoryDayInput } from '../../api/types';
+import { Button, ConfirmDeleteDialog } from '../../components/ui';
+import { useDeleteStoryDay, useLocations, useScenes, useStoryDays, useUpsertStoryDay } from '../../data';
+import { locationNames } from '../locations';
+import { SceneCountToggle, type LocationNames } from '../locations';
+import { TableLoading } from '../../components/TableLoading';
+import { StoryDayForm } from './StoryDayForm';
+import { nextDayNumber, sortDays } from './storyDayInput';
+
+type DayEdit = null | 'new' | number;
+
+const NO_SCENES: readonly Scene[] = [];
+
+/** Presses and keys inside a card's controls stay there instead of opening the card's form. */
+const keepInside = (event: SyntheticEvent) => event.stopPropagation();
+
+export function StoryDaysPage() {
+  const { t } = useTranslation();
+  const daysQuery = useStoryDays();
+  const scenesQuery = useScenes();
+  const locationsQuery = useLocations();
+  const [editing, setEditing] = useState<DayEdit>(null);
+  const [deleting, setDeleting] = useState<{ id: number; number: number } | null>(null);
+  const upsert = useUpsertStoryDay();
+  const remove = useDeleteStoryDay();
+
+  const days = useMemo(() => sortDays(daysQuery.data ?? []), [daysQuery.data]);
+  const next = useMemo(() => nextDayNumber(days), [days]);
+  const names = useMemo(() => locationNames(locationsQuery.data ?? []), [locationsQuery.data]);
+  const scenesByDay = useMemo(() => {
+    const groups = new Map<number, Scene[]>();
+    for (const scene of scenesQuery.data ?? []) {
+      if (scene.story_day_id === null) continue;
+      const group = groups.get(scene.story_day_id);
+      if (group) group.push(scene);
+      else groups.set(scene.story_day_id, [scene]);
+    }
+    return groups;
+  }, [scenesQuery.data]);
+
+  if (daysQuery.data === undefined) return <TableLoading />;
+
+  function save(input: StoryDayInput) {
+    const which = editing;
+    // Closes the form it came from only, should another have been opened meanwhile.
+    upsert.mutate(input, { onSuccess: () => setEditing((current) => (current === which ? null : current)) });
+  }
+
+  function confirmDelete() {
+    if (deleting === null) return;
+    const { id } = deleting;
+    remove.mutate(id, { onSettled: () => setDeleting((current) => (current?.id === id ? null : current)) });
+  }
+
+  const cancel = () => setEditing(null);
+
+  return (
+    <div data-page="story-days" className="flex flex-col gap-4 p-4">
+      <header className="flex items-start justify-between gap-4">
+        <div>
+          <h1 className="text-lg font-semibold">{t('story_days_heading')}</h1>
+          <p className="text-sm text-muted-foreground">{t('story_days_subtitle')}</p>
+        </div>
+        <Button variant="ghost" disabled={editing === 'new'} onClick={() => setEditing('new')}>
+          <PlusIcon />
+          {t('day_add')}
+        </Button>
+      </header>
+
+      {editing === 'new' && (
+        <StoryDayForm nextDayNumber={next} onSave={save} onCancel={cancel} isSaving={upsert.isPending} />
+      )}
+
+      {days.length === 0 && editing !== 'new' && (
+        <p className="py-8 text-center text-sm text-muted-foreground">{t('story_days_empty')}</p>
+      )}
+
+      {days.length > 0 && (
+        <div className="flex flex-col gap-2">
+          {days.map((day) => (
+            <DayCard
+              key={day.id}
+              day={day}
+              scenes={scenesByDay.get(day.id) ?? NO_SCENES}
+              names={names}
+              editing={editing === day.id}
+              nextDayNumber={next}
+              isSaving={upsert.isPending}
+              onOpen={() => setEditing(day.id)}
+              onSave={save}
+              onCancel={cancel}
+              onDelete={() => setDeleting({ id: day.id, number: day.day_number })}
+            />
+          ))}
+        </div>
+      )}
+
+      <ConfirmDeleteDialog
+        open={deleting !== null}
+        onOpenChange={(open) => !open && setDeleting(null)}
+        title={t('day_delete_title')}
+        onConfirm={confirmDelete}
+      >
+        {deleting && t('day_delete_body', { number: deleting.number })}
+      </ConfirmDeleteDialog>
+    </div>
+  );
+}
+
+interface DayCardProps {
+  day: StoryDay;
+  scenes: readonly Scene[];
+  names: LocationNames;
+  editing: boolean;
+  nextDayNumber: number;
+  isSaving: boolean;
+  onOpen: () => void;
+  onSave: (input: StoryDayInput) => void;
+  onCancel: () => void;
+  onDelete: () => void;
+}
+
+function DayCard({
+  day,
+  scenes,
+  names,
+  editing,
+  nextDayNumber,
+  isSaving,
+  onOpen,
+  onSave,
+  onCancel,
+  onDelete,
+}: DayCardProps) {
+  const { t } = useTranslation();
+
+  function keyDown(event: KeyboardEvent) {
+    // Only keys on the card itself; a key in a field or on a button belongs there.
+    if (event.target !== event.currentTarget) return;
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    onOpen();
+  }
+
+  return (
+    <div
+      role="button"
+      tabIndex={0}
+      data-day-card={day.day_number}
+      onClick={onOpen}
+      onKeyDown={keyDown}
+      className="flex cursor-pointer flex-col gap-2 rounded-lg border bg-surface-subtle p-3 outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50"
+    >
+      {editing ? (
+        <div onClick={keepInside} onKeyDown={keepInside}>
+          <StoryDayForm
+            day={day}
+            nextDayNumber={nextDayNumber}
+            onSave={onSave}
+            onCancel={onCancel}
+            isSaving={isSaving}
+          />
+        </div>
+      ) : (
+        <>
+          <div className="flex items-start justify-between gap-2">
+            <div className="min-w-0">
+              <div className="font-medium">{t('scenes_day_header', { number: day.day_number })}</div>
+              {day.title && <div className="text-sm text-muted-foreground">{day.title}</div>}
+            </div>
+            <Button
+              variant="ghost"
+              size="icon-sm"
+              aria-label={t('delete')}
+              title={t('delete')}
+              onClick={(event) => {
+                event.stopPropagation();
+                onDelete();
+              }}
+              onKeyDown={keepInside}
+            >
+              <Trash2Icon />
+            </Button>
+          </div>
+          {(day.date || day.notes) && (
+            <div className="text-sm text-muted-foreground">
+              {day.date && <div>{day.date}</div>}
+              {day.notes && <div>{day.notes}</div>}
+            </div>
+          )}
+        </>
+      )}
+      <div className="w-fit" onClick={keepInside} onKeyDown={keepInside}>
+        <SceneCountToggle scenes={scenes} locationsById={names} />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,2 @@
+// What the other parts of the page use from this feature.
+export * from './StoryDaysPage';

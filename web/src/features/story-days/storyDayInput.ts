@@ -1,0 +1,40 @@
+// From the story-day form's texts to what the backend stores.
+import type { StoryDay, StoryDayInput } from '../../api/types';
+
+export interface StoryDayFields {
+  number: string;
+  title: string;
+  date: string;
+  notes: string;
+}
+
+/** The number proposed for a new day: one past the largest, 1 for the first. */
+export function nextDayNumber(days: readonly StoryDay[]): number {
+  return days.reduce((largest, day) => Math.max(largest, day.day_number), 0) + 1;
+}
+
+/** Days by number; the sort is stable, so days sharing a number keep the order received. */
+export function sortDays(days: readonly StoryDay[]): StoryDay[] {
+  return [...days].sort((a, b) => a.day_number - b.day_number);
+}
+
+function optionalText(text: string): string | null {
+  const trimmed = text.trim();
+  return trimmed === '' ? null : trimmed;
+}
+
+/**
+ * An empty number, or one that is no whole number of at least 1, becomes the
+ * next day number; the field's own validation keeps most of those from here.
+ */
+export function buildStoryDayInput(fields: StoryDayFields, next: number, id?: number): StoryDayInput {
+  const text = fields.number.trim();
+  const read = text === '' ? Number.NaN : Number(text);
+  const input: StoryDayInput = {
+    day_number: Number.isInteger(read) && read >= 1 ? read : next,
+    title: optionalText(fields.title),
+    date: optionalText(fields.date),
+    notes: optionalText(fields.notes),
+  };
+  return id === undefined ? input : { id, ...input };
+}
