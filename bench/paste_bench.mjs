@@ -2,9 +2,9 @@
 // over its kept-alive connection, and a 60-row spreadsheet paste into the
 // scene table until every row is stored. Goals: a call in a few milliseconds,
 // the paste within 2 s.
-// Run: node bench/page/paste_bench.mjs [build-dir]   (after `make build`)
+// Run: node bench/paste_bench.mjs [build-dir]   (after `make build`)
 import path from 'node:path';
-import { openSession, until } from '../../tests/browser/harness.mjs';
+import { openSession, until } from '../tests/browser/harness.mjs';
 
 if (process.argv[2]) process.env.QM_BUILD_DIR = process.argv[2];
 const s = await openSession();
