@@ -9,6 +9,7 @@
 
 #include "core/application.h"
 #include "host/app_context.h"
+#include "host/glib_ptr.h"
 #include "host/host_window.h"
 
 namespace qm::host {
@@ -48,7 +49,7 @@ class HostWindow {
   // The window's close waits for the page's pending saves (window_close.cpp).
   bool close_allowed = false;
   guint close_bound_source = 0;
-  GCancellable* close_flush = nullptr;  // owned while the page is asked
+  GObjectPtr<GCancellable> close_flush;  // held while the page is asked
 };
 
 // Registers the page's scheme on the context; requests are served from the asset table.

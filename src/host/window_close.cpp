@@ -21,20 +21,19 @@ void close_now(HostWindow& host) {
   host.close_allowed = true;
   if (host.close_bound_source != 0) g_source_remove(host.close_bound_source);
   host.close_bound_source = 0;
-  if (host.close_flush != nullptr) {
-    g_cancellable_cancel(host.close_flush);
-    g_object_unref(host.close_flush);
-    host.close_flush = nullptr;
+  if (host.close_flush) {
+    g_cancellable_cancel(host.close_flush.get());
+    host.close_flush.reset();
   }
   gtk_window_close(GTK_WINDOW(host.window));
 }
 
 void on_flushed(GObject* source, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-  if (value != nullptr) g_object_unref(value);
+  const GObjectPtr<JSCValue> value(
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error));
+  const GErrorPtr owned_error(error);
   const bool cancelled = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-  if (error != nullptr) g_error_free(error);
   // A cancelled call means the bound has already closed the window.
   if (!cancelled) close_now(*static_cast<HostWindow*>(data));
 }
@@ -50,11 +49,11 @@ gboolean on_bound_reached(gpointer data) {
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto& host = *static_cast<HostWindow*>(data);
   if (host.close_allowed) return FALSE;
-  if (host.close_flush != nullptr) return TRUE;  // already asking the page
-  host.close_flush = g_cancellable_new();
+  if (host.close_flush) return TRUE;  // already asking the page
+  host.close_flush.reset(g_cancellable_new());
   host.close_bound_source = g_timeout_add(kFlushBoundMs, on_bound_reached, &host);
   webkit_web_view_call_async_javascript_function(host.view, kFlushScript, -1, nullptr, nullptr, nullptr,
-                                                 host.close_flush, on_flushed, &host);
+                                                 host.close_flush.get(), on_flushed, &host);
   return TRUE;
 }
 
