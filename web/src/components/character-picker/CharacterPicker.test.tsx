@@ -1,9 +1,9 @@
-import { fireEvent, render, screen, within } from '@testing-library/react';
-import { useState } from 'react';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { createRef, useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import type { Character, CharacterType } from '../../api/types';
 import { setupI18n } from '../../i18n/setup';
-import { CharacterPicker, type CharacterPickerProps } from './CharacterPicker';
+import { CharacterPicker, type CharacterPickerHandle, type CharacterPickerProps } from './CharacterPicker';
 
 setupI18n();
 
@@ -95,6 +95,29 @@ describe('CharacterPicker', () => {
     fireEvent.click(list.querySelector('[data-candidate="2"]')!);
     expect((search as HTMLInputElement).value).toBe('');
     expect(shown()).toEqual([1, 10, 11]);
+  });
+
+  it('from the keyboard: opens with the typed text, the arrows move the highlight, Enter adds it and the list stays', () => {
+    const picker = createRef<CharacterPickerHandle>();
+    const { container } = render(<Owner ref={picker} compact />);
+    act(() => picker.current?.openWith('a'));
+    const list = screen.getByRole('dialog');
+    const search = within(list).getByPlaceholderText<HTMLInputElement>('Search characters…');
+    expect(search.value).toBe('a');
+    act(() => picker.current?.openWith('n'));
+    expect(search.value).toBe('an');
+    // Only Anna matches "an"; the first match is highlighted.
+    fireEvent.keyDown(search, { key: 'Enter' });
+    expect(badges(container)).toEqual(['1Anna']);
+    expect(search.value).toBe('');
+    fireEvent.keyDown(search, { key: 'ArrowDown' });
+    fireEvent.keyDown(search, { key: 'ArrowDown' });
+    fireEvent.keyDown(search, { key: 'ArrowDown' });
+    fireEvent.keyDown(search, { key: 'ArrowUp' });
+    expect(list.querySelector('[data-highlighted]')?.textContent).toBe('Crowd(Agency)');
+    fireEvent.keyDown(search, { key: 'Enter' });
+    expect(badges(container)).toEqual(['1Anna', 'Crowd']);
+    expect(screen.getByRole('dialog')).toBe(list);
   });
 
   it('offers only the allowed types, and says so when there are none at all', () => {

@@ -1,6 +1,14 @@
 import * as Popover from '@radix-ui/react-popover';
 import { PlusIcon, SearchIcon, XIcon } from 'lucide-react';
-import { useRef, useState, type MouseEvent, type RefObject } from 'react';
+import {
+  useImperativeHandle,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type MouseEvent,
+  type Ref,
+  type RefObject,
+} from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Character, CharacterType } from '../../api/types';
 import { Badge, Button, cn } from '../ui';
@@ -12,7 +20,14 @@ import {
   type AllowedCharacters,
 } from './pickerLists';
 
+/** Lets a table cell open the list from the keyboard. */
+export interface CharacterPickerHandle {
+  /** Opens the list with `text` as its search, or adds `text` to the search of the open list. */
+  openWith: (text: string) => void;
+}
+
 export interface CharacterPickerProps {
+  ref?: Ref<CharacterPickerHandle> | undefined;
   allCharacters: readonly Character[];
   selectedIds: readonly number[];
   onAdd: (id: number) => void;
@@ -31,6 +46,7 @@ export interface CharacterPickerProps {
 
 /** The chosen characters as badges with remove buttons, and an Add button with a searchable list. */
 export function CharacterPicker({
+  ref,
   allCharacters,
   selectedIds,
   onAdd,
@@ -44,10 +60,36 @@ export function CharacterPicker({
 }: CharacterPickerProps) {
   const { t } = useTranslation();
   const [open, setOpen] = useState(false);
+  const [search, setSearch] = useState('');
   const searchRef = useRef<HTMLInputElement>(null);
+  // Where the focus goes back to when a list opened from the keyboard closes.
+  const returnFocus = useRef<HTMLElement | null>(null);
   const allowed = allowedCharacters(allCharacters, allowedTypes);
   const chosen = chosenCharacters(allowed, selectedIds);
   const canAdd = chosen.length < allowed.list.length;
+
+  useImperativeHandle(
+    ref,
+    () => ({
+      openWith: (text) => {
+        if (!canAdd) return;
+        if (open) {
+          setSearch((current) => current + text);
+          return;
+        }
+        returnFocus.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+        setSearch(text);
+        setOpen(true);
+      },
+    }),
+    [canAdd, open],
+  );
+
+  const changeOpen = (next: boolean) => {
+    // Each opening by the Add button starts with an empty search.
+    if (next) setSearch('');
+    setOpen(next);
+  };
   // In a table cell the buttons stay out of the tab order, so Tab moves from cell to cell.
   const tabIndex = compact ? -1 : undefined;
 
@@ -67,7 +109,7 @@ export function CharacterPicker({
   };
 
   return (
-    <Popover.Root open={open} onOpenChange={setOpen}>
+    <Popover.Root open={open} onOpenChange={changeOpen}>
       <Popover.Anchor asChild>
         <div className={cn('flex min-w-0 flex-wrap items-center', compact ? 'gap-1' : 'gap-1.5')}>
           {chosen.map((character) => (
@@ -128,7 +170,17 @@ export function CharacterPicker({
           )}
           onOpenAutoFocus={(event) => {
             event.preventDefault();
-            searchRef.current?.focus();
+            const field = searchRef.current;
+            field?.focus();
+            // Typing goes on after the text that opened the list.
+            field?.setSelectionRange(field.value.length, field.value.length);
+          }}
+          onCloseAutoFocus={(event) => {
+            const back = returnFocus.current;
+            returnFocus.current = null;
+            if (!back?.isConnected) return;
+            event.preventDefault();
+            back.focus();
           }}
           // React passes events on through the portal to the picker's owner; presses
           // in the list are no presses on a table cell (which would take the focus and close it).
@@ -140,6 +192,8 @@ export function CharacterPicker({
             selectedIds={selectedIds}
             compact={compact}
             searchRef={searchRef}
+            search={search}
+            onSearch={setSearch}
             onAdd={onAdd}
             onSelectAll={
               onSelectAll &&
@@ -160,20 +214,50 @@ interface PickerListProps {
   selectedIds: readonly number[];
   compact: boolean;
   searchRef: RefObject<HTMLInputElement | null>;
+  search: string;
+  onSearch: (text: string) => void;
   onAdd: (id: number) => void;
   onSelectAll: (() => void) | undefined;
 }
 
-/** The search field and the candidates; mounted only while the list is open, so the search starts empty each time. */
-function PickerList({ allowed, selectedIds, compact, searchRef, onAdd, onSelectAll }: PickerListProps) {
+/** The search field and the candidates; the arrow keys move the highlight, Enter adds the highlighted one. */
+function PickerList({
+  allowed,
+  selectedIds,
+  compact,
+  searchRef,
+  search,
+  onSearch,
+  onAdd,
+  onSelectAll,
+}: PickerListProps) {
   const { t } = useTranslation();
-  const [search, setSearch] = useState('');
+  const [highlight, setHighlight] = useState(0);
   const { principals, extras } = pickerCandidates(allowed, selectedIds, search);
+  const candidates = [...principals, ...extras];
+  const highlightIndex = Math.min(highlight, candidates.length - 1);
+  const highlighted = candidates[highlightIndex];
+
+  const changeSearch = (text: string) => {
+    onSearch(text);
+    setHighlight(0);
+  };
 
   const add = (id: number) => {
     onAdd(id);
-    setSearch('');
+    changeSearch('');
     searchRef.current?.focus();
+  };
+
+  const pressKey = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      setHighlight(Math.max(0, Math.min(candidates.length - 1, highlightIndex + step)));
+    } else if (event.key === 'Enter') {
+      event.preventDefault();
+      if (highlighted) add(highlighted.id);
+    }
   };
 
   const candidate = (character: Character) => (
@@ -181,7 +265,11 @@ function PickerList({ allowed, selectedIds, compact, searchRef, onAdd, onSelectA
       key={character.id}
       type="button"
       data-candidate={character.id}
-      className="flex w-full min-w-0 items-baseline gap-1 rounded-md px-2 py-1 text-left text-sm hover:bg-muted"
+      data-highlighted={character === highlighted || undefined}
+      className={cn(
+        'flex w-full min-w-0 items-baseline gap-1 rounded-md px-2 py-1 text-left text-sm hover:bg-muted',
+        character === highlighted && 'bg-muted',
+      )}
       // The focus stays in the search field, so typing goes on after an addition.
       onMouseDown={(event) => event.preventDefault()}
       onClick={() => add(character.id)}
@@ -208,7 +296,8 @@ function PickerList({ allowed, selectedIds, compact, searchRef, onAdd, onSelectA
           ref={searchRef}
           type="text"
           value={search}
-          onChange={(event) => setSearch(event.target.value)}
+          onChange={(event) => changeSearch(event.target.value)}
+          onKeyDown={pressKey}
           placeholder={t('picker_search')}
           className="h-7 w-full rounded-md border border-input bg-transparent pl-7 pr-2 text-sm outline-none focus-visible:border-ring"
         />

@@ -161,8 +161,8 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   });
 
   const gridContext = useMemo<GridContextValue>(
-    () => ({ focusRowBelow: keyboard.focusRowBelow }),
-    [keyboard.focusRowBelow],
+    () => ({ focusRowBelow: keyboard.focusRowBelow, focusNeighbour: keyboard.focusNeighbour }),
+    [keyboard.focusRowBelow, keyboard.focusNeighbour],
   );
 
   const customSet = useMemo(() => new Set(customCols ?? []), [customCols]);

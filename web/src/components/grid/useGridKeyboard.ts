@@ -1,5 +1,6 @@
 import { useLayoutEffect, useRef, type KeyboardEvent, type RefObject } from 'react';
 import { dataIndexAt } from './cellRange';
+import type { ArrowKey } from './GridContext';
 import { useStableCallback } from './useStableCallback';
 
 /** Reads and sets a text cell's local text. */
@@ -26,6 +27,7 @@ export interface GridKeyboardInput {
 export interface GridKeyboard {
   focusCell: (dataRow: number, col: number) => void;
   focusRowBelow: (dataRow: number, col: number) => void;
+  focusNeighbour: (dataRow: number, col: number, key: ArrowKey) => void;
   handleKeyDown: (event: KeyboardEvent, position: number, col: number, text: CellTextAccess) => void;
 }
 
@@ -34,8 +36,10 @@ interface PendingFocus {
   col: number;
 }
 
+// A text field carries its row and column; a custom cell that takes the focus marks itself with both.
 function findCell(table: HTMLElement | null, dataRow: number, col: number): HTMLElement | null {
-  return table?.querySelector<HTMLElement>(`[data-row="${dataRow}"][data-col="${col}"]`) ?? null;
+  const selector = `[data-row="${dataRow}"][data-col="${col}"], [data-grid-cell="${dataRow}:${col}"]`;
+  return table?.querySelector<HTMLElement>(selector) ?? null;
 }
 
 // A zero-delay timer lets a row that was just added be drawn before it takes the focus.
@@ -89,6 +93,20 @@ export function useGridKeyboard(input: GridKeyboardInput): GridKeyboard {
     if (target !== null) later(() => focusCell(target, col));
   });
 
+  const focusNeighbour = useStableCallback((dataRow: number, col: number, key: ArrowKey) => {
+    if (key === 'ArrowLeft' || key === 'ArrowRight') {
+      const index = input.navigable.indexOf(col) + (key === 'ArrowRight' ? 1 : -1);
+      const target = input.navigable[index];
+      if (index >= 0 && target !== undefined) focusCell(dataRow, target);
+      return;
+    }
+    const position = input.positionOf(dataRow);
+    if (position === undefined) return;
+    const targetPosition = position + (key === 'ArrowDown' ? 1 : -1);
+    if (targetPosition < 0 || targetPosition >= input.displayOrder.length) return;
+    focusCell(dataIndexAt(input.displayOrder, targetPosition), col);
+  });
+
   const handleKeyDown = useStableCallback(
     (event: KeyboardEvent, position: number, col: number, text: CellTextAccess) => {
       const dataRow = dataIndexAt(input.displayOrder, position);
@@ -120,5 +138,5 @@ export function useGridKeyboard(input: GridKeyboardInput): GridKeyboard {
     },
   );
 
-  return { focusCell, focusRowBelow, handleKeyDown };
+  return { focusCell, focusRowBelow, focusNeighbour, handleKeyDown };
 }

@@ -3,7 +3,7 @@
 import { useMemo, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Character, CharacterType, Location, LocationDetail, StoryDay } from '../../api/types';
-import { CharacterPicker, useCharacterSetClipboard } from '../../components/character-picker';
+import { useCharacterSetClipboard } from '../../components/character-picker';
 import { ConfirmDeleteDialog } from '../../components/ui';
 import { useAllCharacters, useSceneColumnVisibility } from '../../data';
 import {
@@ -23,6 +23,7 @@ import {
 } from '../../components/grid';
 import type { RowNote } from '../../components/grid/useRowSaveEngine';
 import { castFromNames } from './castFromNames';
+import { CharacterCell } from './CharacterCell';
 import {
   CHARACTER_COLUMNS,
   colCharTypes,
@@ -338,27 +339,19 @@ export function SceneTableEditor({
         return <SynopsisCell value={text} onChange={handlers.change} rowIndex={row} colIndex={col} />;
       case 'charPicker':
         return (
-          <div
-            tabIndex={-1}
-            data-character-cell={`${row}:${col}`}
-            className="h-full min-h-7 rounded-sm outline-none focus:bg-primary/5"
-            // The grid keeps the press from focusing anything; the box takes the focus itself,
-            // so the row counts as focused and the grid's shortcuts apply.
-            onMouseDown={(event) => event.currentTarget.focus({ preventScroll: true })}
+          <CharacterCell
+            row={row}
+            col={col}
             onDoubleClick={handlers.doubleClick}
-          >
-            <CharacterPicker
-              compact
-              allCharacters={context.allCharacters}
-              selectedIds={table.getCharIdRows()[row] ?? NO_IDS}
-              allowedTypes={colCharTypes(col, context.splitChars) ?? undefined}
-              copySelectedIds={context.stagingRow === row ? context.stagedIds : undefined}
-              onAdd={handlers.add}
-              onRemove={handlers.remove}
-              onBadgeMouseDown={handlers.badgeDown}
-              onShiftClickBadge={handlers.shiftBadge}
-            />
-          </div>
+            allCharacters={context.allCharacters}
+            selectedIds={table.getCharIdRows()[row] ?? NO_IDS}
+            allowedTypes={colCharTypes(col, context.splitChars) ?? undefined}
+            copySelectedIds={context.stagingRow === row ? context.stagedIds : undefined}
+            onAdd={handlers.add}
+            onRemove={handlers.remove}
+            onBadgeMouseDown={handlers.badgeDown}
+            onShiftClickBadge={handlers.shiftBadge}
+          />
         );
       default:
         return null;
