@@ -17,6 +17,7 @@ import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
+import { bridgeInitScript } from '../tests/browser/harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..');
@@ -151,24 +152,6 @@ async function generateSeason(api, file) {
     }
   }
   await api.command('close_project');
-}
-
-// The host's document-start script, over HTTP, as the browser tests install it.
-function bridgeInitScript() {
-  Object.defineProperty(window, '__QUILLAMORE__', {
-    value: Object.freeze({ key: 'bench' }),
-    writable: false,
-    configurable: false,
-  });
-  const postMessage = (text) => {
-    const { cmd, args } = JSON.parse(text);
-    return fetch('/ipc', {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ cmd, args }),
-    }).then((response) => response.text());
-  };
-  window.webkit = { messageHandlers: { ipc: { postMessage } } };
 }
 
 // ---- memory of Chromium's page processes ----

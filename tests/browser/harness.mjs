@@ -18,7 +18,7 @@ const distDir = path.join(repoRoot, 'web', 'dist');
 
 // The host's document-start script, over HTTP: the same global key and the
 // same message handler, answering with the envelope text.
-function bridgeInitScript() {
+export function bridgeInitScript() {
   Object.defineProperty(window, '__QUILLAMORE__', {
     value: Object.freeze({ key: 'browser-test' }),
     writable: false,
