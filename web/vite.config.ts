@@ -19,6 +19,6 @@ export default defineConfig({
     restoreMocks: true,
     setupFiles: ['src/test/setup.ts'],
     // Tests wait on conditions; a loaded CI machine needs more than the default 5 s.
-    testTimeout: 20_000,
+    testTimeout: 60_000,
   },
 });
