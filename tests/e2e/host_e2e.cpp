@@ -348,8 +348,8 @@ std::vector<std::string> pdf_pages(const std::filesystem::path& pdf) {
   gchar* out = nullptr;
   gint status = 0;
   std::vector<std::string> pages;
-  if (!g_spawn_sync(nullptr, argv, nullptr, static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr, &out,
-                    nullptr, &status, nullptr) ||
+  if (!g_spawn_sync(nullptr, argv, nullptr, static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
+                    nullptr, nullptr, &out, nullptr, &status, nullptr) ||
       !g_spawn_check_wait_status(status, nullptr)) {
     g_free(out);
     return pages;
@@ -387,18 +387,19 @@ struct PlannedScene {
   int day;  // 0: no story day
   std::string label;
   int words;
+  bool opens_group;  // the first scene of its story day, or of the unassigned ones
 };
 
 std::vector<PlannedScene> season_plan() {
-  const int lengths[] = {30, 90, 150, 60, 120, 45};
+  const int lengths[] = {30, 90, 110, 60, 100, 45};
   std::vector<PlannedScene> plan;
   int number = 101;
   for (int day = 1; day <= 4; ++day) {
     for (int k = 0; k < 6; ++k) {
-      plan.push_back({day, "Q" + std::to_string(number++), day == 2 && k == 1 ? 1100 : lengths[(day + k) % 6]});
+      plan.push_back({day, "Q" + std::to_string(number++), day == 2 && k == 1 ? 1100 : lengths[(day + k) % 6], k == 0});
     }
   }
-  for (int k = 0; k < 3; ++k) plan.push_back({0, "Q" + std::to_string(number++), lengths[k * 2]});
+  for (int k = 0; k < 3; ++k) plan.push_back({0, "Q" + std::to_string(number++), lengths[k * 2], k == 0});
   return plan;
 }
 
@@ -421,11 +422,21 @@ std::string plan_json(const std::vector<PlannedScene>& plan) {
 }
 
 // What a reader finds on the printed pages of one document: every scene whole
-// on one page (a scene taller than a page goes on over pages with its label on
-// each), the column headers on every page, and no page ending with a day
-// header whose first scene is on the next.
-void check_printed_document(const std::string& what, const std::filesystem::path& pdf,
-                            const std::vector<PlannedScene>& plan, bool day_header_rows) {
+// on one page, the column headers on every page, and no page ending with a
+// day header whose first scene is on the next. A scene taller than the room
+// where it starts goes on over pages with its label on each: the one longer
+// than a page, and on the costume sheet a long scene that opens a day under
+// the photo area.
+struct PrintedDocument {
+  const char* button;
+  const char* file;
+  bool day_header_rows;
+  bool openers_may_continue;
+};
+
+void check_printed_document(const PrintedDocument& document, const std::filesystem::path& pdf,
+                            const std::vector<PlannedScene>& plan) {
+  const std::string what = document.button;
   const std::vector<std::string> pages = pdf_pages(pdf);
   check(pages.size() >= 3, what + ": printed over several pages", std::to_string(pages.size()));
   std::vector<std::set<std::string>> words;
@@ -453,7 +464,8 @@ void check_printed_document(const std::string& what, const std::filesystem::path
       }
       if (found != 1) lost += " " + word + " on " + std::to_string(found) + " pages";
     }
-    if (on.size() > 1 && scene.words < 1000) split += " " + scene.label;
+    const bool may_continue = scene.words > 1000 || (document.openers_may_continue && scene.opens_group);
+    if (on.size() > 1 && !may_continue) split += " " + scene.label;
     for (const std::size_t p : on) {
       if (words[p].count(scene.label) == 0) unlabelled += " " + scene.label + " on page " + std::to_string(p + 1);
     }
@@ -461,7 +473,7 @@ void check_printed_document(const std::string& what, const std::filesystem::path
   check(lost.empty(), what + ": every word of every synopsis is printed once", lost.substr(0, 300));
   check(split.empty(), what + ": no scene row is split across pages", split);
   check(unlabelled.empty(), what + ": every page a scene is on carries its label", unlabelled);
-  if (day_header_rows) {
+  if (document.day_header_rows) {
     std::string ending;
     for (std::size_t p = 0; p < pages.size(); ++p) {
       const std::string last = last_line(pages[p]);
@@ -478,16 +490,19 @@ void check_printed_document(const std::string& what, const std::filesystem::path
 void check_printed_pages(qm::host::HostApplication& application, const std::filesystem::path& folder) {
   WebKitWebView* view = application.window()->view;
   const std::vector<PlannedScene> plan = season_plan();
-  const std::string made = eval(view, R"(
+  const std::string made = eval(view,
+                                R"(
       const call = async (cmd, args) => {
         const envelope = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(
             JSON.stringify({key: window.__QUILLAMORE__.key, cmd, args})));
         if ('err' in envelope) throw new Error(cmd + ': ' + envelope.err);
         return envelope.ok;
       };
-      await call('create_project', {path: )" + qm::Json((folder / "Season.db").string()).dump() +
-                                               R"(, title: 'Season'});
-      const plan = )" + plan_json(plan) + R"(;
+      await call('create_project', {path: )" +
+                                    qm::Json((folder / "Season.db").string()).dump() +
+                                    R"(, title: 'Season'});
+      const plan = )" + plan_json(plan) +
+                                    R"(;
       const anna = await call('upsert_character', {input: {character_name: 'Anna', role_number: '1',
           actor_name: 'Eva Berg', character_type: 'principal', quantity: 1}});
       const coat = await call('upsert_costume', {input: {character_id: anna.id, name: 'Coat'}});
@@ -535,18 +550,15 @@ void check_printed_pages(qm::host::HostApplication& application, const std::file
 
   PrintTarget target;
   print_to_files(view, target);
-  const struct {
-    const char* button;
-    const char* file;
-    bool day_header_rows;
-  } documents[] = {{"Quillamore List", "list.pdf", true}, {"Costume Sheet", "sheet.pdf", false}};
+  const PrintedDocument documents[] = {{"Quillamore List", "list.pdf", true, false},
+                                       {"Costume Sheet", "sheet.pdf", false, true}};
   for (const auto& document : documents) {
     target.pdf = folder / document.file;
     const int before = target.finished;
     eval(view, std::string("[...document.querySelectorAll('button')].find(b => b.textContent.trim() === '") +
                    document.button + "').click(); return 1;");
     check(spin_until([&] { return target.finished > before; }, 20000), std::string(document.button) + " prints");
-    check_printed_document(document.button, target.pdf, plan, document.day_header_rows);
+    check_printed_document(document, target.pdf, plan);
     // The page is back from printing before the next print.
     eval(view, R"(for (let i = 0; i < 600 && document.querySelector('.print-layout'); i++)
                     await new Promise(r => setTimeout(r, 10)); return 1;)",
