@@ -96,9 +96,11 @@ function usePrintedSheets(
     const openings = Array.from(container.querySelectorAll<HTMLElement>(':scope > [data-measure-opening]'), measure);
     const roomUnder = (opening: number) => PRINTED_PAGE_HEIGHT - openings[opening]!;
     const { rows, openers } = current;
-    // A row starts where the room is least when it opens a page; any other
+    // A row that opens a page under more than the column headers (the name,
+    // a day's photo area) has that page's room for its first piece. Any other
     // row that does not fit the room left moves to a page under the bare
-    // column headers. A header's first row opens the page with it.
+    // column headers, so that is the room it counts on. A header's first row
+    // opens the page with it.
     const openerOf = (index: number) =>
       openers.get(index) ?? (LEADING_KINDS.has(rows[index - 1]?.kind ?? '') ? openers.get(index - 1) : undefined);
     const { heights, pieces } = measureRowBlocks(container, measure, {
