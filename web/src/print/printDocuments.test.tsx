@@ -66,7 +66,7 @@ describe('CostumeSheetPrint', () => {
       (div) => !div.closest('table') && div.textContent?.startsWith('Coat'),
     );
     expect(boxOutsideTable).toBeTruthy();
-    const bodyRows = Array.from(section.querySelectorAll('tbody > tr'));
+    const bodyRows = Array.from(section.querySelectorAll<HTMLTableRowElement>('tbody > tr'));
     // Scene 1, box Gown, scene 2, box Coat, scene 3.
     expect(bodyRows).toHaveLength(5);
     expect(bodyRows[1]!.textContent).toContain('Gown');
@@ -114,7 +114,7 @@ describe('HistoryListPrint', () => {
       'Notes',
     ]);
     // Day header, scene 1, unassigned header, scene 2.
-    expect(container.querySelectorAll('tbody > tr')).toHaveLength(4);
+    expect(container.querySelectorAll<HTMLTableRowElement>('tbody > tr')).toHaveLength(4);
     expect(screen.getByText('limp')).toBeTruthy();
   });
 });
@@ -142,10 +142,13 @@ function printedPages(container: HTMLElement) {
     tables: sheet.querySelectorAll('table').length,
     headers: Array.from(sheet.querySelectorAll('thead th'), (th) => th.textContent),
     hasName: sheet.textContent?.includes('07 | Anna') ?? false,
-    rows: Array.from(sheet.querySelectorAll('tbody > tr'), (tr) =>
+    rows: Array.from(sheet.querySelectorAll<HTMLTableRowElement>('tbody > tr'), (tr) =>
       tr.hasAttribute('data-scene-row') ? tr.cells[0]!.textContent! : tr.textContent!.replace(/^Day (\d+).*$/, 'D$1'),
     ),
-    synopses: Array.from(sheet.querySelectorAll('tbody > tr[data-scene-row]'), (tr) => tr.cells[2]!.textContent!),
+    synopses: Array.from(
+      sheet.querySelectorAll<HTMLTableRowElement>('tbody > tr[data-scene-row]'),
+      (tr) => tr.cells[2]!.textContent!,
+    ),
   }));
 }
 
@@ -199,7 +202,7 @@ describe('printed pages', () => {
     );
     const sections = Array.from(container.querySelectorAll('section'), (section) =>
       Array.from(section.querySelectorAll('[data-print-sheet]'), (sheet) =>
-        Array.from(sheet.querySelectorAll('tbody > tr'), (tr) => tr.cells[0]!.textContent),
+        Array.from(sheet.querySelectorAll<HTMLTableRowElement>('tbody > tr'), (tr) => tr.cells[0]!.textContent),
       ),
     );
     expect(sections).toEqual([[['1'], ['2'], ['3']], [['4']]]);
