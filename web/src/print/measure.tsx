@@ -39,7 +39,7 @@ export type OnMeasured = (heights: number[], pieces: RowPieces) => void;
 export interface Splitting {
   rows: readonly (PrintRow | OverviewRow)[];
   cells: SceneCells;
-  /** The smallest room a page of the document has for rows. */
+  /** The room every piece of a row fits: the least a page of the document has for rows, unless `firstRoom` says more. */
   minCapacity: number;
   /** The room for the first piece of the row at an index, where it differs. */
   firstRoom?: (index: number) => number;
