@@ -39,7 +39,10 @@ export type OnMeasured = (heights: number[], pieces: RowPieces) => void;
 export interface Splitting {
   rows: readonly (PrintRow | OverviewRow)[];
   cells: SceneCells;
-  /** The room every piece of a row fits: the least a page of the document has for rows, unless `firstRoom` says more. */
+  /**
+   * The room for a row's later pieces, and for its first unless `firstRoom`
+   * gives another; the PDF pages use the least room any of their pages has.
+   */
   minCapacity: number;
   /** The room for the first piece of the row at an index, where it differs. */
   firstRoom?: (index: number) => number;
