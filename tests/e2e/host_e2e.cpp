@@ -1,10 +1,12 @@
 // The real program's window under a display server: the page loads from the
 // embedded table, calls travel through the real bridge, calls without the
-// launch key stay unanswered, and the zoom keys reach the page.
+// launch key stay unanswered, the zoom keys reach the page, and what the
+// window prints keeps every scene whole under repeated column headers.
 // Usage: host_e2e [snapshot.png]      the first run
 //        host_e2e --second-run        a later run on the same data folder
 //        host_e2e --close-run         edits a row and closes the window at once
 //        host_e2e --reopen-run        finds that edit after a restart
+//        host_e2e --print-run         prints a character's documents and reads the pages
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <webkit2/webkit2.h>
@@ -15,8 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "assets/embedded_assets.h"
 #include "core/app_data_dir.h"
@@ -309,6 +313,259 @@ void check_edit_survived_close(qm::host::HostApplication& application) {
         "a page whose saves never finish still lets the window close");
 }
 
+// Every window.print() of the page goes to a PDF file instead of the dialog a
+// user sees; `finished` counts the prints written.
+struct PrintTarget {
+  std::filesystem::path pdf;
+  int finished = 0;
+};
+
+void print_to_files(WebKitWebView* view, PrintTarget& target) {
+  g_signal_connect(view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation* op, gpointer data) -> gboolean {
+                     auto* t = static_cast<PrintTarget*>(data);
+                     GtkPrintSettings* settings = gtk_print_settings_new();
+                     gtk_print_settings_set_printer(settings, "Print to File");
+                     const std::string uri = "file://" + t->pdf.string();
+                     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri.c_str());
+                     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+                     webkit_print_operation_set_print_settings(op, settings);
+                     g_object_unref(settings);
+                     g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation*, gpointer d) {
+                                        ++static_cast<PrintTarget*>(d)->finished;
+                                      }),
+                                      t);
+                     webkit_print_operation_print(op);
+                     return TRUE;
+                   }),
+                   &target);
+}
+
+// The text of each page of a PDF, laid out as printed.
+std::vector<std::string> pdf_pages(const std::filesystem::path& pdf) {
+  const std::string file = pdf.string();
+  gchar* argv[] = {const_cast<gchar*>("pdftotext"), const_cast<gchar*>("-layout"), const_cast<gchar*>(file.c_str()),
+                   const_cast<gchar*>("-"), nullptr};
+  gchar* out = nullptr;
+  gint status = 0;
+  std::vector<std::string> pages;
+  if (!g_spawn_sync(nullptr, argv, nullptr, static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
+                    nullptr, nullptr, &out, nullptr, &status, nullptr) ||
+      !g_spawn_check_wait_status(status, nullptr)) {
+    g_free(out);
+    return pages;
+  }
+  std::string text = out;
+  g_free(out);
+  std::size_t start = 0;
+  for (std::size_t feed = text.find('\f'); feed != std::string::npos; feed = text.find('\f', start)) {
+    pages.push_back(text.substr(start, feed - start));
+    start = feed + 1;
+  }
+  return pages;
+}
+
+std::set<std::string> words_of(const std::string& text) {
+  std::set<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.insert(word);
+  return words;
+}
+
+std::string last_line(const std::string& page) {
+  std::istringstream in(page);
+  std::string last;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find_first_not_of(" \t") != std::string::npos) last = line;
+  }
+  return last;
+}
+
+// A season block as the costume department gets it: story days of scenes
+// with synopses long enough that a character's documents take many pages,
+// one scene longer than any page, and scenes without a story day.
+struct PlannedScene {
+  int day;  // 0: no story day
+  std::string label;
+  int words;
+  bool opens_group;  // the first scene of its story day, or of the unassigned ones
+};
+
+std::vector<PlannedScene> season_plan() {
+  const int lengths[] = {30, 90, 110, 60, 100, 45};
+  std::vector<PlannedScene> plan;
+  int number = 101;
+  for (int day = 1; day <= 4; ++day) {
+    for (int k = 0; k < 6; ++k) {
+      plan.push_back({day, "Q" + std::to_string(number++), day == 2 && k == 1 ? 1100 : lengths[(day + k) % 6], k == 0});
+    }
+  }
+  for (int k = 0; k < 3; ++k) plan.push_back({0, "Q" + std::to_string(number++), lengths[k * 2], k == 0});
+  return plan;
+}
+
+// The synopsis word k of a scene: unique in the whole document.
+std::string plan_word(const PlannedScene& scene, int k) {
+  std::string stem = scene.label;
+  stem[0] = 'q';
+  return stem + "w" + std::to_string(k) + "x";
+}
+
+std::string plan_json(const std::vector<PlannedScene>& plan) {
+  std::string json = "[";
+  for (const auto& scene : plan) {
+    std::string synopsis;
+    for (int k = 0; k < scene.words; ++k) synopsis += (k > 0 ? " " : "") + plan_word(scene, k);
+    json += (json.size() > 1 ? "," : "") + std::string("{\"day\":") + std::to_string(scene.day) + ",\"label\":\"" +
+            scene.label + "\",\"synopsis\":\"" + synopsis + "\"}";
+  }
+  return json + "]";
+}
+
+// What a reader finds on the printed pages of one document: every scene whole
+// on one page, the column headers on every page, and no page ending with a
+// day header whose first scene is on the next. A scene taller than the room
+// where it starts goes on over pages with its label on each: the one longer
+// than a page, and on the costume sheet a long scene that opens a day under
+// the photo area.
+struct PrintedDocument {
+  const char* button;
+  const char* file;
+  bool day_header_rows;
+  bool openers_may_continue;
+};
+
+void check_printed_document(const PrintedDocument& document, const std::filesystem::path& pdf,
+                            const std::vector<PlannedScene>& plan) {
+  const std::string what = document.button;
+  const std::vector<std::string> pages = pdf_pages(pdf);
+  check(pages.size() >= 3, what + ": printed over several pages", std::to_string(pages.size()));
+  std::vector<std::set<std::string>> words;
+  for (const auto& page : pages) words.push_back(words_of(page));
+  std::string missing_headers;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    for (const char* header : {"SCENE", "CHARACTERS", "SYNOPSIS"}) {
+      if (words[p].count(header) == 0) missing_headers += " page " + std::to_string(p + 1) + " " + header;
+    }
+  }
+  check(missing_headers.empty(), what + ": the column headers are on every page", missing_headers);
+  std::string split;
+  std::string lost;
+  std::string unlabelled;
+  for (const auto& scene : plan) {
+    std::set<std::size_t> on;
+    for (int k = 0; k < scene.words; ++k) {
+      const std::string word = plan_word(scene, k);
+      int found = 0;
+      for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (words[p].count(word) > 0) {
+          ++found;
+          on.insert(p);
+        }
+      }
+      if (found != 1) lost += " " + word + " on " + std::to_string(found) + " pages";
+    }
+    const bool may_continue = scene.words > 1000 || (document.openers_may_continue && scene.opens_group);
+    if (on.size() > 1 && !may_continue) split += " " + scene.label;
+    for (const std::size_t p : on) {
+      if (words[p].count(scene.label) == 0) unlabelled += " " + scene.label + " on page " + std::to_string(p + 1);
+    }
+  }
+  check(lost.empty(), what + ": every word of every synopsis is printed once", lost.substr(0, 300));
+  check(split.empty(), what + ": no scene row is split across pages", split);
+  check(unlabelled.empty(), what + ": every page a scene is on carries its label", unlabelled);
+  if (document.day_header_rows) {
+    std::string ending;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const std::string last = last_line(pages[p]);
+      if (last.find("Tideday") != std::string::npos || last.find("Unassigned") != std::string::npos) {
+        ending += " page " + std::to_string(p + 1) + ": " + last;
+      }
+    }
+    check(ending.empty(), what + ": no page ends with a day header", ending);
+  }
+}
+
+// Prints one character's Quillamore list and costume sheet from the scene
+// history, as a user does, and reads what reached the paper.
+void check_printed_pages(qm::host::HostApplication& application, const std::filesystem::path& folder) {
+  WebKitWebView* view = application.window()->view;
+  const std::vector<PlannedScene> plan = season_plan();
+  const std::string made = eval(view,
+                                R"(
+      const call = async (cmd, args) => {
+        const envelope = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(
+            JSON.stringify({key: window.__QUILLAMORE__.key, cmd, args})));
+        if ('err' in envelope) throw new Error(cmd + ': ' + envelope.err);
+        return envelope.ok;
+      };
+      await call('create_project', {path: )" +
+                                    qm::Json((folder / "Season.db").string()).dump() +
+                                    R"(, title: 'Season'});
+      const plan = )" + plan_json(plan) +
+                                    R"(;
+      const anna = await call('upsert_character', {input: {character_name: 'Anna', role_number: '1',
+          actor_name: 'Eva Berg', character_type: 'principal', quantity: 1}});
+      const coat = await call('upsert_costume', {input: {character_id: anna.id, name: 'Coat'}});
+      const apron = await call('upsert_costume', {input: {character_id: anna.id, name: 'Apron'}});
+      const days = {};
+      for (let n = 1; n <= 4; n++) days[n] = await call('upsert_story_day', {input: {day_number: n, title: 'Tideday' + n}});
+      let after = null;
+      for (const [k, planned] of plan.entries()) {
+        const scene = await call('insert_scene_after', {afterId: after});
+        after = scene.id;
+        await call('update_scene', {input: {...scene, scene_number: planned.label, synopsis: planned.synopsis,
+            story_day_id: planned.day ? days[planned.day].id : null}});
+        await call('assign_character_to_scene', {sceneId: scene.id, characterId: anna.id});
+        await call('set_scene_character_costume', {sceneId: scene.id, costumeId: k % 4 === 3 ? apron.id : coat.id});
+      }
+      localStorage.setItem('language', 'en');
+      return plan.length;)",
+                                15000);
+  check(made == std::to_string(plan.size()), "a season block is stored", made);
+  bool reloaded = false;
+  const gulong handler =
+      g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
+                       }),
+                       &reloaded);
+  webkit_web_view_reload(view);
+  spin_until([&] { return reloaded; }, 20000);
+  g_signal_handler_disconnect(view, handler);
+  const std::string opened = eval(view, R"(
+      const soon = async (find) => {
+        for (let i = 0; i < 1000; i++) {
+          const found = find();
+          if (found) return found;
+          await new Promise(r => setTimeout(r, 10));
+        }
+        return null;
+      };
+      if (!await soon(() => document.querySelector('[data-screen="project"]'))) return 'no project';
+      const nav = await soon(() => [...document.querySelectorAll('nav button')].find(b => b.textContent.includes('Characters')));
+      nav.click();
+      (await soon(() => document.querySelector('[title="Quillamore"]'))).click();
+      return await soon(() => document.querySelector('[data-page="character-history"]')) ? 'history' : 'no history';)",
+                                  15000);
+  check(opened == "\"history\"", "the character's scene history opens", opened);
+
+  PrintTarget target;
+  print_to_files(view, target);
+  const PrintedDocument documents[] = {{"Quillamore List", "list.pdf", true, false},
+                                       {"Costume Sheet", "sheet.pdf", false, true}};
+  for (const auto& document : documents) {
+    target.pdf = folder / document.file;
+    const int before = target.finished;
+    eval(view, std::string("[...document.querySelectorAll('button')].find(b => b.textContent.trim() === '") +
+                   document.button + "').click(); return 1;");
+    check(spin_until([&] { return target.finished > before; }, 20000), std::string(document.button) + " prints");
+    check_printed_document(document, target.pdf, plan);
+    // The page is back from printing before the next print.
+    eval(view, R"(for (let i = 0; i < 600 && document.querySelector('.print-layout'); i++)
+                    await new Promise(r => setTimeout(r, 10)); return 1;)",
+         10000);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,6 +609,12 @@ int main(int argc, char** argv) {
   const auto totals = qm::assets::embedded_asset_totals();
   std::printf("asset table: %zu files, %zu bytes stored, %zu bytes unpacked\n", totals.files, totals.stored_bytes,
               totals.unpacked_bytes);
+
+  if (mode == "--print-run") {
+    check_printed_pages(application, app.data_dir);
+    std::fflush(stdout);
+    std::_Exit(failures == 0 ? 0 : 1);
+  }
 
   if (mode == "--close-run" || mode == "--reopen-run") {
     if (mode == "--close-run") {
@@ -471,27 +734,16 @@ int main(int argc, char** argv) {
 
   // window.print() goes through WebKitGTK's printing; here to a PDF file
   // instead of the dialog a user sees.
-  const auto pdf = app.data_dir / "printed.pdf";
-  static std::string pdf_uri;
-  pdf_uri = "file://" + pdf.string();
-  g_signal_connect(view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation* op, gpointer) -> gboolean {
-                     GtkPrintSettings* settings = gtk_print_settings_new();
-                     gtk_print_settings_set_printer(settings, "Print to File");
-                     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, pdf_uri.c_str());
-                     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-                     webkit_print_operation_set_print_settings(op, settings);
-                     g_object_unref(settings);
-                     webkit_print_operation_print(op);
-                     return TRUE;
-                   }),
-                   nullptr);
+  PrintTarget target;
+  print_to_files(view, target);
+  target.pdf = app.data_dir / "printed.pdf";
   const std::string printed = eval(view, R"(
       let after = false;
       addEventListener('afterprint', () => { after = true; }, {once: true});
       window.print();
       return 'asked';)");
-  spin_until([&] { return read_text(pdf).rfind("%PDF", 0) == 0; }, 10000);
-  check(read_text(pdf).rfind("%PDF", 0) == 0, "window.print() prints", printed);
+  spin_until([&] { return target.finished == 1; }, 10000);
+  check(read_text(target.pdf).rfind("%PDF", 0) == 0, "window.print() prints", printed);
 
   eval(view, "localStorage.setItem('language', 'de'); localStorage.setItem('theme', 'dark'); return 1;");
 

@@ -19,3 +19,5 @@ run --second-run
 # An edit pending when the window closes is there after the next start.
 run --close-run
 run --reopen-run
+# A character's documents printed from the window, read page by page.
+run --print-run

@@ -35,3 +35,13 @@ export const OVERVIEW_MIN_ROW_ROOM = OVERVIEW_ROW_BUDGET - OVERVIEW_FIRST_PAGE_O
 export const LIST_COLUMN_WIDTHS = ['21%', '22%', '32%', '25%'] as const;
 export const SHEET_COLUMN_WIDTHS = ['20%', '20%', '30%', '30%'] as const;
 export const OVERVIEW_COLUMN_WIDTHS = ['19%', '41%', '40%'] as const;
+
+/**
+ * The room for a document's content on one printed page of the window's
+ * print, in CSS px. The paper and its margins come from the print dialog, not
+ * from the page: WebKitGTK lays the page out 1.25 times as wide as the
+ * printable width and scales it down, so A4 with the dialog's usual margins
+ * (0.25 in at the top and sides, 0.56 in below) has about 979 px, US Letter
+ * about 917. Pages cut for 900 px fit either, with a little to spare.
+ */
+export const PRINTED_PAGE_HEIGHT = 900;

@@ -36,11 +36,30 @@ function fontsLoaded(): Promise<unknown> {
 /** What a measurer reports: one height per row, and the pieces of rows too tall for a page. */
 export type OnMeasured = (heights: number[], pieces: RowPieces) => void;
 
-interface Splitting {
+export interface Splitting {
   rows: readonly (PrintRow | OverviewRow)[];
   cells: SceneCells;
-  /** The smallest room a page of the document has for rows. */
+  /**
+   * The room for a row's later pieces, and for its first unless `firstRoom`
+   * gives another; the PDF pages use the least room any of their pages has.
+   */
   minCapacity: number;
+  /** The room for the first piece of the row at an index, where it differs. */
+  firstRoom?: (index: number) => number;
+}
+
+/** The heights of the container's row blocks, and the pieces of the rows too tall for a page. */
+export function measureRowBlocks(
+  container: HTMLElement,
+  measure: MeasureBlock,
+  split: Splitting,
+): { heights: number[]; pieces: RowPieces } {
+  const blocks = Array.from(container.querySelectorAll<HTMLElement>(':scope > [data-measure-block]'));
+  const heights = blocks.map(measure);
+  return {
+    heights,
+    pieces: splitTallRows(blocks, heights, split.rows, split.cells, split.minCapacity, measure, split.firstRoom),
+  };
 }
 
 /** Measures the container's blocks once, one frame after mounting and after the fonts. */
@@ -60,10 +79,9 @@ function useMeasureOnce(
       void fontsLoaded().then(() => {
         const container = containerRef.current;
         if (cancelled || !container) return;
-        const blocks = Array.from(container.querySelectorAll<HTMLElement>(':scope > [data-measure-block]'));
         const { onMeasured: report, measureBlock: measure, splitting: split } = latest.current;
-        const heights = blocks.map(measure);
-        report(heights, splitTallRows(blocks, heights, split.rows, split.cells, split.minCapacity, measure));
+        const { heights, pieces } = measureRowBlocks(container, measure, split);
+        report(heights, pieces);
       });
     });
     return () => {
@@ -73,7 +91,8 @@ function useMeasureOnce(
   }, [containerRef]);
 }
 
-function MeasureFrame({
+/** The hidden element that rows are drawn in to be measured, at the page's content width. */
+export function MeasureFrame({
   width,
   children,
   containerRef,
@@ -125,9 +144,18 @@ export function RowMeasurer({
     cells: CHARACTER_DOCUMENT_CELLS,
     minCapacity: variant === 'costume' ? SHEET_MIN_ROW_ROOM : LIST_MIN_ROW_ROOM,
   });
-  const widths = variant === 'costume' ? SHEET_COLUMN_WIDTHS : LIST_COLUMN_WIDTHS;
   return (
     <MeasureFrame width={PORTRAIT_CONTENT_WIDTH} containerRef={containerRef}>
+      <RowBlocks rows={rows} variant={variant} />
+    </MeasureFrame>
+  );
+}
+
+/** One block per row of a character document, each row in a table of its own. */
+export function RowBlocks({ rows, variant }: { rows: readonly PrintRow[]; variant: PrintVariant }) {
+  const widths = variant === 'costume' ? SHEET_COLUMN_WIDTHS : LIST_COLUMN_WIDTHS;
+  return (
+    <>
       {rows.map((row, index) => (
         <div key={index} data-measure-block="">
           <table style={printStyles.table}>
@@ -138,7 +166,7 @@ export function RowMeasurer({
           </table>
         </div>
       ))}
-    </MeasureFrame>
+    </>
   );
 }
 

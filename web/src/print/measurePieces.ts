@@ -128,8 +128,9 @@ function splitRow(
 
 /**
  * The pieces of every scene row taller than the room it can count on:
- * `minCapacity` (the smallest page room of the document), less the header or
- * costume box that moves with it when it opens its group.
+ * `minCapacity` (the page room every piece fits), or `firstRoom` of the row
+ * for its first piece, less the header or costume box that moves with it when
+ * it opens its group.
  */
 export function splitTallRows(
   blocks: readonly HTMLElement[],
@@ -138,13 +139,14 @@ export function splitTallRows(
   cells: SceneCells,
   minCapacity: number,
   measure: MeasureBlock,
+  firstRoom: (index: number) => number = () => minCapacity,
 ): Map<number, MeasuredPiece[]> {
   const pieces = new Map<number, MeasuredPiece[]>();
   rows.forEach((row, i) => {
     if (row.kind !== 'scene') return;
     const before = rows[i - 1];
     const lead = before && LEADING_KINDS.has(before.kind) && before.groupId === row.groupId ? heights[i - 1]! : 0;
-    const firstBudget = minCapacity - lead;
+    const firstBudget = firstRoom(i) - lead;
     const block = blocks[i];
     if (heights[i]! <= firstBudget || !block) return;
     const own = splitRow(block, row, cells, firstBudget, minCapacity, measure);

@@ -1,6 +1,7 @@
 import { render, screen, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { setupI18n } from '../i18n/setup';
+import type { MeasureBlock } from './measure';
 import { CostumeSheetPrint, HistoryListPrint } from './printDocuments';
 import { assignments, character, costume, costumesById, day, entry, source } from './testFixtures';
 
@@ -65,7 +66,7 @@ describe('CostumeSheetPrint', () => {
       (div) => !div.closest('table') && div.textContent?.startsWith('Coat'),
     );
     expect(boxOutsideTable).toBeTruthy();
-    const bodyRows = Array.from(section.querySelectorAll('tbody > tr'));
+    const bodyRows = Array.from(section.querySelectorAll<HTMLTableRowElement>('tbody > tr'));
     // Scene 1, box Gown, scene 2, box Coat, scene 3.
     expect(bodyRows).toHaveLength(5);
     expect(bodyRows[1]!.textContent).toContain('Gown');
@@ -92,7 +93,7 @@ describe('CostumeSheetPrint', () => {
 });
 
 describe('HistoryListPrint', () => {
-  it('has the character header and one flowing table of the list rows', () => {
+  it('has the character header and, when the rows fit one page, one table of the list rows', () => {
     const { container } = render(
       <HistoryListPrint
         {...source({
@@ -113,7 +114,101 @@ describe('HistoryListPrint', () => {
       'Notes',
     ]);
     // Day header, scene 1, unassigned header, scene 2.
-    expect(container.querySelectorAll('tbody > tr')).toHaveLength(4);
+    expect(container.querySelectorAll<HTMLTableRowElement>('tbody > tr')).toHaveLength(4);
     expect(screen.getByText('limp')).toBeTruthy();
+  });
+});
+
+// Heights as a printed page would give them: an opening with the character's
+// name 140 px (100 more than the bare column headers), a header row 30, a
+// scene row 40 plus 10 a word of its synopsis. Pages have 900 px for content.
+const words = (text: string | null | undefined) => (text ?? '').split(/\s+/).filter(Boolean).length;
+const pagedMeasure: MeasureBlock = (block) => {
+  if (block.hasAttribute('data-measure-opening')) return block.textContent?.includes('07 | Anna') ? 140 : 40;
+  const synopsis = block.querySelector('tr[data-scene-row] > td:nth-child(3)');
+  return synopsis ? 40 + 10 * words(synopsis.textContent) : 30;
+};
+const synopsisOf = (count: number, stem: string) => Array.from({ length: count }, (_, k) => `${stem}${k}`).join(' ');
+const scene = (id: number, wordCount: number) => entry(id, {}, { synopsis: synopsisOf(wordCount, `s${id}w`) });
+
+/** What each printed page holds: its rows as "D1" (a day header) or the scene label. */
+function printedPages(container: HTMLElement) {
+  const opensSection = (sheet: HTMLElement) => {
+    const section = sheet.closest('section');
+    return !!section && section.querySelector('[data-print-sheet]') === sheet && section.style.breakBefore === 'page';
+  };
+  return Array.from(container.querySelectorAll<HTMLElement>('[data-print-sheet]'), (sheet) => ({
+    breaksBefore: sheet.style.breakBefore === 'page' || opensSection(sheet),
+    tables: sheet.querySelectorAll('table').length,
+    headers: Array.from(sheet.querySelectorAll('thead th'), (th) => th.textContent),
+    hasName: sheet.textContent?.includes('07 | Anna') ?? false,
+    rows: Array.from(sheet.querySelectorAll<HTMLTableRowElement>('tbody > tr'), (tr) =>
+      tr.hasAttribute('data-scene-row') ? tr.cells[0]!.textContent! : tr.textContent!.replace(/^Day (\d+).*$/, 'D$1'),
+    ),
+    synopses: Array.from(
+      sheet.querySelectorAll<HTMLTableRowElement>('tbody > tr[data-scene-row]'),
+      (tr) => tr.cells[2]!.textContent!,
+    ),
+  }));
+}
+
+describe('printed pages', () => {
+  it('cut the list into pages under repeated column headers, never leaving a day header last', () => {
+    const { container } = render(
+      <HistoryListPrint
+        {...source({
+          character: anna,
+          story_days: [
+            { story_day: day(1), scenes: [scene(1, 30), scene(2, 30), scene(3, 30), scene(4, 30), scene(5, 50)] },
+            { story_day: day(2), scenes: [scene(6, 30), scene(7, 200)] },
+          ],
+          printMode: 'notes',
+        })}
+        measureBlock={pagedMeasure}
+      />,
+    );
+    const pages = printedPages(container);
+    // Page 1 has 760 px under the name, the others 860 under the headers.
+    // Page 3 would have held day 2's header but not its first scene; scene 7
+    // is taller than any page and goes on over three, labelled on each.
+    expect(pages.map((p) => p.rows)).toEqual([['D1', '1', '2'], ['3', '4'], ['5'], ['D2', '6'], ['7'], ['7'], ['7']]);
+    expect(pages.map((p) => p.breaksBefore)).toEqual([false, true, true, true, true, true, true]);
+    expect(pages.map((p) => p.hasName)).toEqual([true, false, false, false, false, false, false]);
+    for (const p of pages) {
+      expect(p.tables).toBe(1);
+      expect(p.headers).toEqual(['Scene', 'Characters', 'Synopsis', 'Notes']);
+    }
+    expect(
+      pages
+        .slice(4)
+        .flatMap((p) => p.synopses)
+        .join(' '),
+    ).toBe(synopsisOf(200, 's7w'));
+  });
+
+  it('start every story day of the sheet on a page of its own and go on over pages under the headers', () => {
+    const { container } = render(
+      <CostumeSheetPrint
+        {...source({
+          character: anna,
+          story_days: [
+            { story_day: day(1), scenes: [scene(1, 50), scene(2, 50), scene(3, 50)] },
+            { story_day: day(2), scenes: [scene(4, 10)] },
+          ],
+          printMode: 'notes',
+        })}
+        measureBlock={pagedMeasure}
+      />,
+    );
+    const sections = Array.from(container.querySelectorAll('section'), (section) =>
+      Array.from(section.querySelectorAll('[data-print-sheet]'), (sheet) =>
+        Array.from(sheet.querySelectorAll<HTMLTableRowElement>('tbody > tr'), (tr) => tr.cells[0]!.textContent),
+      ),
+    );
+    expect(sections).toEqual([[['1'], ['2'], ['3']], [['4']]]);
+    const pages = printedPages(container);
+    expect(pages.map((p) => p.hasName)).toEqual([true, false, false, true]);
+    expect(pages.map((p) => p.breaksBefore)).toEqual([false, true, true, true]);
+    for (const p of pages) expect(p.headers).toEqual(['Scene', 'Characters', 'Synopsis', 'Notes']);
   });
 });
