@@ -2,29 +2,36 @@
 // the last project or fall back to the dashboard.
 import { clearLastOpened, getAppSettings, openProject } from '../api/commands';
 import { setWebviewZoom } from '../api/host';
-import type { AppSettings, ProjectInfo } from '../api/types';
-import type { AppDispatch } from '../lib/appPhase';
+import type { AppPhaseAction, AppDispatch } from '../lib/appPhase';
+import { loadProjectScreens } from './loadProjectScreens';
 
-/** Rejects only when the settings cannot be read; the caller shows why. */
-export async function runStartup(dispatch: AppDispatch): Promise<void> {
+/**
+ * The action that ends the loading screen. It needs nothing rendered, so the
+ * page starts it before its first render; rejects only when the settings
+ * cannot be read.
+ */
+export async function decideStartup(): Promise<AppPhaseAction> {
   const settings = await getAppSettings();
   setWebviewZoom(settings.ui_zoom ?? 1);
 
   const lastPath = settings.last_opened_path;
   if (typeof lastPath !== 'string' || lastPath === '') {
-    dispatch({ type: 'SETTINGS_LOADED', settings });
-    return;
+    return { type: 'SETTINGS_LOADED', settings };
   }
 
-  let reopened: { meta: ProjectInfo; settings: AppSettings };
+  // The project's screens load while the host opens the project.
+  void loadProjectScreens();
   try {
     const meta = await openProject(lastPath);
-    reopened = { meta, settings: await getAppSettings() };
+    return { type: 'OPEN_SUCCESS', settings: await getAppSettings(), meta };
   } catch {
     // The entry stays in the recent list, where the user can retry it.
     await clearLastOpened();
-    dispatch({ type: 'OPEN_FAILED', settings: await getAppSettings() });
-    return;
+    return { type: 'OPEN_FAILED', settings: await getAppSettings() };
   }
-  dispatch({ type: 'OPEN_SUCCESS', settings: reopened.settings, meta: reopened.meta });
+}
+
+/** Dispatches the decision of a start-up already under way, or of a new one; the caller shows a rejection. */
+export async function runStartup(dispatch: AppDispatch, decision: Promise<AppPhaseAction> = decideStartup()) {
+  dispatch(await decision);
 }
