@@ -4,16 +4,12 @@ import { createRoot } from 'react-dom/client';
 import { App } from './app/App';
 import { installPendingSavesHook } from './components/grid/pendingSaves';
 import { queryClient } from './app/queryClient';
-import { decideStartup } from './app/startup';
+import { beginStartup } from './app/startup';
 import { setupI18n } from './i18n/setup';
 import { ThemeProvider } from './lib/theme/ThemeProvider';
 import './styles/index.css';
 
-// The host reads the settings (and reopens the last project) while the page
-// sets itself up and renders its first frame.
-const startup = decideStartup();
-// Shown by the loading screen once it has rendered; not an unhandled rejection before that.
-startup.catch(() => undefined);
+const startup = beginStartup(queryClient);
 
 setupI18n();
 installPendingSavesHook();

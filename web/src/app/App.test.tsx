@@ -7,7 +7,7 @@ import { installFakeBridge, Rejection, removeFakeBridge, settings } from '../tes
 import { ThemeProvider } from '../lib/theme/ThemeProvider';
 import { App } from './App';
 import { loadProjectScreensAfterPaint } from './loadProjectScreens';
-import { decideStartup } from './startup';
+import { beginStartup } from './startup';
 
 vi.mock('./loadProjectScreens', async (original) => ({
   ...(await original<typeof import('./loadProjectScreens')>()),
@@ -19,8 +19,7 @@ afterEach(removeFakeBridge);
 // The project's screens load apart; here they are loaded before the timing of a test starts.
 beforeAll(() => import('./projectScreens'));
 
-function renderPage(startup?: ReturnType<typeof decideStartup>) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+function renderPage(startup?: ReturnType<typeof beginStartup>, client = testClient()) {
   return render(
     <StrictMode>
       <QueryClientProvider client={client}>
@@ -30,6 +29,10 @@ function renderPage(startup?: ReturnType<typeof decideStartup>) {
       </QueryClientProvider>
     </StrictMode>,
   );
+}
+
+function testClient() {
+  return new QueryClient({ defaultOptions: { queries: { retry: false } } });
 }
 
 describe('App', () => {
@@ -69,16 +72,19 @@ describe('App', () => {
     expect((await screen.findByRole('alert')).textContent).toBe('Failed to parse settings: trailing comma');
   });
 
-  it('enters the project from a start-up begun before the render, without starting another', async () => {
+  it('enters the project from a start-up begun before the render, which also answers the settings query', async () => {
     const bridge = installFakeBridge({
       get_app_settings: settings({ last_opened_path: '/films/pilot.db' }),
       open_project: { title: 'Pilot', schema_version: '1' },
       'plugin:webview.set_zoom': null,
     });
-    const startup = decideStartup();
+    const client = testClient();
+    const startup = beginStartup(client);
     expect(bridge.commands()).toEqual(['get_app_settings']);
-    renderPage(startup);
+    renderPage(startup, client);
     expect(await screen.findByText('Pilot')).toBeTruthy();
+    // One read at start and the one after opening; none of its own from the query, none from a second start-up.
+    expect(bridge.commands().filter((c) => c === 'get_app_settings')).toHaveLength(2);
     expect(bridge.commands().filter((c) => c === 'open_project')).toHaveLength(1);
   });
 
