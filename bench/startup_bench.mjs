@@ -17,31 +17,40 @@ function start(env) {
   const line = out.split('\n').find((l) => l.startsWith('process_start='));
   const fields = Object.fromEntries(line.split(' ').slice(0, 6).map((f) => f.split('=')));
   const page = JSON.parse(line.slice(line.indexOf('page=') + 5));
-  const since = (pageMs) => page.origin + pageMs - Number(fields.process_start);
-  const loaded = Math.max(page.css, page.js);
+  const since = (pageMs) => (pageMs === null ? NaN : page.origin + pageMs - Number(fields.process_start));
+  const firstCall = page.calls[0]?.sent ?? null;
   return {
-    'process start to main (loading the libraries)': Number(fields.main),
-    'GTK set-up (display, theme)': Number(fields.gtk) - Number(fields.main),
-    'registering on the session bus': Number(fields.registered) - Number(fields.gtk),
-    'window, web context and webview made, load started': Number(fields.window_ready) - Number(fields.registered),
-    'web process start (load started to first request)': since(page.request) - Number(fields.window_ready),
-    'script and style served': since(loaded),
-    'unpacking the served files (ms, in the host)': Number(fields.unpack),
-    'script parse and run (ms, to DOMContentLoaded)': page.dcl - loaded,
-    'first paint of the document (loading screen)': page.paint === null ? NaN : since(page.paint),
-    'first render of the script': since(page.rendered),
-    'first commands to working screen (ms)': page.screen - page.rendered,
-    'working screen painted': since(page.screen),
+    figures: {
+      'process start to main (loading the libraries)': Number(fields.main),
+      'GTK set-up (display, theme)': Number(fields.gtk) - Number(fields.main),
+      'registering on the session bus': Number(fields.registered) - Number(fields.gtk),
+      'window, web context and webview made, load started': Number(fields.window_ready) - Number(fields.registered),
+      'web process start (ms, load started to its navigation)': since(0) - Number(fields.window_ready),
+      'document received (ms after the navigation)': page.html,
+      'document read (DOMContentLoaded)': since(page.dcl),
+      'first paint of the document (loading screen)': since(page.paint),
+      'script loaded and run: first command sent': since(firstCall),
+      'first render of the script': since(page.rendered),
+      "project's screen shown": since(page.shell),
+      'first command to working screen (ms)': page.screen - firstCall,
+      'working screen painted': since(page.screen),
+      'unpacking the served files (ms, in the host)': Number(fields.unpack),
+    },
+    calls: page.calls.map((c) => `${c.cmd} ${since(c.sent).toFixed(0)}-${since(c.answered).toFixed(0)}`),
   };
 }
 
 function medians(label, env) {
   const all = Array.from({ length: runs }, () => start(env));
   console.log(`${label}: median of ${runs} starts`);
-  for (const name of Object.keys(all[0])) {
-    const values = all.map((r) => r[name]).sort((a, b) => a - b);
+  for (const name of Object.keys(all[0].figures)) {
+    const values = all.map((r) => r.figures[name]).sort((a, b) => a - b);
+    if (values.every(Number.isNaN)) continue;
     console.log(`  ${name}: ${values[Math.floor(runs / 2)].toFixed(1)}  [${values.map((v) => v.toFixed(0)).join(' ')}]`);
   }
+  const key = 'working screen painted';
+  const median = [...all].sort((a, b) => a.figures[key] - b.figures[key])[Math.floor(runs / 2)];
+  console.log(`  calls to the host in the median start (sent-answered): ${median.calls.join(', ')}`);
 }
 
 const home = mkdtempSync(path.join(os.tmpdir(), 'qm-startup-'));

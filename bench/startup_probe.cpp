@@ -4,7 +4,7 @@
 // Usage: startup_probe                one start; prints its figures in ms
 //        startup_probe --prepare N    makes a project of N scenes that the
 //                                     following starts reopen
-// Run under a display (bench/startup_bench.sh does it, five starts).
+// Run under a display (bench/startup_bench.mjs does it, five starts).
 #include <gtk/gtk.h>
 #include <time.h>
 #include <unistd.h>
@@ -79,15 +79,26 @@ std::string eval(WebKitWebView* view, const std::string& body) {
 }
 
 // Marks, in the page's own clock, when the script first rendered in place of
-// the document's loading screen and when the first working screen showed.
+// the document's loading screen, when the project's screen first showed, when
+// the first working screen showed, and each call to the host with its answer.
 constexpr const char* kObserver = R"(
-  const marks = window.__startupMarks = {observedAt: performance.now(), rendered: null, screen: null};
+  const marks = window.__startupMarks = {observedAt: performance.now(), rendered: null, shell: null, screen: null, calls: []};
   const frame = (name) => requestAnimationFrame(() => { marks[name] = performance.now(); });
+  const ipc = window.webkit.messageHandlers.ipc;
+  const post = ipc.postMessage.bind(ipc);
+  ipc.postMessage = (message) => {
+    const call = {cmd: JSON.parse(message).cmd, sent: performance.now(), answered: null};
+    marks.calls.push(call);
+    const answer = post(message);
+    answer.then(() => { call.answered = performance.now(); });
+    return answer;
+  };
   const look = () => {
     const root = document.getElementById('root');
     if (marks.rendered === null && root && root.childElementCount > 0 && !root.querySelector('[data-boot-loading]')) {
       marks.rendered = -1; frame('rendered');
     }
+    if (marks.shell === null && document.querySelector('[data-screen="project"]')) { marks.shell = -1; frame('shell'); }
     const ready = document.querySelector('[data-screen="dashboard"]') ||
         (document.querySelector('[data-screen="project"]') && document.querySelector('tbody tr[data-index]'));
     if (marks.screen === null && ready) { marks.screen = -1; frame('screen'); }
@@ -96,14 +107,13 @@ constexpr const char* kObserver = R"(
   look();
   return 1;)";
 
+// The custom scheme's responses get no resource timing entries in WebKit, so
+// the figures are the navigation's own and the marks above.
 constexpr const char* kFigures = R"(
   const nav = performance.getEntriesByType('navigation')[0] ?? {};
-  const res = performance.getEntriesByType('resource');
-  const last = (ext) => Math.max(0, ...res.filter(r => r.name.endsWith(ext)).map(r => r.responseEnd));
   const paint = performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null;
-  return JSON.stringify({origin: performance.timeOrigin, request: nav.requestStart, html: nav.responseEnd,
-      css: last('.css'), js: last('.js'), dcl: nav.domContentLoadedEventStart, paint,
-      ...window.__startupMarks});)";
+  return JSON.stringify({origin: performance.timeOrigin, html: nav.responseEnd, dcl: nav.domContentLoadedEventStart,
+      paint, ...window.__startupMarks});)";
 
 // Median time to unpack the files the page loads at start.
 double asset_unpack_ms(const qm::host::AppContext& context) {

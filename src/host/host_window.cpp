@@ -107,6 +107,10 @@ HostWindowPtr open_main_window(const AppContext& context, DbState& db, Applicati
   apply_settings(host->view);
   set_page_background(host->view);
   g_signal_connect(host->view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  // The load starts the web process, the longest step of start-up: before the
+  // window is made, so that the process starts while the window is set up.
+  const std::string page = std::string(config::kPageOrigin) + "/" + std::string(config::kMainWindowPage);
+  webkit_web_view_load_uri(host->view, page.c_str());
 
   host->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(host->window), std::string(config::kMainWindowTitle).c_str());
@@ -116,8 +120,6 @@ HostWindowPtr open_main_window(const AppContext& context, DbState& db, Applicati
   gtk_container_add(GTK_CONTAINER(host->window), GTK_WIDGET(host->view));
   guard_window_close(*host);
 
-  const std::string page = std::string(config::kPageOrigin) + "/" + std::string(config::kMainWindowPage);
-  webkit_web_view_load_uri(host->view, page.c_str());
   gtk_widget_show_all(host->window);
   gtk_widget_grab_focus(GTK_WIDGET(host->view));
   return host;

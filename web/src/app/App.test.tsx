@@ -1,28 +1,38 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, render, screen } from '@testing-library/react';
+import { act, render, screen, waitFor } from '@testing-library/react';
 import { StrictMode } from 'react';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { setupI18n } from '../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, settings } from '../test/fakeBridge';
 import { ThemeProvider } from '../lib/theme/ThemeProvider';
 import { App } from './App';
+import { loadProjectScreensAfterPaint } from './loadProjectScreens';
+import { beginStartup } from './startup';
+
+vi.mock('./loadProjectScreens', async (original) => ({
+  ...(await original<typeof import('./loadProjectScreens')>()),
+  loadProjectScreensAfterPaint: vi.fn(),
+}));
 
 setupI18n();
 afterEach(removeFakeBridge);
 // The project's screens load apart; here they are loaded before the timing of a test starts.
 beforeAll(() => import('./projectScreens'));
 
-function renderPage() {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+function renderPage(startup?: ReturnType<typeof beginStartup>, client = testClient()) {
   return render(
     <StrictMode>
       <QueryClientProvider client={client}>
         <ThemeProvider>
-          <App />
+          <App startup={startup} />
         </ThemeProvider>
       </QueryClientProvider>
     </StrictMode>,
   );
+}
+
+function testClient() {
+  return new QueryClient({ defaultOptions: { queries: { retry: false } } });
 }
 
 describe('App', () => {
@@ -60,5 +70,36 @@ describe('App', () => {
     });
     renderPage();
     expect((await screen.findByRole('alert')).textContent).toBe('Failed to parse settings: trailing comma');
+  });
+
+  it('enters the project from a start-up begun before the render, which also answers the settings query', async () => {
+    const bridge = installFakeBridge({
+      get_app_settings: settings({ last_opened_path: '/films/pilot.db' }),
+      open_project: { title: 'Pilot', schema_version: '1' },
+      'plugin:webview.set_zoom': null,
+    });
+    const client = testClient();
+    const startup = beginStartup(client);
+    expect(bridge.commands()).toEqual(['get_app_settings']);
+    renderPage(startup, client);
+    expect(await screen.findByText('Pilot')).toBeTruthy();
+    // One read at start and the one after opening; none of its own from the query, none from a second start-up.
+    expect(bridge.commands().filter((c) => c === 'get_app_settings')).toHaveLength(2);
+    expect(bridge.commands().filter((c) => c === 'open_project')).toHaveLength(1);
+  });
+
+  it('starts loading the project screens only once the dashboard shows', async () => {
+    vi.mocked(loadProjectScreensAfterPaint).mockClear();
+    let answer: (value: unknown) => void = () => undefined;
+    installFakeBridge({
+      get_app_settings: () => new Promise((resolve) => (answer = resolve)),
+      'plugin:webview.set_zoom': null,
+    });
+    const { container } = renderPage();
+    await waitFor(() => expect(screen.getByText('Loading…')).toBeTruthy());
+    expect(loadProjectScreensAfterPaint).not.toHaveBeenCalled();
+    act(() => answer(settings()));
+    await waitFor(() => expect(container.querySelector('[data-screen="dashboard"]')).not.toBeNull());
+    expect(loadProjectScreensAfterPaint).toHaveBeenCalledTimes(1);
   });
 });

@@ -2,26 +2,24 @@ import { lazy, Suspense, useEffect, useReducer, useRef, useState } from 'react';
 import { errorText } from '../api/errorText';
 import { Dashboard } from '../features/dashboard';
 import { useUiZoom } from '../lib/zoom/useUiZoom';
-import { appPhaseReducer, initialAppPhase } from '../lib/appPhase';
+import { appPhaseReducer, initialAppPhase, type AppPhaseAction } from '../lib/appPhase';
 import { LoadingScreen } from './LoadingScreen';
+import { loadProjectScreens, loadProjectScreensAfterPaint } from './loadProjectScreens';
 import { runStartup } from './startup';
 
-// The project's screens are most of the script. They load beside start-up's
-// first commands, so the loading screen and the dashboard do not wait for them
-// to be parsed, and a reopened project finds them loaded.
-const projectScreens = import('./projectScreens');
-const ProjectShell = lazy(() => projectScreens.then((m) => ({ default: m.ProjectShell })));
-const SetupWizard = lazy(() => projectScreens.then((m) => ({ default: m.SetupWizard })));
+const ProjectShell = lazy(() => loadProjectScreens().then((m) => ({ default: m.ProjectShell })));
+const SetupWizard = lazy(() => loadProjectScreens().then((m) => ({ default: m.SetupWizard })));
 
-export function App() {
+/** `startup`: the start-up decision, when the page began it before rendering. */
+export function App({ startup }: { startup?: Promise<AppPhaseAction> }) {
   return (
     <Suspense fallback={<LoadingScreen />}>
-      <AppPhases />
+      <AppPhases startup={startup} />
     </Suspense>
   );
 }
 
-function AppPhases() {
+function AppPhases({ startup }: { startup?: Promise<AppPhaseAction> }) {
   const [state, dispatch] = useReducer(appPhaseReducer, initialAppPhase);
   const [startupError, setStartupError] = useState<string | null>(null);
   const started = useRef(false);
@@ -33,8 +31,14 @@ function AppPhases() {
     // Once per page life; strict mode's second effect run must not repeat it.
     if (started.current) return;
     started.current = true;
-    runStartup(dispatch).catch((error: unknown) => setStartupError(errorText(error)));
-  }, []);
+    runStartup(dispatch, startup).catch((error: unknown) => setStartupError(errorText(error)));
+  }, [startup]);
+
+  // Opening a project from the dashboard then finds its screens loaded.
+  const onDashboard = state.phase === 'dashboard';
+  useEffect(() => {
+    if (onDashboard) loadProjectScreensAfterPaint();
+  }, [onDashboard]);
 
   switch (state.phase) {
     case 'loading':

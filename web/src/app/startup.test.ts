@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { AppSettings } from '../api/types';
 import {
   installFakeBridge,
@@ -9,7 +9,10 @@ import {
   type Handler,
 } from '../test/fakeBridge';
 import type { AppPhaseAction } from '../lib/appPhase';
+import { loadProjectScreens } from './loadProjectScreens';
 import { runStartup } from './startup';
+
+vi.mock('./loadProjectScreens', () => ({ loadProjectScreens: vi.fn(() => new Promise(() => undefined)) }));
 
 afterEach(removeFakeBridge);
 
@@ -122,5 +125,22 @@ describe('start-up sequence', () => {
     const actions: AppPhaseAction[] = [];
     await expect(runStartup((a) => actions.push(a))).rejects.toBe('Failed to parse settings: expected value');
     expect(actions).toEqual([]);
+  });
+
+  it.each([
+    ['a project is reopened', '/p.db', true],
+    ['the dashboard is next', null, false],
+  ])('when %s, the project screens start loading before the host has opened it: %s', async (_name, last, loads) => {
+    vi.mocked(loadProjectScreens).mockClear();
+    let loadingWhileOpening = false;
+    await start({
+      get_app_settings: settings({ last_opened_path: last }),
+      open_project: () => {
+        loadingWhileOpening = vi.mocked(loadProjectScreens).mock.calls.length > 0;
+        return project;
+      },
+    });
+    expect(loadingWhileOpening).toBe(loads);
+    expect(vi.mocked(loadProjectScreens).mock.calls.length > 0).toBe(loads);
   });
 });

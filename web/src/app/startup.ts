@@ -1,30 +1,55 @@
 // What runs once at start: read the settings, apply the stored zoom, reopen
 // the last project or fall back to the dashboard.
+import type { QueryClient } from '@tanstack/react-query';
 import { clearLastOpened, getAppSettings, openProject } from '../api/commands';
+import { queryKeys } from '../api/queryKeys';
 import { setWebviewZoom } from '../api/host';
-import type { AppSettings, ProjectInfo } from '../api/types';
-import type { AppDispatch } from '../lib/appPhase';
+import type { AppSettings } from '../api/types';
+import type { AppPhaseAction, AppDispatch } from '../lib/appPhase';
+import { loadProjectScreens } from './loadProjectScreens';
 
-/** Rejects only when the settings cannot be read; the caller shows why. */
-export async function runStartup(dispatch: AppDispatch): Promise<void> {
-  const settings = await getAppSettings();
+/**
+ * The action that ends the loading screen, from the settings read at start
+ * (`firstRead`). It needs nothing rendered, so the page starts it before its
+ * first render; rejects only when the settings cannot be read.
+ */
+export async function decideStartup(firstRead: Promise<AppSettings> = getAppSettings()): Promise<AppPhaseAction> {
+  const settings = await firstRead;
   setWebviewZoom(settings.ui_zoom ?? 1);
 
   const lastPath = settings.last_opened_path;
   if (typeof lastPath !== 'string' || lastPath === '') {
-    dispatch({ type: 'SETTINGS_LOADED', settings });
-    return;
+    return { type: 'SETTINGS_LOADED', settings };
   }
 
-  let reopened: { meta: ProjectInfo; settings: AppSettings };
+  // The project's screens load while the host opens the project.
+  void loadProjectScreens();
   try {
     const meta = await openProject(lastPath);
-    reopened = { meta, settings: await getAppSettings() };
+    return { type: 'OPEN_SUCCESS', settings: await getAppSettings(), meta };
   } catch {
     // The entry stays in the recent list, where the user can retry it.
     await clearLastOpened();
-    dispatch({ type: 'OPEN_FAILED', settings: await getAppSettings() });
-    return;
+    return { type: 'OPEN_FAILED', settings: await getAppSettings() };
   }
-  dispatch({ type: 'OPEN_SUCCESS', settings: reopened.settings, meta: reopened.meta });
+}
+
+/** Dispatches the decision of a start-up already under way, or of a new one; the caller shows a rejection. */
+export async function runStartup(dispatch: AppDispatch, decision: Promise<AppPhaseAction> = decideStartup()) {
+  dispatch(await decision);
+}
+
+/**
+ * Starts the decision before the page's first render, so the host reads the
+ * settings (and reopens the last project) while the page sets itself up. That
+ * first read is also the settings query's: the query neither asks again nor
+ * answers late, when its re-render would fall on the project's first screen.
+ */
+export function beginStartup(client: QueryClient): Promise<AppPhaseAction> {
+  const firstRead = getAppSettings();
+  void client.prefetchQuery({ queryKey: queryKeys.appSettings, queryFn: () => firstRead });
+  const decision = decideStartup(firstRead);
+  // Shown by the loading screen once it has rendered; not an unhandled rejection before that.
+  decision.catch(() => undefined);
+  return decision;
 }
