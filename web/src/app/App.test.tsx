@@ -12,17 +12,15 @@ afterEach(removeFakeBridge);
 // The project's screens load apart; here they are loaded before the timing of a test starts.
 beforeAll(() => import('./projectScreens'));
 
-function renderPage() {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  return render(
-    <StrictMode>
-      <QueryClientProvider client={client}>
-        <ThemeProvider>
-          <App />
-        </ThemeProvider>
-      </QueryClientProvider>
-    </StrictMode>,
+function renderPage(client = new QueryClient({ defaultOptions: { queries: { retry: false } } }), { strict = true } = {}) {
+  const page = (
+    <QueryClientProvider client={client}>
+      <ThemeProvider>
+        <App />
+      </ThemeProvider>
+    </QueryClientProvider>
   );
+  return render(strict ? <StrictMode>{page}</StrictMode> : page);
 }
 
 describe('App', () => {
@@ -51,14 +49,36 @@ describe('App', () => {
     expect(bridge.commands().filter((c) => c === 'open_project')).toHaveLength(1);
   });
 
-  it('shows why start-up stopped when the settings cannot be read', async () => {
+  it('reads the settings once before reopening and once after, the zoom sharing the first read', async () => {
+    const bridge = installFakeBridge({
+      get_app_settings: settings({ last_opened_path: '/films/pilot.db' }),
+      open_project: { title: 'Pilot', schema_version: '1' },
+      'plugin:webview.set_zoom': null,
+    });
+    // Strict mode runs the effects of a tree shown again after loading its screens twice, and reads again.
+    renderPage(undefined, { strict: false });
+    expect(await screen.findByText('Pilot')).toBeTruthy();
+    expect(bridge.commands().slice(0, 4)).toEqual([
+      'get_app_settings',
+      'plugin:webview.set_zoom',
+      'open_project',
+      'get_app_settings',
+    ]);
+    expect(bridge.commands().filter((c) => c === 'get_app_settings')).toHaveLength(2);
+  });
+
+  // The page's own client retries a failed query; start-up's read still fails at once.
+  it.each([
+    ['without retries', { retry: false }],
+    ['with the default retries', {}],
+  ])('shows why start-up stopped when the settings cannot be read (%s)', async (_name, queries) => {
     installFakeBridge({
       get_app_settings: () => {
         throw new Rejection('Failed to parse settings: trailing comma');
       },
       'plugin:webview.set_zoom': null,
     });
-    renderPage();
+    renderPage(new QueryClient({ defaultOptions: { queries } }));
     expect((await screen.findByRole('alert')).textContent).toBe('Failed to parse settings: trailing comma');
   });
 });

@@ -1,3 +1,4 @@
+import { useQueryClient } from '@tanstack/react-query';
 import { lazy, Suspense, useEffect, useReducer, useRef, useState } from 'react';
 import { errorText } from '../api/errorText';
 import { Dashboard } from '../features/dashboard';
@@ -25,16 +26,19 @@ function AppPhases() {
   const [state, dispatch] = useReducer(appPhaseReducer, initialAppPhase);
   const [startupError, setStartupError] = useState<string | null>(null);
   const started = useRef(false);
-
-  // Zoom keys and wheel work in every phase, the loading screen included.
-  useUiZoom();
+  const client = useQueryClient();
 
   useEffect(() => {
     // Once per page life; strict mode's second effect run must not repeat it.
     if (started.current) return;
     started.current = true;
-    runStartup(dispatch).catch((error: unknown) => setStartupError(errorText(error)));
-  }, []);
+    runStartup(dispatch, client).catch((error: unknown) => setStartupError(errorText(error)));
+  }, [client]);
+
+  // Zoom keys and wheel work in every phase, the loading screen included. Its
+  // settings reader starts after start-up's read (effects run in this order)
+  // and shares it, so a settings file that cannot be read fails at once.
+  useUiZoom();
 
   switch (state.phase) {
     case 'loading':

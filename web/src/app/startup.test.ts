@@ -1,3 +1,4 @@
+import { QueryClient } from '@tanstack/react-query';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { AppSettings } from '../api/types';
 import {
@@ -34,7 +35,7 @@ function settingsSequence(...answers: (AppSettings | Rejection)[]): Handler {
 async function start(handlers: Record<string, Answer>) {
   const bridge = installFakeBridge({ 'plugin:webview.set_zoom': null, ...handlers });
   const actions: AppPhaseAction[] = [];
-  await runStartup((action) => actions.push(action));
+  await runStartup((action) => actions.push(action), new QueryClient());
   return { bridge, actions };
 }
 
@@ -120,7 +121,7 @@ describe('start-up sequence', () => {
   it('rejects with the backend text and dispatches nothing when the settings cannot be read', async () => {
     installFakeBridge({ get_app_settings: reject('Failed to parse settings: expected value') });
     const actions: AppPhaseAction[] = [];
-    await expect(runStartup((a) => actions.push(a))).rejects.toBe('Failed to parse settings: expected value');
+    await expect(runStartup((a) => actions.push(a), new QueryClient())).rejects.toBe('Failed to parse settings: expected value');
     expect(actions).toEqual([]);
   });
 });

@@ -1,7 +1,7 @@
 // Query hooks: every screen reads backend data through these, cached under
 // the keys of `queryKeys`. The client's defaults (retries, refetch on mount
 // and on visibility) hold everywhere; no hook overrides them.
-import { useQuery } from '@tanstack/react-query';
+import { useQuery, type UseQueryOptions } from '@tanstack/react-query';
 import { useMemo } from 'react';
 import {
   getCharacterHistory,
@@ -24,6 +24,15 @@ import { sortAllCharacters, sortByRoleNumber } from './characterOrder';
 
 export { useAppSettings } from './appSettings';
 
+/**
+ * For a reader drawn inside a screen that asked for the same entry when it
+ * mounted: it shares that answer instead of asking again as it mounts later.
+ * Writes still refresh it, since their invalidations refetch every reader.
+ */
+export const askedByScreen = { refetchOnMount: false } as const;
+
+type ReadOptions = Pick<UseQueryOptions, 'refetchOnMount'>;
+
 export const useScenes = () => useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes });
 
 export const useStoryDays = () => useQuery({ queryKey: queryKeys.storyDays, queryFn: listStoryDays });
@@ -33,7 +42,8 @@ export const useLocations = () => useQuery({ queryKey: queryKeys.locations, quer
 export const useAllLocationDetails = () =>
   useQuery({ queryKey: queryKeys.allLocationDetails, queryFn: listAllLocationDetails });
 
-export const useProjectSettings = () => useQuery({ queryKey: queryKeys.projectSettings, queryFn: getProjectSettings });
+export const useProjectSettings = (options?: ReadOptions) =>
+  useQuery({ queryKey: queryKeys.projectSettings, queryFn: getProjectSettings, ...options });
 
 export const useSceneCharacters = (sceneId: number) =>
   useQuery({
@@ -50,11 +60,12 @@ export const usePrincipals = () =>
 
 export const useExtras = () => useQuery({ queryKey: queryKeys.extras, queryFn: listExtras, select: sortByRoleNumber });
 
-export const useAllCharacters = () =>
+export const useAllCharacters = (options?: ReadOptions) =>
   useQuery({
     queryKey: queryKeys.allCharacters,
     queryFn: listAllCharacters,
     select: sortAllCharacters,
+    ...options,
   });
 
 export const useCharacterHistory = (characterId: number) =>
