@@ -1,7 +1,7 @@
 // Query hooks: every screen reads backend data through these, cached under
 // the keys of `queryKeys`. The client's defaults (retries, refetch on mount
 // and on visibility) hold everywhere; no hook overrides them.
-import { useQuery, type UseQueryOptions } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { useMemo } from 'react';
 import {
   getCharacterHistory,
@@ -31,7 +31,9 @@ export { useAppSettings } from './appSettings';
  */
 export const askedByScreen = { refetchOnMount: false } as const;
 
-type ReadOptions = Pick<UseQueryOptions, 'refetchOnMount'>;
+interface ReadOptions {
+  refetchOnMount?: boolean;
+}
 
 export const useScenes = () => useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes });
 
