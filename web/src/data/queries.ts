@@ -33,9 +33,12 @@ export const askedByScreen = { refetchOnMount: false } as const;
 
 interface ReadOptions {
   refetchOnMount?: boolean;
+  /** False holds the reader back: it shows what is cached and asks nothing. */
+  enabled?: boolean;
 }
 
-export const useScenes = () => useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes });
+export const useScenes = (options?: ReadOptions) =>
+  useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes, ...options });
 
 export const useStoryDays = () => useQuery({ queryKey: queryKeys.storyDays, queryFn: listStoryDays });
 
