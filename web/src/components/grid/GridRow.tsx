@@ -58,7 +58,7 @@ function GridRowView({
     <tr
       ref={measureRow}
       data-index={position}
-      className={cn('border-b hover:bg-muted/40', isLast && 'border-b-0')}
+      className={cn('relative isolate border-b hover:bg-muted/40', isLast && 'border-b-0')}
       onMouseEnter={() => rowPointerEnter(position)}
       onFocus={() => rowFocus(position)}
       onBlur={(event) => rowBlur(event, dataRow)}
