@@ -12,7 +12,10 @@ afterEach(removeFakeBridge);
 // The project's screens load apart; here they are loaded before the timing of a test starts.
 beforeAll(() => import('./projectScreens'));
 
-function renderPage(client = new QueryClient({ defaultOptions: { queries: { retry: false } } }), { strict = true } = {}) {
+function renderPage(
+  client = new QueryClient({ defaultOptions: { queries: { retry: false } } }),
+  { strict = true } = {},
+) {
   const page = (
     <QueryClientProvider client={client}>
       <ThemeProvider>

@@ -121,7 +121,9 @@ describe('start-up sequence', () => {
   it('rejects with the backend text and dispatches nothing when the settings cannot be read', async () => {
     installFakeBridge({ get_app_settings: reject('Failed to parse settings: expected value') });
     const actions: AppPhaseAction[] = [];
-    await expect(runStartup((a) => actions.push(a), new QueryClient())).rejects.toBe('Failed to parse settings: expected value');
+    await expect(runStartup((a) => actions.push(a), new QueryClient())).rejects.toBe(
+      'Failed to parse settings: expected value',
+    );
     expect(actions).toEqual([]);
   });
 });

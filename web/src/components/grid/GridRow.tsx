@@ -55,6 +55,8 @@ function GridRowView({
   rowBlur,
 }: GridRowProps) {
   return (
+    // Isolated, a row is a layer of its own whose recorded paint the browser
+    // keeps: a keypress or a row scrolled in repaints that row, not all drawn rows.
     <tr
       ref={measureRow}
       data-index={position}

@@ -8,7 +8,8 @@ import { sceneColumns } from '../../data/sceneColumns';
 /** Shows and hides the scene table's columns and splits or combines its character columns. */
 export function ColumnsMenu() {
   const { t } = useTranslation();
-  const { splitChars, isHidden, toggleColumn, toggleSplit, visibleHideableCols } = useSceneColumnVisibility(askedByScreen);
+  const { splitChars, isHidden, toggleColumn, toggleSplit, visibleHideableCols } =
+    useSceneColumnVisibility(askedByScreen);
   const hiddenCount = visibleHideableCols.filter(({ name }) => isHidden(name)).length;
   return (
     <Popover.Root>
