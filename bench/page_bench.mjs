@@ -3,8 +3,9 @@
 // keypress in a cell, the busiest character's scene history, the overview, and
 // what start-up asks the backend. Not a test: it prints figures beside goals.
 //
-// Usage: node bench/page_bench.mjs [--build=DIR] [--scenes=5000,500] [--step=120]
-// Needs DIR/bench/breakdown_bench, DIR/tests/test_server and web/dist (make build).
+// Usage: node bench/page_bench.mjs [--build=DIR] [--dist=DIR] [--scenes=5000,500] [--step=120]
+// Needs DIR/bench/breakdown_bench, DIR/tests/test_server and web/dist (make build);
+// --dist serves another build of the page, to compare two.
 import { spawn } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -14,12 +15,14 @@ import { parseArgs } from 'node:util';
 const { values: flags } = parseArgs({
   options: {
     build: { type: 'string', default: 'build' },
+    dist: { type: 'string' },
     scenes: { type: 'string', default: '5000,500' },
     // Pixels per frame of the smooth scroll; the jumps are 1,000 px.
     step: { type: 'string', default: '120' },
   },
 });
 process.env.QM_BUILD_DIR = flags.build;
+if (flags.dist) process.env.QM_DIST_DIR = path.resolve(flags.dist);
 const { openSession, repoRoot } = await import('../tests/browser/harness.mjs');
 
 const FRAME_MS = 1000 / 60;

@@ -14,7 +14,8 @@ export const artifactsDir = path.join(repoRoot, 'test-artifacts');
 
 const buildDir = path.resolve(repoRoot, process.env.QM_BUILD_DIR ?? 'build');
 const serverBinary = path.join(buildDir, 'tests', 'test_server');
-const distDir = path.join(repoRoot, 'web', 'dist');
+// Another build of the page may be served instead (benchmarks compare two).
+const distDir = path.resolve(repoRoot, process.env.QM_DIST_DIR ?? path.join('web', 'dist'));
 
 // The host's document-start script, over HTTP: the same global key and the
 // same message handler, answering with the envelope text.

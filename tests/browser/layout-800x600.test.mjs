@@ -141,4 +141,25 @@ describe('800 x 600 in German', () => {
     await s.page.waitForTimeout(300);
     await expectFits('character-costumes');
   });
+
+  test('a location that wraps shows whole, its row growing, also while the cell is not focused', async () => {
+    await germanProject();
+    const location = s.page.locator('textarea[data-row="0"][data-col="4"]');
+    await location.waitFor();
+    await s.page.evaluate(() => document.fonts.ready);
+    const shown = () =>
+      location.evaluate((area) => ({
+        hidden: area.scrollHeight - area.clientHeight,
+        lines: Math.round(area.clientHeight / parseFloat(getComputedStyle(area).lineHeight)),
+        row: area.closest('tr').getBoundingClientRect().height,
+      }));
+    const unfocused = await shown();
+    assert.equal(unfocused.hidden <= 1, true, `the location hides ${unfocused.hidden} px of its text`);
+    assert.ok(unfocused.lines >= 2, `the location shows ${unfocused.lines} line(s)`);
+    // Focused and left again, the row keeps the height that shows the whole text.
+    await location.focus();
+    await s.page.keyboard.press('Escape');
+    await s.page.locator('textarea[data-row="0"][data-col="8"]').focus();
+    assert.deepEqual(await shown(), unfocused);
+  });
 });

@@ -2,6 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import { StrictMode } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { queryKeys } from '../api/queryKeys';
 import { setupI18n } from '../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, settings } from '../test/fakeBridge';
 import { ThemeProvider } from '../lib/theme/ThemeProvider';
@@ -61,20 +62,31 @@ describe('App', () => {
     expect(bridge.commands().filter((c) => c === 'open_project')).toHaveLength(1);
   });
 
-  it('shows why start-up stopped when the settings cannot be read', async () => {
+  // The page's own client retries a failed query; start-up's read still fails at once.
+  it.each([
+    ['without retries', { retry: false }],
+    ['with the default retries', {}],
+  ])('shows why start-up stopped when the settings cannot be read (%s)', async (_name, queries) => {
     installFakeBridge({
       get_app_settings: () => {
         throw new Rejection('Failed to parse settings: trailing comma');
       },
       'plugin:webview.set_zoom': null,
     });
-    renderPage();
+    const client = new QueryClient({ defaultOptions: { queries } });
+    renderPage(beginStartup(client), client);
     expect((await screen.findByRole('alert')).textContent).toBe('Failed to parse settings: trailing comma');
   });
 
   it('enters the project from a start-up begun before the render, which also answers the settings query', async () => {
+    const before = settings({ last_opened_path: '/films/pilot.db' });
+    const after = settings({
+      last_opened_path: '/films/pilot.db',
+      recent_projects: [{ path: '/films/pilot.db', title: 'Pilot', last_opened_at: '2026-12-16T10:00:00Z' }],
+    });
+    let reads = 0;
     const bridge = installFakeBridge({
-      get_app_settings: settings({ last_opened_path: '/films/pilot.db' }),
+      get_app_settings: () => (reads++ === 0 ? before : after),
       open_project: { title: 'Pilot', schema_version: '1' },
       'plugin:webview.set_zoom': null,
     });
@@ -86,6 +98,8 @@ describe('App', () => {
     // One read at start and the one after opening; none of its own from the query, none from a second start-up.
     expect(bridge.commands().filter((c) => c === 'get_app_settings')).toHaveLength(2);
     expect(bridge.commands().filter((c) => c === 'open_project')).toHaveLength(1);
+    // The query holds the read after opening, not the one from before.
+    expect(client.getQueryData(queryKeys.appSettings)).toEqual(after);
   });
 
   it('starts loading the project screens only once the dashboard shows', async () => {

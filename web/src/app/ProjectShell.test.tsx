@@ -16,7 +16,8 @@ const shellCalls = (bridge: { commands: () => string[] }) =>
 const meta = { title: 'A very long production title that goes on and on', schema_version: '9' };
 
 function renderShell() {
-  const client = new QueryClient();
+  // Without retries the view's unanswered reads fail at once (see below).
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   client.setQueryData(['scenes'], []);
   const dispatch = vi.fn();
   render(
@@ -32,6 +33,9 @@ describe('ProjectShell', () => {
     const after = settings({ recent_projects: [] });
     const bridge = installFakeBridge({ close_project: null, get_app_settings: after });
     const { client, dispatch } = renderShell();
+    // The shell stays drawn here (dispatch does nothing): a read of its view landing
+    // after the close would build its entry again, so they end first.
+    await waitFor(() => expect(client.isFetching()).toBe(0));
     fireEvent.click(screen.getByRole('button', { name: 'Close Project' }));
     await waitFor(() => expect(dispatch).toHaveBeenCalledWith({ type: 'CLOSE_PROJECT', settings: after }));
     expect(shellCalls(bridge)).toEqual(['close_project', 'get_app_settings']);

@@ -11,9 +11,13 @@ import { loadProjectScreens } from './loadProjectScreens';
 /**
  * The action that ends the loading screen, from the settings read at start
  * (`firstRead`). It needs nothing rendered, so the page starts it before its
- * first render; rejects only when the settings cannot be read.
+ * first render; rejects only when the settings cannot be read. `readAgain`
+ * reads them after opening, which changes the last-opened path and the recent list.
  */
-export async function decideStartup(firstRead: Promise<AppSettings> = getAppSettings()): Promise<AppPhaseAction> {
+export async function decideStartup(
+  firstRead: Promise<AppSettings> = getAppSettings(),
+  readAgain: () => Promise<AppSettings> = getAppSettings,
+): Promise<AppPhaseAction> {
   const settings = await firstRead;
   setWebviewZoom(settings.ui_zoom ?? 1);
 
@@ -26,11 +30,11 @@ export async function decideStartup(firstRead: Promise<AppSettings> = getAppSett
   void loadProjectScreens();
   try {
     const meta = await openProject(lastPath);
-    return { type: 'OPEN_SUCCESS', settings: await getAppSettings(), meta };
+    return { type: 'OPEN_SUCCESS', settings: await readAgain(), meta };
   } catch {
     // The entry stays in the recent list, where the user can retry it.
     await clearLastOpened();
-    return { type: 'OPEN_FAILED', settings: await getAppSettings() };
+    return { type: 'OPEN_FAILED', settings: await readAgain() };
   }
 }
 
@@ -48,7 +52,9 @@ export async function runStartup(dispatch: AppDispatch, decision: Promise<AppPha
 export function beginStartup(client: QueryClient): Promise<AppPhaseAction> {
   const firstRead = getAppSettings();
   void client.prefetchQuery({ queryKey: queryKeys.appSettings, queryFn: () => firstRead });
-  const decision = decideStartup(firstRead);
+  // The read after opening refreshes the query's entry, so nothing shows the settings from before.
+  const readAgain = () => client.fetchQuery({ queryKey: queryKeys.appSettings, queryFn: getAppSettings, staleTime: 0 });
+  const decision = decideStartup(firstRead, readAgain);
   // Shown by the loading screen once it has rendered; not an unhandled rejection before that.
   decision.catch(() => undefined);
   return decision;

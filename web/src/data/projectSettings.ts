@@ -6,7 +6,7 @@ import { setProjectSettings } from '../api/commands';
 import { queryKeys } from '../api/queryKeys';
 import type { PrintMode, ProjectSettings } from '../api/types';
 import { sceneColumns } from './sceneColumns';
-import { useProjectSettings } from './queries';
+import { useProjectSettings, type askedByScreen } from './queries';
 
 const setProjectSettingsKey = ['set_project_settings'] as const;
 
@@ -80,9 +80,10 @@ export function toggleName(names: readonly string[], name: string): string[] {
   return names.includes(name) ? names.filter((n) => n !== name) : [...names, name];
 }
 
-export function useSceneColumnVisibility() {
+/** `read` is `askedByScreen` for a reader inside a screen that reads the settings itself. */
+export function useSceneColumnVisibility(read?: typeof askedByScreen) {
   const client = useQueryClient();
-  const { data } = useProjectSettings();
+  const { data } = useProjectSettings(read);
   const { mutate } = useSetProjectSettings();
 
   const splitChars = data?.split_character_columns ?? true;

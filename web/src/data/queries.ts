@@ -24,7 +24,21 @@ import { sortAllCharacters, sortByRoleNumber } from './characterOrder';
 
 export { useAppSettings } from './appSettings';
 
-export const useScenes = () => useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes });
+/**
+ * For a reader drawn inside a screen that asked for the same entry when it
+ * mounted: it shares that answer instead of asking again as it mounts later.
+ * Writes still refresh it, since their invalidations refetch every reader.
+ */
+export const askedByScreen = { refetchOnMount: false } as const;
+
+interface ReadOptions {
+  refetchOnMount?: boolean;
+  /** False holds the reader back: it shows what is cached and asks nothing. */
+  enabled?: boolean;
+}
+
+export const useScenes = (options?: ReadOptions) =>
+  useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes, ...options });
 
 export const useStoryDays = () => useQuery({ queryKey: queryKeys.storyDays, queryFn: listStoryDays });
 
@@ -33,7 +47,8 @@ export const useLocations = () => useQuery({ queryKey: queryKeys.locations, quer
 export const useAllLocationDetails = () =>
   useQuery({ queryKey: queryKeys.allLocationDetails, queryFn: listAllLocationDetails });
 
-export const useProjectSettings = () => useQuery({ queryKey: queryKeys.projectSettings, queryFn: getProjectSettings });
+export const useProjectSettings = (options?: ReadOptions) =>
+  useQuery({ queryKey: queryKeys.projectSettings, queryFn: getProjectSettings, ...options });
 
 export const useSceneCharacters = (sceneId: number) =>
   useQuery({
@@ -50,11 +65,12 @@ export const usePrincipals = () =>
 
 export const useExtras = () => useQuery({ queryKey: queryKeys.extras, queryFn: listExtras, select: sortByRoleNumber });
 
-export const useAllCharacters = () =>
+export const useAllCharacters = (options?: ReadOptions) =>
   useQuery({
     queryKey: queryKeys.allCharacters,
     queryFn: listAllCharacters,
     select: sortAllCharacters,
+    ...options,
   });
 
 export const useCharacterHistory = (characterId: number) =>

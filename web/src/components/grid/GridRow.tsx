@@ -55,10 +55,12 @@ function GridRowView({
   rowBlur,
 }: GridRowProps) {
   return (
+    // Isolated, a row is a layer of its own whose recorded paint the browser
+    // keeps: a keypress or a row scrolled in repaints that row, not all drawn rows.
     <tr
       ref={measureRow}
       data-index={position}
-      className={cn('border-b hover:bg-muted/40', isLast && 'border-b-0')}
+      className={cn('relative isolate border-b hover:bg-muted/40', isLast && 'border-b-0')}
       onMouseEnter={() => rowPointerEnter(position)}
       onFocus={() => rowFocus(position)}
       onBlur={(event) => rowBlur(event, dataRow)}

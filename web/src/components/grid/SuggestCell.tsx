@@ -3,7 +3,6 @@ import { cn } from '../ui';
 import { CellPickList, PickEntry } from './CellPickList';
 import { useGridContext } from './GridContext';
 import { closedList, listAfterTyping, suggestKeyDown, suggestMatches, type SuggestListState } from './suggestList';
-import { useGrowingTextArea } from './useGrowingTextArea';
 import { useLocalCellValue } from './useLocalCellValue';
 
 export interface SuggestCellProps {
@@ -20,6 +19,9 @@ export interface SuggestCellProps {
   onType?: ((text: string) => void) | undefined;
 }
 
+// What the field and its invisible copy share, so that both wrap at the same places.
+const WRAPPED_TEXT = 'whitespace-pre-wrap break-words py-0.5 text-sm';
+
 /** A text cell with a filtered pick list of known texts (locations and their details). */
 export function SuggestCell({
   value,
@@ -35,10 +37,8 @@ export function SuggestCell({
   const { local, setLocal, localRef } = useLocalCellValue(value);
   const [list, setList] = useState<SuggestListState>(closedList);
   const [focused, setFocused] = useState(false);
-  const areaRef = useRef<HTMLTextAreaElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
   const unfocusTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  useGrowingTextArea(areaRef, focused, local);
   useEffect(() => () => clearTimeout(unfocusTimer.current), []);
 
   const hasList = options.length > 0 && !disabled;
@@ -80,9 +80,15 @@ export function SuggestCell({
   };
 
   return (
-    <div className={cn('group relative h-full', hasList && 'pr-6')}>
+    // The text area and an invisible copy of its text share one grid cell: the
+    // copy wraps like the field and gives it, and so the row, the height of the
+    // whole text, focused or not, without measuring anything. A suggestion
+    // shown in an empty cell stays on one line.
+    <div className={cn('group relative grid h-full', hasList && 'pr-6')}>
+      <span aria-hidden="true" className={cn(WRAPPED_TEXT, 'invisible col-start-1 row-start-1')}>
+        {`${local}\u200b`}
+      </span>
       <textarea
-        ref={areaRef}
         data-row={rowIndex}
         data-col={colIndex}
         rows={1}
@@ -122,7 +128,8 @@ export function SuggestCell({
           }
         }}
         className={cn(
-          'block h-full min-h-7 w-full resize-none overflow-hidden bg-transparent py-0.5 text-sm outline-none',
+          WRAPPED_TEXT,
+          'col-start-1 row-start-1 block min-h-7 w-full resize-none overflow-hidden bg-transparent outline-none',
           'placeholder:italic placeholder:text-muted-foreground/40 focus:bg-primary/5',
           'disabled:cursor-not-allowed disabled:opacity-40',
         )}

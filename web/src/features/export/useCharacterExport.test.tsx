@@ -84,6 +84,16 @@ const runnerConfig = () => JSON.parse(screen.getByTestId('runner').firstChild!.t
 const dialogOpen = () => screen.queryByText(/^Export (Quillamore List|Costume Sheet)$/) !== null;
 
 describe('starting a character export', () => {
+  // The scenes are many; a view opened from the page must not queue behind them.
+  it('asks for the scenes, whose episodes the dialog offers, only once a dialog opens', async () => {
+    setup();
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(host.commands()).not.toContain('list_scenes');
+    press('Quillamore List');
+    await screen.findByRole('button', { name: 'E1' });
+    expect(host.commands().filter((cmd) => cmd === 'list_scenes')).toHaveLength(1);
+  });
+
   it('prints without any dialog, with the episodes of all scenes offered', async () => {
     setup();
     press('Costume Sheet');

@@ -26,7 +26,9 @@ export function useCharacterExport(projectTitle: string): CharacterExport {
   // open must not start a second export.
   const choosing = useRef(false);
   const { chooseFile, chooseFolder } = useExportDestination();
-  const scenes = useScenes().data;
+  // Asked only while a dialog is open: the scenes are many, and a view opened
+  // from the page (a character's history) would otherwise wait behind them.
+  const scenes = useScenes({ enabled: dialogLayout !== null }).data;
   const availableEpisodes = useMemo(() => collectEpisodes(scenes ?? []), [scenes]);
 
   const startExport = async (

@@ -2,13 +2,14 @@ import * as Popover from '@radix-ui/react-popover';
 import { Columns3Icon } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { Badge, Button } from '../../components/ui';
-import { useSceneColumnVisibility } from '../../data';
+import { askedByScreen, useSceneColumnVisibility } from '../../data';
 import { sceneColumns } from '../../data/sceneColumns';
 
 /** Shows and hides the scene table's columns and splits or combines its character columns. */
 export function ColumnsMenu() {
   const { t } = useTranslation();
-  const { splitChars, isHidden, toggleColumn, toggleSplit, visibleHideableCols } = useSceneColumnVisibility();
+  const { splitChars, isHidden, toggleColumn, toggleSplit, visibleHideableCols } =
+    useSceneColumnVisibility(askedByScreen);
   const hiddenCount = visibleHideableCols.filter(({ name }) => isHidden(name)).length;
   return (
     <Popover.Root>

@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import type { Character, CharacterType, Location, LocationDetail, StoryDay } from '../../api/types';
 import { useCharacterSetClipboard } from '../../components/character-picker';
 import { ConfirmDeleteDialog } from '../../components/ui';
-import { useAllCharacters, useSceneColumnVisibility } from '../../data';
+import { askedByScreen, useAllCharacters, useSceneColumnVisibility } from '../../data';
 import {
   BulkEditorFrame,
   CharacterFilter,
@@ -134,8 +134,9 @@ export function SceneTableEditor({
   const bulk = useSceneBulkSave({ table, existingStoryDays, existingCharMap, extraNotes, onComplete });
   const order = useSceneTableOrder(table, externalEpisodeFilter, externalCharacterFilter);
   const collapse = useSceneColumnCollapse();
-  const { splitChars, isHidden } = useSceneColumnVisibility();
-  const allCharacters = useAllCharacters().data ?? NO_CHARACTERS;
+  // Shared with the Scenes page, which asked as it mounted; with nothing cached they ask themselves.
+  const { splitChars, isHidden } = useSceneColumnVisibility(askedByScreen);
+  const allCharacters = useAllCharacters(askedByScreen).data ?? NO_CHARACTERS;
 
   const charTypeById = useMemo(
     () => new Map<number, CharacterType>(allCharacters.map((character) => [character.id, character.character_type])),

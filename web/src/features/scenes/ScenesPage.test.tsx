@@ -194,6 +194,8 @@ describe('ScenesPage loading', () => {
       'list_locations',
       'list_all_location_details',
       'get_project_overview',
+      'list_all_characters',
+      'get_project_settings',
     ];
     expect(lists.map((cmd) => [cmd, bridge.commands().filter((c) => c === cmd).length])).toEqual(
       lists.map((cmd) => [cmd, 1]),

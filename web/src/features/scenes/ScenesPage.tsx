@@ -13,6 +13,7 @@ import {
   sceneCharactersMap,
   useAllCharacters,
   useDeleteScene,
+  useProjectSettings,
   useInsertSceneAfter,
   useReorderScenes,
   useUpdateScene,
@@ -49,6 +50,8 @@ export function ScenesPage() {
     details: detailsQuery,
   } = tableQueries;
   const charactersQuery = useAllCharacters();
+  // The column menu and the table read these settings without asking again.
+  useProjectSettings();
   const charactersByScene = useMemo(() => sceneCharactersMap(tableQueries.overview.data), [tableQueries.overview.data]);
 
   const insertScene = useInsertSceneAfter();
