@@ -36,6 +36,12 @@ class JsonWriter {
   void null();
   // Appends text that is already valid compact JSON.
   void raw(std::string_view json);
+  // The text itself, for one value the caller appends as valid compact JSON
+  // (a long list written straight from its rows).
+  std::string& raw_value() {
+    before_value();
+    return out_;
+  }
 
   template <class T>
   void value(const std::optional<T>& v) {

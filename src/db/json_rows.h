@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "core/json_writer.h"
 #include "core/record_shape.h"
@@ -18,27 +21,86 @@ namespace qm::db {
 // record built in between: a big list costs its statement and one reply
 // buffer. The bytes are the ones write_json gives for the records that
 // record_from_row would read from the same rows.
+//
+// What stands between a row's columns (the braces, the commas and the quoted
+// keys) is the same for every row, so it is made once per record kind: one
+// literal before each column and one after the last.
 
 template <class T>
-void write_column(RowReader& row, JsonWriter& w) {
-  if constexpr (std::is_same_v<T, std::int64_t>) {
-    w.value(row.integer());
-  } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
-    w.value(row.optional_integer());
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    w.value(row.text_view());
-  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-    w.value(row.optional_text_view());
-  } else if constexpr (std::is_same_v<T, bool>) {
-    w.value(row.integer() != 0);
-  } else {
-    static_assert(Described<T>, "a column kind without a JSON form");
-    w.begin_object();
+void add_row_literals(std::vector<std::string>& literals, std::string& pending) {
+  if constexpr (Described<T>) {
+    pending += '{';
+    bool first = true;
     for_each_field<T>([&](const auto& f) {
-      w.key(f.key);
-      write_column<typename std::remove_cvref_t<decltype(f)>::Kind>(row, w);
+      if (!first) pending += ',';
+      first = false;
+      append_json_string(pending, f.key);
+      pending += ':';
+      add_row_literals<typename std::remove_cvref_t<decltype(f)>::Kind>(literals, pending);
     });
-    w.end_object();
+    pending += '}';
+  } else {
+    literals.push_back(std::move(pending));
+    pending.clear();
+  }
+}
+
+template <Described R>
+const std::vector<std::string>& row_literals() {
+  static const std::vector<std::string> literals = [] {
+    std::vector<std::string> out;
+    std::string pending;
+    add_row_literals<R>(out, pending);
+    out.push_back(std::move(pending));
+    return out;
+  }();
+  return literals;
+}
+
+inline void append_integer(std::string& out, std::int64_t v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+inline void append_null(std::string& out) {
+  out.append("null", 4);
+}
+
+// The columns of T, each after its literal; `literal` moves on past them.
+template <class T>
+void write_column(RowReader& row, std::string& out, const std::string*& literal) {
+  if constexpr (Described<T>) {
+    for_each_field<T>([&](const auto& f) {
+      write_column<typename std::remove_cvref_t<decltype(f)>::Kind>(row, out, literal);
+    });
+  } else {
+    out += *literal++;
+    if constexpr (std::is_same_v<T, std::int64_t>) {
+      append_integer(out, row.integer());
+    } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
+      if (const auto v = row.optional_integer()) {
+        append_integer(out, *v);
+      } else {
+        append_null(out);
+      }
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      append_json_string(out, row.text_view());
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+      if (const auto v = row.optional_text_view()) {
+        append_json_string(out, *v);
+      } else {
+        append_null(out);
+      }
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (row.integer() != 0) {
+        out.append("true", 4);
+      } else {
+        out.append("false", 5);
+      }
+    } else {
+      static_assert(Described<T>, "a column kind without a JSON form");
+    }
   }
 }
 
@@ -48,15 +110,20 @@ template <Described R, class... A>
 Status write_rows(const Connection& conn, std::string_view sql, JsonWriter& w, const A&... args) {
   QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
   QM_TRY(stmt.bind_all(args...));
-  w.begin_array();
-  for (;;) {
+  const std::vector<std::string>& literals = row_literals<R>();
+  std::string& out = w.raw_value();
+  out.push_back('[');
+  for (bool first = true;; first = false) {
     QM_TRY_ASSIGN(bool has_row, stmt.step());
     if (!has_row) break;
+    if (!first) out.push_back(',');
     RowReader reader = stmt.row();
-    write_column<R>(reader, w);
+    const std::string* literal = literals.data();
+    write_column<R>(reader, out, literal);
+    out += *literal;
     QM_TRY(reader.status());
   }
-  w.end_array();
+  out.push_back(']');
   return ok_status();
 }
 
