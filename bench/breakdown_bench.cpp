@@ -20,6 +20,7 @@
 #include "commands/characters/character_row.h"
 #include "commands/scenes/scene_row.h"
 #include "core/dispatch.h"
+#include "core/reply_memory.h"
 #include "db/db_state.h"
 #include "db/open_project_db.h"
 
@@ -522,6 +523,8 @@ bool in_index(std::string_view name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program does, so the replies' memory is measured as it behaves there.
+  qm::keep_reply_memory();
   benchmark::Initialize(&argc, argv);
   const auto options = parse_options(argc, argv);
   if (!options) {

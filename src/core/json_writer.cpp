@@ -170,6 +170,13 @@ void JsonWriter::null() {
   out_ += "null";
 }
 
+void JsonWriter::copy_written(Span span) {
+  // Room first, so the text copied from stays where it is.
+  out_.reserve(out_.size() + span.size + 1);
+  before_value();
+  out_.append(out_.data() + span.offset, span.size);
+}
+
 void JsonWriter::raw(std::string_view json) {
   before_value();
   out_ += json;

@@ -36,7 +36,7 @@ inline void write_json(JsonWriter& w, const Unit&) {
 template <class T>
 void write_member(JsonWriter& w, const T& v) {
   if constexpr (IsReference<T>::value) {
-    write_member(w, v.get());
+    w.referenced(v.get(), [&] { write_member(w, v.get()); });
   } else if constexpr (Described<T> || IsList<T>::value) {
     write_json(w, v);
   } else {
