@@ -28,6 +28,12 @@ class JsonWriter {
   void begin_array();
   void end_array();
   void key(std::string_view name);
+  // A key already quoted and followed by its colon.
+  void quoted_key(std::string_view quoted) {
+    before_value();
+    out_ += quoted;
+    after_key_ = true;
+  }
 
   void value(std::int64_t v);
   void value(int v) { value(static_cast<std::int64_t>(v)); }
