@@ -1,10 +1,9 @@
 #include "core/json_writer.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
-#include "core/word_scan.h"
+#include "core/json_string.h"
 
 namespace qm {
 
@@ -49,58 +48,7 @@ std::string format_double(double value) {
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const char* const p = text.data();
-  const std::size_t n = text.size();
-  out.push_back('"');
-  std::size_t run_start = 0;
-  std::size_t i = 0;
-  while (i < n) {
-    if (n - i >= 8) {
-      const std::uint64_t w = load_word(p + i);
-      if (!any_byte_below(w, 0x20) && !any_byte_equal(w, '"') && !any_byte_equal(w, '\\')) {
-        i += 8;
-        continue;
-      }
-    }
-    // The word (or the short tail) that holds an escape, byte by byte.
-    for (const std::size_t stop = std::min(n, i + 8); i < stop; ++i) {
-      const auto c = static_cast<unsigned char>(p[i]);
-      if (c >= 0x20 && c != '"' && c != '\\') continue;
-      // Copy the plain run in one go, then the escape.
-      out.append(p + run_start, i - run_start);
-      run_start = i + 1;
-      switch (c) {
-        case '"':
-          out += "\\\"";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\b':
-          out += "\\b";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\f':
-          out += "\\f";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        default:
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xf]);
-      }
-    }
-  }
-  out.append(p + run_start, n - run_start);
-  out.push_back('"');
+  append_json_string_to(out, text);
 }
 
 void JsonWriter::before_value() {

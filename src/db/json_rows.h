@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/json_string.h"
 #include "core/json_writer.h"
 #include "core/record_shape.h"
 #include "core/records_json.h"
@@ -57,40 +59,65 @@ const std::vector<std::string>& row_literals() {
   return literals;
 }
 
-inline void append_integer(std::string& out, std::int64_t v) {
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
-}
+// The reply's text while a list is written into it: room is made in large
+// steps and each small piece is copied straight in, so the many pieces of a
+// long list do not each go through the string's own growth checks.
+class RowText {
+ public:
+  explicit RowText(std::string& out) : out_(out), used_(out.size()) {
+    out_.resize(std::max(out_.capacity(), used_ + 4096));
+  }
+  ~RowText() { out_.resize(used_); }
+  RowText(const RowText&) = delete;
+  RowText& operator=(const RowText&) = delete;
 
-inline void append_null(std::string& out) {
-  out.append("null", 4);
-}
+  void append(const char* p, std::size_t n) {
+    std::memcpy(room(n), p, n);
+    used_ += n;
+  }
+  void append(const std::string& text) { append(text.data(), text.size()); }
+  void push_back(char c) {
+    *room(1) = c;
+    ++used_;
+  }
+  void integer(std::int64_t v) {
+    char* at = room(20);  // the longest is "-9223372036854775808"
+    used_ = static_cast<std::size_t>(std::to_chars(at, at + 20, v).ptr - out_.data());
+  }
+
+ private:
+  char* room(std::size_t n) {
+    if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n));
+    return out_.data() + used_;
+  }
+  std::string& out_;
+  std::size_t used_;
+};
 
 // The columns of T, each after its literal; `literal` moves on past them.
 template <class T>
-void write_column(RowReader& row, std::string& out, const std::string*& literal) {
+void write_column(RowReader& row, RowText& out, const std::string*& literal) {
   if constexpr (Described<T>) {
     for_each_field<T>([&](const auto& f) {
       write_column<typename std::remove_cvref_t<decltype(f)>::Kind>(row, out, literal);
     });
   } else {
-    out += *literal++;
+    out.append(*literal++);
     if constexpr (std::is_same_v<T, std::int64_t>) {
-      append_integer(out, row.integer());
+      out.integer(row.integer());
     } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
       if (const auto v = row.optional_integer()) {
-        append_integer(out, *v);
+        out.integer(*v);
       } else {
-        append_null(out);
+        out.append("null", 4);
       }
     } else if constexpr (std::is_same_v<T, std::string>) {
-      append_json_string(out, row.text_view());
+      append_json_string_to(out, row.text_view());
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
       if (const auto v = row.optional_text_view()) {
-        append_json_string(out, *v);
+        append_json_string_to(out, *v);
       } else {
-        append_null(out);
+        out.append("null", 4);
       }
     } else if constexpr (std::is_same_v<T, bool>) {
       if (row.integer() != 0) {
@@ -111,7 +138,7 @@ Status write_rows(const Connection& conn, std::string_view sql, JsonWriter& w, c
   QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
   QM_TRY(stmt.bind_all(args...));
   const std::vector<std::string>& literals = row_literals<R>();
-  std::string& out = w.raw_value();
+  RowText out(w.raw_value());
   out.push_back('[');
   for (bool first = true;; first = false) {
     QM_TRY_ASSIGN(bool has_row, stmt.step());
@@ -120,7 +147,7 @@ Status write_rows(const Connection& conn, std::string_view sql, JsonWriter& w, c
     RowReader reader = stmt.row();
     const std::string* literal = literals.data();
     write_column<R>(reader, out, literal);
-    out += *literal;
+    out.append(*literal);
     QM_TRY(reader.status());
   }
   out.push_back(']');
