@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,9 +98,8 @@ class RowText {
 template <class T>
 void write_column(RowReader& row, RowText& out, const std::string*& literal) {
   if constexpr (Described<T>) {
-    for_each_field<T>([&](const auto& f) {
-      write_column<typename std::remove_cvref_t<decltype(f)>::Kind>(row, out, literal);
-    });
+    for_each_field<T>(
+        [&](const auto& f) { write_column<typename std::remove_cvref_t<decltype(f)>::Kind>(row, out, literal); });
   } else {
     out.append(*literal++);
     if constexpr (std::is_same_v<T, std::int64_t>) {

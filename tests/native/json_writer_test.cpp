@@ -31,10 +31,16 @@ TEST(JsonString, EscapesOnlyQuoteBackslashAndControls) {
 
 // Plain runs are copied in words; an escape may fall anywhere in or across one.
 TEST(JsonString, EscapesAtEveryPlaceInALongText) {
-  const std::pair<std::string, std::string> escapes[] = {
-      {"\"", R"(\")"}, {"\\", R"(\\)"}, {"\n", R"(\n)"}, {std::string("\0", 1), R"(\u0000)"},
-      {"\x1f", R"(\u001f)"}, {"\x7f", "\x7f"}, {"é", "é"}, {"\x20", " "},
-      {"!#[]", "!#[]"}, {"é\"\x01", R"(é\"\u0001)"}};
+  const std::pair<std::string, std::string> escapes[] = {{"\"", R"(\")"},
+                                                         {"\\", R"(\\)"},
+                                                         {"\n", R"(\n)"},
+                                                         {std::string("\0", 1), R"(\u0000)"},
+                                                         {"\x1f", R"(\u001f)"},
+                                                         {"\x7f", "\x7f"},
+                                                         {"é", "é"},
+                                                         {"\x20", " "},
+                                                         {"!#[]", "!#[]"},
+                                                         {"é\"\x01", R"(é\"\u0001)"}};
   for (const auto& [raw, escaped] : escapes) {
     for (std::size_t at = 0; at <= 20; ++at) {
       const std::string before(at, 'a');

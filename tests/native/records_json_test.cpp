@@ -78,9 +78,9 @@ TEST(RecordJson, RepeatedReferencesReadAsWrittenInFull) {
   overview.unassigned_scenes.push_back({first, {anna}});
   EXPECT_EQ(to_json(overview),
             R"({"story_days":[{"story_day":{"id":2,"day_number":1,"title":null,"date":null,"notes":null},)"
-            R"("scenes":[{"scene":)" + s1 + R"(,"characters":[)" + a + "," + b + "," + a + R"(]},{"scene":)" + s2 +
-                R"(,"characters":[)" + b + R"(]}]}],"unassigned_scenes":[{"scene":)" + s1 + R"(,"characters":[)" +
-                a + "]}]}");
+            R"("scenes":[{"scene":)" +
+                s1 + R"(,"characters":[)" + a + "," + b + "," + a + R"(]},{"scene":)" + s2 + R"(,"characters":[)" + b +
+                R"(]}]}],"unassigned_scenes":[{"scene":)" + s1 + R"(,"characters":[)" + a + "]}]}");
 }
 
 TEST(RecordJson, SmallRecords) {

@@ -13,14 +13,14 @@ TEST(Utf8, AcceptsWellFormedAndRejectsBrokenFormsAtEveryPlace) {
   const std::pair<std::string, bool> pieces[] = {
       {"é", true},
       {"衣装", true},
-      {"\xF0\x9F\x91\x97", true},      // U+1F457
+      {"\xF0\x9F\x91\x97", true},  // U+1F457
       {"\x7f", true},
-      {"\x80", false},                 // a continuation byte alone
-      {"\xC3\x28", false},             // a lead byte without its continuation
-      {"\xC0\xAF", false},             // overlong
-      {"\xE0\x80\xAF", false},         // overlong
-      {"\xED\xA0\x80", false},         // a surrogate
-      {"\xF4\x90\x80\x80", false},     // above U+10FFFF
+      {"\x80", false},              // a continuation byte alone
+      {"\xC3\x28", false},          // a lead byte without its continuation
+      {"\xC0\xAF", false},          // overlong
+      {"\xE0\x80\xAF", false},      // overlong
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xFF", false},
   };
   for (const auto& [piece, valid] : pieces) {
