@@ -15,11 +15,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "commands/characters/character_row.h"
+#include "commands/costumes/costume_row.h"
+#include "commands/locations/location_row.h"
 #include "commands/scenes/scene_row.h"
 #include "core/dispatch.h"
+#include "core/reply_memory.h"
 #include "db/db_state.h"
 #include "db/open_project_db.h"
 
@@ -65,26 +69,33 @@ void exec(sqlite3* db, const std::string& sql) {
 
 // Steps to the end and reads every column as its kind, as a row reader would,
 // without building records.
+std::size_t read_columns(sqlite3_stmt* stmt, int from, int to) {
+  std::size_t sink = 0;
+  for (int c = from; c < to; ++c) {
+    switch (sqlite3_column_type(stmt, c)) {
+      case SQLITE_INTEGER:
+        sink += static_cast<std::size_t>(sqlite3_column_int64(stmt, c));
+        break;
+      case SQLITE_TEXT:
+        sqlite3_column_text(stmt, c);
+        sink += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+        break;
+      default:
+        break;
+    }
+  }
+  return sink;
+}
+
+void check_done(sqlite3_stmt* stmt, int rc) {
+  if (rc != SQLITE_DONE) throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(sqlite3_db_handle(stmt)));
+}
+
 std::size_t drain(sqlite3_stmt* stmt) {
   std::size_t sink = 0;
   int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const int n = sqlite3_column_count(stmt);
-    for (int c = 0; c < n; ++c) {
-      switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER:
-          sink += static_cast<std::size_t>(sqlite3_column_int64(stmt, c));
-          break;
-        case SQLITE_TEXT:
-          sqlite3_column_text(stmt, c);
-          sink += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  if (rc != SQLITE_DONE) throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(sqlite3_db_handle(stmt)));
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) sink += read_columns(stmt, 0, sqlite3_column_count(stmt));
+  check_done(stmt, rc);
   return sink;
 }
 
@@ -309,40 +320,41 @@ std::size_t bare_overview(sqlite3* db) {
              "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, c.sort_position ASC NULLS LAST");
 }
 
+// The other characters of the character's scenes; a character's own columns
+// are read the first time it is met, as the command reads them.
+std::size_t co_characters(sqlite3* db, std::int64_t who) {
+  RawStmt stmt = prepare(db,
+                         "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", "
+                         "c.quantity, c.sort_position, c.notes FROM scene_character me JOIN scene_character sc "
+                         "ON sc.scene_id = me.scene_id JOIN character c ON c.id = sc.character_id "
+                         "WHERE me.character_id = ?1 AND c.id != ?1");
+  sqlite3_bind_int64(stmt.get(), 1, who);
+  std::unordered_set<std::int64_t> seen;
+  std::size_t sink = 0;
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    sink += read_columns(stmt.get(), 0, 1);
+    if (seen.insert(sqlite3_column_int64(stmt.get(), 1)).second) sink += read_columns(stmt.get(), 1, 9);
+  }
+  check_done(stmt.get(), rc);
+  return sink;
+}
+
 std::size_t bare_history(sqlite3* db) {
   const std::int64_t who = g_season->busiest_character;
-  std::size_t sink = run(db, std::string(qm::CHARACTER_SELECT) + " WHERE id = ?1", {who});
-  std::vector<std::int64_t> scene_ids;
-  const auto collect = [&](const std::string& sql, int id_column) {
-    RawStmt stmt = prepare(db, sql);
-    sqlite3_bind_int64(stmt.get(), 1, who);
-    while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
-      scene_ids.push_back(sqlite3_column_int64(stmt.get(), id_column));
-      for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c) {
-        if (sqlite3_column_type(stmt.get(), c) == SQLITE_TEXT)
-          sink += static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), c));
-      }
-    }
-  };
-  collect(std::string("SELECT sd.id, sd.day_number, sd.title, sd.date, sd.notes, ") + qm::SCENE_COLUMNS_S +
-              ", sc.actor_notes FROM story_day sd JOIN scene s ON s.story_day_id = sd.id "
-              "JOIN scene_character sc ON sc.scene_id = s.id WHERE sc.character_id = ?1 "
-              "ORDER BY sd.day_number, s.position",
-          5);
-  collect(std::string("SELECT ") + qm::SCENE_COLUMNS_S +
-              ", sc.actor_notes FROM scene s JOIN scene_character sc ON sc.scene_id = s.id "
-              "WHERE sc.character_id = ?1 AND s.story_day_id IS NULL ORDER BY s.position",
-          0);
-  std::string sql =
-      "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
-      "c.sort_position, c.notes FROM scene_character sc JOIN character c ON c.id = sc.character_id "
-      "WHERE sc.scene_id IN (";
-  for (std::size_t i = 0; i < scene_ids.size(); ++i) sql += i == 0 ? "?" : ",?";
-  sql +=
-      ") AND c.id != ? ORDER BY CASE c.\"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
-      "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, c.sort_position ASC NULLS LAST";
-  scene_ids.push_back(who);
-  return sink + run(db, sql, scene_ids);
+  return run(db, std::string(qm::CHARACTER_SELECT) + " WHERE id = ?1", {who}) +
+         run(db,
+             std::string("SELECT sd.id, sd.day_number, sd.title, sd.date, sd.notes, ") + qm::SCENE_COLUMNS_S +
+                 ", sc.actor_notes FROM story_day sd JOIN scene s ON s.story_day_id = sd.id "
+                 "JOIN scene_character sc ON sc.scene_id = s.id WHERE sc.character_id = ?1 "
+                 "ORDER BY sd.day_number, s.position",
+             {who}) +
+         run(db,
+             std::string("SELECT ") + qm::SCENE_COLUMNS_S +
+                 ", sc.actor_notes FROM scene s JOIN scene_character sc ON sc.scene_id = s.id "
+                 "WHERE sc.character_id = ?1 AND s.story_day_id IS NULL ORDER BY s.position",
+             {who}) +
+         co_characters(db, who);
 }
 
 std::size_t bare_all_characters(sqlite3* db) {
@@ -428,6 +440,24 @@ std::size_t bare_scene_costumes(sqlite3* db) {
              "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet\n"
              "FROM scene_character_costume\nWHERE character_id = ?1",
              {g_season->busiest_character});
+}
+
+// The rest of what the character's history view asks for beside the history.
+std::size_t bare_character_costumes(sqlite3* db) {
+  return run(db, std::string(qm::COSTUME_SELECT) + " WHERE character_id = ?1 ORDER BY LOWER(name), id",
+             {g_season->busiest_character});
+}
+
+std::size_t bare_locations(sqlite3* db) {
+  return run(db, std::string(qm::LOCATION_SELECT) + " ORDER BY " + qm::LOCATION_LIST_ORDER);
+}
+
+std::size_t bare_all_location_details(sqlite3* db) {
+  return run(db, std::string(qm::LOCATION_DETAIL_SELECT) + " ORDER BY location_id, " + qm::LOCATION_LIST_ORDER);
+}
+
+std::size_t bare_project_settings(sqlite3* db) {
+  return run(db, "SELECT settings_json FROM project_settings WHERE id = 1");
 }
 
 // Takes away the scene that an insert benchmark added, outside the timing.
@@ -522,6 +552,8 @@ bool in_index(std::string_view name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program does, so the replies' memory is measured as it behaves there.
+  qm::keep_reply_memory();
   benchmark::Initialize(&argc, argv);
   const auto options = parse_options(argc, argv);
   if (!options) {
@@ -584,6 +616,10 @@ int main(int argc, char** argv) {
       {"update_scene", update_args, bare_update_scene, false},
       {"resolve_scene_location", resolve_args, bare_resolve, false},
       {"list_character_scene_costumes", who, bare_scene_costumes, false},
+      {"list_character_costumes", who, bare_character_costumes, false},
+      {"list_locations", "{}", bare_locations, false},
+      {"list_all_location_details", "{}", bare_all_location_details, false},
+      {"get_project_settings", "{}", bare_project_settings, false},
   };
   std::vector<std::string> commands;
   for (const auto& p : pairs) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "core/json_string.h"
+
 namespace qm {
 
 std::string format_double(double value) {
@@ -46,45 +48,7 @@ std::string format_double(double value) {
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  std::size_t run_start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    // Copy the plain run in one go, then the escape.
-    out.append(text.data() + run_start, i - run_start);
-    run_start = i + 1;
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += "\\u00";
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 0xf]);
-    }
-  }
-  out.append(text.data() + run_start, text.size() - run_start);
-  out.push_back('"');
+  append_json_string_to(out, text);
 }
 
 void JsonWriter::before_value() {
@@ -152,6 +116,13 @@ void JsonWriter::value(std::string_view v) {
 void JsonWriter::null() {
   before_value();
   out_ += "null";
+}
+
+void JsonWriter::copy_written(Span span) {
+  // Room first, so the text copied from stays where it is.
+  out_.reserve(out_.size() + span.size + 1);
+  before_value();
+  out_.append(out_.data() + span.offset, span.size);
 }
 
 void JsonWriter::raw(std::string_view json) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ inline void write_json(JsonWriter& w, const Unit&) {
 template <class T>
 void write_member(JsonWriter& w, const T& v) {
   if constexpr (IsReference<T>::value) {
-    write_member(w, v.get());
+    w.referenced(v.get(), [&] { write_member(w, v.get()); });
   } else if constexpr (Described<T> || IsList<T>::value) {
     write_json(w, v);
   } else {
@@ -51,11 +52,28 @@ void write_json(JsonWriter& w, const std::vector<T>& list) {
   w.end_array();
 }
 
+// A record's keys quoted once, each with its colon, as the writer would write them.
+template <Described R>
+const std::array<std::string, field_count<R>()>& quoted_keys() {
+  static const auto keys = [] {
+    std::array<std::string, field_count<R>()> out;
+    std::size_t i = 0;
+    for_each_field<R>([&](const auto& f) {
+      append_json_string(out[i], f.key);
+      out[i++] += ':';
+    });
+    return out;
+  }();
+  return keys;
+}
+
 template <Described R>
 void write_json(JsonWriter& w, const R& v) {
   w.begin_object();
+  const auto& keys = quoted_keys<R>();
+  std::size_t i = 0;
   for_each_field<R>([&](const auto& f) {
-    w.key(f.key);
+    w.quoted_key(keys[i++]);
     write_member(w, v.*(f.member));
   });
   w.end_object();

@@ -3,11 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/word_scan.h"
+
 namespace qm {
 
 bool valid_utf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
+    // Plain ASCII, the common case, a word at a time.
+    if (s.size() - i >= 8 && !any_byte_at_or_above_0x80(load_word(s.data() + i))) {
+      i += 8;
+      continue;
+    }
     const auto b0 = static_cast<unsigned char>(s[i]);
     std::size_t len = 0;
     std::uint32_t cp = 0;

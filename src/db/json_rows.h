@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
+#include "core/json_string.h"
 #include "core/json_writer.h"
 #include "core/record_shape.h"
 #include "core/records_json.h"
@@ -18,27 +23,110 @@ namespace qm::db {
 // record built in between: a big list costs its statement and one reply
 // buffer. The bytes are the ones write_json gives for the records that
 // record_from_row would read from the same rows.
+//
+// What stands between a row's columns (the braces, the commas and the quoted
+// keys) is the same for every row, so it is made once per record kind: one
+// literal before each column and one after the last.
 
 template <class T>
-void write_column(RowReader& row, JsonWriter& w) {
-  if constexpr (std::is_same_v<T, std::int64_t>) {
-    w.value(row.integer());
-  } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
-    w.value(row.optional_integer());
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    w.value(row.text_view());
-  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-    w.value(row.optional_text_view());
-  } else if constexpr (std::is_same_v<T, bool>) {
-    w.value(row.integer() != 0);
-  } else {
-    static_assert(Described<T>, "a column kind without a JSON form");
-    w.begin_object();
+void add_row_literals(std::vector<std::string>& literals, std::string& pending) {
+  if constexpr (Described<T>) {
+    pending += '{';
+    bool first = true;
     for_each_field<T>([&](const auto& f) {
-      w.key(f.key);
-      write_column<typename std::remove_cvref_t<decltype(f)>::Kind>(row, w);
+      if (!first) pending += ',';
+      first = false;
+      append_json_string(pending, f.key);
+      pending += ':';
+      add_row_literals<typename std::remove_cvref_t<decltype(f)>::Kind>(literals, pending);
     });
-    w.end_object();
+    pending += '}';
+  } else {
+    literals.push_back(std::move(pending));
+    pending.clear();
+  }
+}
+
+template <Described R>
+const std::vector<std::string>& row_literals() {
+  static const std::vector<std::string> literals = [] {
+    std::vector<std::string> out;
+    std::string pending;
+    add_row_literals<R>(out, pending);
+    out.push_back(std::move(pending));
+    return out;
+  }();
+  return literals;
+}
+
+// The reply's text while a list is written into it: room is made in large
+// steps and each small piece is copied straight in, so the many pieces of a
+// long list do not each go through the string's own growth checks.
+class RowText {
+ public:
+  explicit RowText(std::string& out) : out_(out), used_(out.size()) {
+    out_.resize(std::max(out_.capacity(), used_ + 4096));
+  }
+  ~RowText() { out_.resize(used_); }
+  RowText(const RowText&) = delete;
+  RowText& operator=(const RowText&) = delete;
+
+  void append(const char* p, std::size_t n) {
+    std::memcpy(room(n), p, n);
+    used_ += n;
+  }
+  void append(const std::string& text) { append(text.data(), text.size()); }
+  void push_back(char c) {
+    *room(1) = c;
+    ++used_;
+  }
+  void integer(std::int64_t v) {
+    char* at = room(20);  // the longest is "-9223372036854775808"
+    used_ = static_cast<std::size_t>(std::to_chars(at, at + 20, v).ptr - out_.data());
+  }
+
+ private:
+  char* room(std::size_t n) {
+    if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n));
+    return out_.data() + used_;
+  }
+  std::string& out_;
+  std::size_t used_;
+};
+
+// The columns of T, each after its literal; `literal` moves on past them.
+template <class T>
+void write_column(RowReader& row, RowText& out, const std::string*& literal) {
+  if constexpr (Described<T>) {
+    for_each_field<T>(
+        [&](const auto& f) { write_column<typename std::remove_cvref_t<decltype(f)>::Kind>(row, out, literal); });
+  } else {
+    out.append(*literal++);
+    if constexpr (std::is_same_v<T, std::int64_t>) {
+      out.integer(row.integer());
+    } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
+      if (const auto v = row.optional_integer()) {
+        out.integer(*v);
+      } else {
+        out.append("null", 4);
+      }
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      append_json_string_to(out, row.text_view());
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+      if (const auto v = row.optional_text_view()) {
+        append_json_string_to(out, *v);
+      } else {
+        out.append("null", 4);
+      }
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (row.integer() != 0) {
+        out.append("true", 4);
+      } else {
+        out.append("false", 5);
+      }
+    } else {
+      static_assert(Described<T>, "a column kind without a JSON form");
+    }
   }
 }
 
@@ -48,15 +136,20 @@ template <Described R, class... A>
 Status write_rows(const Connection& conn, std::string_view sql, JsonWriter& w, const A&... args) {
   QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
   QM_TRY(stmt.bind_all(args...));
-  w.begin_array();
-  for (;;) {
+  const std::vector<std::string>& literals = row_literals<R>();
+  RowText out(w.raw_value());
+  out.push_back('[');
+  for (bool first = true;; first = false) {
     QM_TRY_ASSIGN(bool has_row, stmt.step());
     if (!has_row) break;
+    if (!first) out.push_back(',');
     RowReader reader = stmt.row();
-    write_column<R>(reader, w);
+    const std::string* literal = literals.data();
+    write_column<R>(reader, out, literal);
+    out.append(*literal);
     QM_TRY(reader.status());
   }
-  w.end_array();
+  out.push_back(']');
   return ok_status();
 }
 

@@ -129,29 +129,11 @@ const char* storage_class_name(int type) {
 }
 }  // namespace
 
-bool RowReader::expect(int column, bool allow_null, int wanted) {
-  if (error_) return false;
-  const int type = sqlite3_column_type(stmt_, column);
-  if (type == wanted || (allow_null && type == SQLITE_NULL)) return type == wanted;
+bool RowReader::wrong_kind(int column, int type) {
   const char* name = sqlite3_column_name(stmt_, column);
   error_ = std::string("Invalid column type ") + storage_class_name(type) + " at index: " + std::to_string(column) +
            ", name: " + (name ? name : "");
   return false;
-}
-
-std::int64_t RowReader::integer() {
-  const int c = column_++;
-  return expect(c, false, SQLITE_INTEGER) ? sqlite3_column_int64(stmt_, c) : 0;
-}
-
-std::string RowReader::text() {
-  return std::string(text_view());
-}
-
-std::string_view RowReader::text_view() {
-  const int c = column_++;
-  if (!expect(c, false, SQLITE_TEXT)) return {};
-  return utf8_text(c);
 }
 
 // SQLite stores whatever bytes it is given; text that is not UTF-8 would make
@@ -165,24 +147,6 @@ std::string_view RowReader::utf8_text(int column) {
     return {};
   }
   return out;
-}
-
-std::optional<std::int64_t> RowReader::optional_integer() {
-  const int c = column_++;
-  if (!expect(c, true, SQLITE_INTEGER)) return std::nullopt;
-  return sqlite3_column_int64(stmt_, c);
-}
-
-std::optional<std::string> RowReader::optional_text() {
-  const auto view = optional_text_view();
-  if (!view) return std::nullopt;
-  return std::string(*view);
-}
-
-std::optional<std::string_view> RowReader::optional_text_view() {
-  const int c = column_++;
-  if (!expect(c, true, SQLITE_TEXT)) return std::nullopt;
-  return utf8_text(c);
 }
 
 Status RowReader::status() const {

@@ -47,16 +47,37 @@ class Connection {
 
 // Reads one row column by column, in order; the first column of an
 // unexpected storage class fails the whole read.
+// Written here so that a long list's many columns each cost their SQLite
+// calls and little else.
 class RowReader {
  public:
   RowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}  // NOLINT
-  std::int64_t integer();
-  std::string text();
-  std::optional<std::int64_t> optional_integer();
-  std::optional<std::string> optional_text();
+  std::int64_t integer() {
+    const int c = column_++;
+    return expect(c, false, SQLITE_INTEGER) ? sqlite3_column_int64(stmt_, c) : 0;
+  }
+  std::string text() { return std::string(text_view()); }
+  std::optional<std::int64_t> optional_integer() {
+    const int c = column_++;
+    if (!expect(c, true, SQLITE_INTEGER)) return std::nullopt;
+    return sqlite3_column_int64(stmt_, c);
+  }
+  std::optional<std::string> optional_text() {
+    const auto view = optional_text_view();
+    if (!view) return std::nullopt;
+    return std::string(*view);
+  }
   // The same texts as views into the statement's row, valid until it steps.
-  std::string_view text_view();
-  std::optional<std::string_view> optional_text_view();
+  std::string_view text_view() {
+    const int c = column_++;
+    if (!expect(c, false, SQLITE_TEXT)) return {};
+    return utf8_text(c);
+  }
+  std::optional<std::string_view> optional_text_view() {
+    const int c = column_++;
+    if (!expect(c, true, SQLITE_TEXT)) return std::nullopt;
+    return utf8_text(c);
+  }
   void skip() { ++column_; }
   // The next column as an integer without reading past it, to look up a
   // record's id before reading the record.
@@ -64,7 +85,15 @@ class RowReader {
   Status status() const;
 
  private:
-  bool expect(int column, bool allow_null, int wanted);
+  // Whether the column holds the wanted kind; NULL, where allowed, is not it
+  // but no failure either.
+  bool expect(int column, bool allow_null, int wanted) {
+    if (error_) return false;
+    const int type = sqlite3_column_type(stmt_, column);
+    if (type == wanted || (allow_null && type == SQLITE_NULL)) return type == wanted;
+    return wrong_kind(column, type);
+  }
+  bool wrong_kind(int column, int type);
   std::string_view utf8_text(int column);
   sqlite3_stmt* stmt_;
   int column_ = 0;

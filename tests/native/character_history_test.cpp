@@ -65,6 +65,27 @@ TEST_F(CharacterHistoryCommand, OtherCharactersSplitAndOrdered) {
   EXPECT_TRUE(q["actor_notes"].is_null());
 }
 
+// Characters of one kind and sort position (or none) follow one another by
+// id, whatever order they were cast in.
+TEST_F(CharacterHistoryCommand, OtherCharactersOfEqualPlaceFollowTheirIds) {
+  const auto me = new_character("Me");
+  const auto one = new_scene("1"), two = new_scene("2");
+  std::vector<std::int64_t> extras;
+  for (const char* name : {"A", "B", "C", "D", "E"}) extras.push_back(new_character(name, "extra"));
+  const auto p1 = new_character("P1"), p2 = new_character("P2");
+  sql("UPDATE character SET sort_position = 5 WHERE character_name IN ('A', 'C', 'E', 'P1', 'P2')");
+  sql("UPDATE character SET sort_position = NULL WHERE character_name IN ('B', 'D')");
+  for (auto c : {extras[4], p2, extras[3], me, extras[0], extras[1], p1, extras[2]}) cast(one, c);
+  for (auto c : {extras[2], extras[1], p1, extras[0], me, p2, extras[3], extras[4]}) cast(two, c);
+
+  Json scenes = ok("get_character_quillamore", Json{{"characterId", me}}.dump())["unassigned_scenes"];
+  ASSERT_EQ(scenes.size(), 2u);
+  for (const auto& scene : scenes) {
+    EXPECT_EQ(names(scene["co_principals"], "character_name"), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(names(scene["co_extras"], "character_name"), (std::vector<std::string>{"A", "C", "E", "B", "D"}));
+  }
+}
+
 TEST_F(CharacterHistoryCommand, EqualDayNumbersInterleavedGiveSeparateGroups) {
   const auto me = new_character("Me");
   const auto a = new_story_day(1), b = new_story_day(1);

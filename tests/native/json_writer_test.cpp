@@ -29,6 +29,28 @@ TEST(JsonString, EscapesOnlyQuoteBackslashAndControls) {
   for (const auto& [text, json] : cases) EXPECT_EQ(json_quoted(text), json);
 }
 
+// Plain runs are copied in words; an escape may fall anywhere in or across one.
+TEST(JsonString, EscapesAtEveryPlaceInALongText) {
+  const std::pair<std::string, std::string> escapes[] = {{"\"", R"(\")"},
+                                                         {"\\", R"(\\)"},
+                                                         {"\n", R"(\n)"},
+                                                         {std::string("\0", 1), R"(\u0000)"},
+                                                         {"\x1f", R"(\u001f)"},
+                                                         {"\x7f", "\x7f"},
+                                                         {"é", "é"},
+                                                         {"\x20", " "},
+                                                         {"!#[]", "!#[]"},
+                                                         {"é\"\x01", R"(é\"\u0001)"}};
+  for (const auto& [raw, escaped] : escapes) {
+    for (std::size_t at = 0; at <= 20; ++at) {
+      const std::string before(at, 'a');
+      const std::string after(20 - at, 'z');
+      EXPECT_EQ(json_quoted(before + raw + after + raw), "\"" + before + escaped + after + escaped + "\"")
+          << "at " << at << " of " << escaped;
+    }
+  }
+}
+
 TEST(FormatDouble, ShortestRoundTripWithPlainAndExponentForms) {
   const std::pair<double, const char*> cases[] = {
       {1.0, "1.0"},

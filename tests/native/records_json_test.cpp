@@ -59,6 +59,30 @@ TEST(RecordJson, NestedRecordsAndEmptyLists) {
   EXPECT_TRUE(cqj.ends_with(R"(,"story_days":[],"unassigned_scenes":[]})")) << cqj;
 }
 
+// A record referred to again is copied from its first text: the reply reads
+// as if every reference had been written out in full, wherever it falls.
+TEST(RecordJson, RepeatedReferencesReadAsWrittenInFull) {
+  const Character anna{1, "1", "Anna \"A\"", "A. Actor", "principal", 1, 10, "café"};
+  const Character ben{2, std::nullopt, "Ben", "B. Actor", "extra", 3, std::nullopt, std::nullopt};
+  const Scene first = bare_scene();
+  Scene second = bare_scene();
+  second.id = 8;
+  const std::string a = to_json(anna);
+  const std::string b = to_json(ben);
+  const std::string s1 = to_json(first);
+  const std::string s2 = to_json(second);
+
+  ProjectOverview overview;
+  overview.story_days.push_back(
+      {{2, 1, std::nullopt, std::nullopt, std::nullopt}, {{first, {anna, ben, anna}}, {second, {ben}}}});
+  overview.unassigned_scenes.push_back({first, {anna}});
+  EXPECT_EQ(to_json(overview),
+            R"({"story_days":[{"story_day":{"id":2,"day_number":1,"title":null,"date":null,"notes":null},)"
+            R"("scenes":[{"scene":)" +
+                s1 + R"(,"characters":[)" + a + "," + b + "," + a + R"(]},{"scene":)" + s2 + R"(,"characters":[)" + b +
+                R"(]}]}],"unassigned_scenes":[{"scene":)" + s1 + R"(,"characters":[)" + a + "]}]}");
+}
+
 TEST(RecordJson, SmallRecords) {
   EXPECT_EQ(to_json(CostumeAssignment{1, 2, 3, std::nullopt, false}),
             R"({"scene_id":1,"character_id":2,"costume_id":3,"notes":null,"show_in_costume_sheet":false})");

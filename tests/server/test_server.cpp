@@ -14,6 +14,7 @@
 #include "core/app_data_dir.h"
 #include "core/envelope.h"
 #include "core/json_writer.h"
+#include "core/reply_memory.h"
 #include "db/db_state.h"
 
 namespace {
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int port = std::atoi(argv[1]);
+  qm::keep_reply_memory();
   const qm::Application app{qm::app_data_dir_from_environment()};
   qm::DbState db;
   // Commands run one at a time, as on the program's main thread.

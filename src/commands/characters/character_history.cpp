@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "commands/characters/character_row.h"
@@ -38,24 +41,36 @@ using CastByScene = std::unordered_map<std::int64_t, std::vector<CharacterRef>>;
 // One record per character met; the casts refer to them.
 using CharactersById = std::unordered_map<std::int64_t, Character>;
 
-// The other characters of every scene of the history, by one query with an IN
-// list rather than one query per scene. A character's columns are read only
-// the first time it is met.
-Status read_co_characters(const db::Connection& conn, const std::vector<std::int64_t>& scene_ids,
-                          std::int64_t character_id, CharactersById& known, CastByScene& principals,
-                          CastByScene& others) {
-  std::string sql =
+// The order of a scene's other characters: by kind (principal, extra, stunt,
+// double, stunt double; another kind first, as SQL puts a NULL rank), then
+// by sort position with the ones without last, then by id.
+int kind_rank(const std::string& type) {
+  static constexpr std::string_view kinds[] = {"principal", "extra", "stunt", "double", "stuntdouble"};
+  for (int i = 0; i < 5; ++i) {
+    if (type == kinds[i]) return i + 1;
+  }
+  return 0;
+}
+
+bool listed_before(const Character& a, const Character& b) {
+  const auto key = [](const Character& c) {
+    return std::tuple{kind_rank(c.character_type), !c.sort_position.has_value(), c.sort_position.value_or(0), c.id};
+  };
+  return key(a) < key(b);
+}
+
+// The other characters of every scene of the history, by one query joined on
+// the character's own casts rather than one query per scene, in no order: a
+// scene's few are put in order here, cheaper than sorting every row in SQL.
+// A character's columns are read only the first time it is met.
+Status read_co_characters(const db::Connection& conn, std::int64_t character_id, CharactersById& known,
+                          CastByScene& principals, CastByScene& others) {
+  static constexpr char sql[] =
       "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
-      "c.sort_position, c.notes FROM scene_character sc JOIN character c ON c.id = sc.character_id "
-      "WHERE sc.scene_id IN (";
-  for (std::size_t i = 0; i < scene_ids.size(); ++i) sql += i == 0 ? "?" : ",?";
-  sql +=
-      ") AND c.id != ? ORDER BY CASE c.\"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
-      "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, c.sort_position ASC NULLS LAST";
+      "c.sort_position, c.notes FROM scene_character me JOIN scene_character sc ON sc.scene_id = me.scene_id "
+      "JOIN character c ON c.id = sc.character_id WHERE me.character_id = ?1 AND c.id != ?1";
   QM_TRY_ASSIGN(db::Statement stmt, conn.prepare(sql));
-  int index = 0;
-  for (std::int64_t id : scene_ids) QM_TRY(stmt.bind(++index, id));
-  QM_TRY(stmt.bind(++index, character_id));
+  QM_TRY(stmt.bind(1, character_id));
   for (;;) {
     QM_TRY_ASSIGN(bool has_row, stmt.step());
     if (!has_row) break;
@@ -71,6 +86,9 @@ Status read_co_characters(const db::Connection& conn, const std::vector<std::int
     const Character& character = found->second;
     auto& target = character.character_type == "principal" ? principals : others;
     target[scene_id].push_back(character);
+  }
+  for (auto* cast : {&principals, &others}) {
+    for (auto& [scene_id, list] : *cast) std::sort(list.begin(), list.end(), listed_before);
   }
   return ok_status();
 }
@@ -114,14 +132,12 @@ Result<JsonText> character_history(const db::Connection& conn, std::int64_t char
   CharacterHistory out;
   out.character = std::move(character).value();
 
-  std::vector<std::int64_t> scene_ids;
-  scene_ids.reserve(day_rows.size() + unassigned_rows.size());
-  for (const auto& row : day_rows) scene_ids.push_back(row.scene.id);
-  for (const auto& row : unassigned_rows) scene_ids.push_back(row.scene.id);
   CharactersById known;
   CastByScene principals;
   CastByScene others;
-  if (!scene_ids.empty()) QM_TRY(read_co_characters(conn, scene_ids, character_id, known, principals, others));
+  principals.reserve(day_rows.size() + unassigned_rows.size());
+  others.reserve(day_rows.size() + unassigned_rows.size());
+  QM_TRY(read_co_characters(conn, character_id, known, principals, others));
 
   // Rows of one story day stay together only while they come one after the
   // other, which the order by day number and position gives.

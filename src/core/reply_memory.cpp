@@ -1,0 +1,18 @@
+#include "core/reply_memory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace qm {
+
+void keep_reply_memory() {
+#if defined(__GLIBC__)
+  // Blocks below 32 MB (glibc's largest setting) come from the heap, and up to
+  // 64 MB freed at its top stays there for the next reply.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+}  // namespace qm
