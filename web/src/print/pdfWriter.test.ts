@@ -1,4 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
+import { bytesToBinaryString } from './binaryString';
+import { pngFile } from './png.testSupport';
 import {
   createPdfDocument,
   pageFormat,
@@ -23,7 +25,7 @@ function container(html: string): HTMLElement {
   return element;
 }
 
-const OUTPUT = new Uint8Array([37, 80, 68, 70, 45, 1, 2, 250]);
+const OUTPUT = String.fromCharCode(37, 80, 68, 70, 45, 1, 2, 250);
 
 /** A writer whose renderer gives each section's `data-size` ("w x h") as the image size. */
 function fakes(saveResult: () => Promise<unknown> = () => Promise.resolve(null)) {
@@ -36,7 +38,7 @@ function fakes(saveResult: () => Promise<unknown> = () => Promise.resolve(null))
     addImage: vi.fn((data: Uint8Array, format: string, x: number, y: number, w: number, h: number) => {
       calls.push(`image ${data[0]} ${format} ${x},${y} ${w}x${h}`);
     }),
-    output: vi.fn(() => OUTPUT.buffer.slice(0)),
+    output: vi.fn(() => OUTPUT),
   };
   const rendered: HTMLElement[] = [];
   const deps: PdfWriterDeps = {
@@ -86,7 +88,7 @@ describe('writePdf', () => {
       'page 794x1122 portrait',
       'image 2 PNG 0,0 794x1122',
     ]);
-    expect(deps.save).toHaveBeenCalledWith('/out/file.pdf', Buffer.from(OUTPUT).toString('base64'));
+    expect(deps.save).toHaveBeenCalledWith('/out/file.pdf', Buffer.from(OUTPUT, 'latin1').toString('base64'));
   });
 
   it('gives every page of a landscape file the landscape size', async () => {
@@ -159,13 +161,46 @@ describe('the PDF document', () => {
     landscape.addImage(TINY_JPEG, 'JPEG', 0, 0, 1122, 794, 'a', 'FAST');
 
     const boxes = (doc: PdfDocumentLike) =>
-      [...new TextDecoder('latin1').decode(doc.output('arraybuffer')).matchAll(/\/MediaBox \[([^\]]*)\]/g)].map((m) =>
-        m[1]!.trim().split(/\s+/).map(Number),
-      );
+      [...doc.output().matchAll(/\/MediaBox \[([^\]]*)\]/g)].map((m) => m[1]!.trim().split(/\s+/).map(Number));
     expect(boxes(portrait)).toEqual([
       [0, 0, 595.5, 841.5],
       [0, 0, 595.5, 841.5],
     ]);
     expect(boxes(landscape)).toEqual([[0, 0, 841.5, 595.5]]);
+  });
+});
+
+/** The dictionary and the data of each image in a PDF file. */
+function imagesOf(file: string) {
+  return [
+    ...file.matchAll(/<<\s*\/Type \/XObject\s*\/Subtype \/Image([\s\S]*?)>>\s*stream\r?\n([\s\S]*?)\r?\nendstream/g),
+  ].map((m) => ({ dictionary: m[1]!.replace(/\s+/g, ' ').trim(), data: m[2]! }));
+}
+
+describe('page images in the PDF', () => {
+  it("holds an RGB PNG's compressed rows as they are, read back by the PNG predictors", async () => {
+    const { png, stream } = pngFile({ width: 64, height: 48, idatChunks: 2 });
+    const doc = await createPdfDocument(pageFormat('portrait'));
+    doc.addImage(png, 'PNG', 0, 0, 794, 1122, 'page-1', 'FAST');
+    const [image, ...others] = imagesOf(doc.output());
+    expect(others).toEqual([]);
+    expect(image!.data).toBe(bytesToBinaryString(stream));
+    expect(image!.dictionary).toBe(
+      '/Width 64 /Height 48 /ColorSpace /DeviceRGB /BitsPerComponent 8 ' +
+        '/DecodeParms <</Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 64>> ' +
+        `/Length ${stream.length} /Filter /FlateDecode`,
+    );
+  });
+
+  it('leaves a PNG with an alpha channel to the library, which keeps its pixels and its mask', async () => {
+    const { png, stream } = pngFile({ width: 8, height: 8, colorType: 6 });
+    const doc = await createPdfDocument(pageFormat('portrait'));
+    doc.addImage(png, 'PNG', 0, 0, 794, 1122, 'page-1', 'FAST');
+    const images = imagesOf(doc.output());
+    expect(images.map((i) => i.dictionary)).toEqual([
+      expect.stringContaining('/ColorSpace /DeviceRGB'),
+      expect.stringContaining('/ColorSpace /DeviceGray'),
+    ]);
+    expect(images[0]!.data).not.toBe(bytesToBinaryString(stream));
   });
 });

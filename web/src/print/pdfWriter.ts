@@ -2,9 +2,10 @@
 // handed to the backend as Base64.
 import { errorText } from '../api/errorText';
 import { savePdfToPath } from '../api/commands';
-import { bytesToBase64 } from './base64';
+import { bytesToBinaryString } from './binaryString';
 import { encodePageImage, renderSection } from './capture';
 import { LANDSCAPE_PAGE, PORTRAIT_PAGE } from './geometry';
+import { pngDecodeParameters, readPngStream } from './pngStream';
 
 export type PdfOrientation = 'portrait' | 'landscape';
 
@@ -27,7 +28,8 @@ export interface PdfDocumentLike {
     alias?: string,
     compression?: 'NONE' | 'FAST' | 'MEDIUM' | 'SLOW',
   ): unknown;
-  output(type: 'arraybuffer'): ArrayBuffer;
+  /** The whole file as a binary string. */
+  output(): string;
 }
 
 export interface PdfWriterDeps {
@@ -43,6 +45,32 @@ export function pageFormat(orientation: PdfOrientation | undefined): PdfPageForm
     : { ...PORTRAIT_PAGE, orientation: 'portrait' };
 }
 
+type PngProcessor = (data: Uint8Array, index: number, alias: string, compression: string) => unknown;
+
+/**
+ * The PDF library's own PNG step inflates the pixels, filters and deflates
+ * them again; a grey or RGB PNG's compressed rows are already what a PDF
+ * image holds, so they go in as they are. The result is what the library's
+ * image step returns; any other PNG takes the library's way.
+ */
+export function passThroughPng(libraryPng: PngProcessor): PngProcessor {
+  return function (this: unknown, data, index, alias, compression) {
+    const stream = readPngStream(data);
+    if (!stream) return libraryPng.call(this, data, index, alias, compression);
+    return {
+      alias,
+      index,
+      data: bytesToBinaryString(stream.data),
+      width: stream.width,
+      height: stream.height,
+      bitsPerComponent: 8,
+      colorSpace: stream.colors === 3 ? 'DeviceRGB' : 'DeviceGray',
+      filter: 'FlateDecode',
+      decodeParameters: pngDecodeParameters(stream),
+    };
+  };
+}
+
 /**
  * A PDF document measured in CSS px. Without the px hotfix jsPDF takes a px as
  * 96/72 pt and the pages come out a third larger than A4; with it 794 × 1122
@@ -50,12 +78,17 @@ export function pageFormat(orientation: PdfOrientation | undefined): PdfPageForm
  */
 export async function createPdfDocument(format: PdfPageFormat): Promise<PdfDocumentLike> {
   const { jsPDF } = await import('jspdf');
-  return new jsPDF({
+  const doc = new jsPDF({
     orientation: format.orientation,
     unit: 'px',
     format: [format.width, format.height],
     hotfixes: ['px_scaling'],
   });
+  // The library calls its image steps on the document, so this one holds for
+  // this document only.
+  const images = doc as unknown as { processPNG: PngProcessor };
+  images.processPNG = passThroughPng(images.processPNG);
+  return doc;
 }
 
 export const defaultPdfWriterDeps: PdfWriterDeps = {
@@ -108,10 +141,14 @@ export function startPdf(options: WritePdfOptions = {}, deps: PdfWriterDeps = de
     },
     async save(path) {
       if (!doc || placed === 0) return;
-      const bytes = new Uint8Array(doc.output('arraybuffer'));
-      // The document's own copy of the pages is not needed once the bytes exist.
+      // The file is taken as the library's own binary string: a byte array
+      // beside it would be one more copy of the whole file. The document's
+      // copy of the pages goes as soon as the file exists, and the file as
+      // soon as its Base64 does.
+      let file: string | null = doc.output();
       doc = null;
-      const data = bytesToBase64(bytes);
+      const data = btoa(file);
+      file = null;
       try {
         await deps.save(path, data);
       } catch (error) {
