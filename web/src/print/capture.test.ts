@@ -27,16 +27,20 @@ describe('renderer options', () => {
     expect(rendererOptions(section(right), page).windowWidth).toBe(expected);
   });
 
-  it('copies only the head and the page box branch of the document', () => {
-    document.head.innerHTML = '<style id="theme"></style>';
+  it("copies only the head's styles and the page box branch of the document", () => {
+    // The page's lazily loaded scripts leave preload links in the head; a copy
+    // of them makes the renderer's frame fetch and compile them for every page.
+    document.head.innerHTML =
+      '<meta id="charset" charset="UTF-8"><link id="icon" rel="icon" href="/favicon.svg">' +
+      '<link id="sheet" rel="stylesheet" href="/assets/index.css"><style id="theme"></style>' +
+      '<link id="preload" rel="modulepreload" href="/assets/jspdf.js">';
     document.body.innerHTML =
       '<main id="app"><p id="row">grid</p></main><div id="frame"><div id="page"><b id="cell">x</b></div></div>';
     const page = document.getElementById('page')!;
     const ignore = rendererOptions(page, 794).ignoreElements!;
-    const ignored = ['theme', 'app', 'row', 'frame', 'page', 'cell'].filter((id) =>
-      ignore(document.getElementById(id)!),
-    );
-    expect(ignored).toEqual(['app', 'row']);
+    const ids = ['charset', 'icon', 'sheet', 'theme', 'preload', 'app', 'row', 'frame', 'page', 'cell'];
+    expect(ignore(document.head)).toBe(false);
+    expect(ids.filter((id) => ignore(document.getElementById(id)!))).toEqual(['icon', 'preload', 'app', 'row']);
   });
 
   it('adds the light colours last to the head of the copy', () => {
@@ -101,7 +105,9 @@ describe('encodePageImage', () => {
       fillRect: (x: number, y: number, w: number, h: number) => drawn.push(`rect ${x},${y} ${w}x${h}`),
       drawImage: (_: unknown, x: number, y: number) => drawn.push(`draw ${x},${y}`),
     };
-    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(context as unknown as CanvasRenderingContext2D);
+    const getContext = vi
+      .spyOn(HTMLCanvasElement.prototype, 'getContext')
+      .mockReturnValue(context as unknown as CanvasRenderingContext2D);
     const toBlob = vi
       .spyOn(HTMLCanvasElement.prototype, 'toBlob')
       .mockImplementation((callback) => callback(new Blob([new Uint8Array([0x89, 0x50, 0x4e])])));
@@ -111,6 +117,7 @@ describe('encodePageImage', () => {
 
     const bytes = await encodePageImage(source);
 
+    expect(getContext).toHaveBeenCalledWith('2d', { alpha: false });
     expect(drawn).toEqual(['fill #ffffff', 'rect 0,0 1588x2244', 'draw 0,0']);
     expect(toBlob).toHaveBeenCalledWith(expect.any(Function), 'image/png');
     expect(Array.from(bytes)).toEqual([0x89, 0x50, 0x4e]);

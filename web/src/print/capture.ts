@@ -32,9 +32,17 @@ export async function loadSectionFonts(section: HTMLElement, doc: Document = doc
   }
 }
 
-/** The head, the section, what it holds and what holds it. */
+// A link in the head that is no stylesheet (the icon, the preloads that the
+// page's lazily loaded scripts leave) would have the renderer's frame fetch,
+// and for a script compile, it again for every page.
+function isLinkOtherThanStyles(element: Element): boolean {
+  return element.tagName === 'LINK' && !(element as HTMLLinkElement).relList.contains('stylesheet');
+}
+
+/** The head but for its links other than stylesheets, the section, what it holds and what holds it. */
 export function keptForCapture(element: Element, section: HTMLElement): boolean {
-  return element.contains(section) || section.contains(element) || element.closest('head') !== null;
+  if (element.contains(section) || section.contains(element)) return true;
+  return element.closest('head') !== null && !isLinkOtherThanStyles(element);
 }
 
 /** The renderer's options for one section of a page `pageWidth` px wide. */
@@ -85,13 +93,14 @@ function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
 /**
  * Lossless PNG bytes of a rendered page, copied onto white first: a page with
  * no transparent pixel needs no soft mask in the PDF, which would double the
- * image data.
+ * image data. The copy is opaque, so the browser writes it as an RGB PNG,
+ * whose compressed rows the PDF takes as they are.
  */
 export async function encodePageImage(canvas: HTMLCanvasElement): Promise<Uint8Array> {
   const flat = canvas.ownerDocument.createElement('canvas');
   flat.width = canvas.width;
   flat.height = canvas.height;
-  const context = flat.getContext('2d');
+  const context = flat.getContext('2d', { alpha: false });
   if (!context) throw new Error('No 2D canvas available for the page image');
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, flat.width, flat.height);
