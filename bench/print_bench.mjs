@@ -165,7 +165,8 @@ async function rendererPids(userData) {
   const pids = [];
   for (const entry of await readdir('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
-    const args = (await readFile(`/proc/${entry}/cmdline`, 'utf8').catch(() => '')).split('\0');
+    // Chromium rewrites its command line into one text, its arguments apart by spaces.
+    const args = (await readFile(`/proc/${entry}/cmdline`, 'utf8').catch(() => '')).split(/[\0 ]/);
     if (args.includes('--type=renderer') && args.includes(`--user-data-dir=${userData}`)) pids.push(entry);
   }
   return pids;
