@@ -9,7 +9,7 @@ afterEach(() => {
 function section(right = -9999 + 794): HTMLElement {
   const element = document.createElement('div');
   element.textContent = 'Anna Müller';
-  element.getBoundingClientRect = () => ({ right }) as DOMRect;
+  element.getBoundingClientRect = () => ({ right, width: 794, height: 1121.6 }) as DOMRect;
   document.body.appendChild(element);
   return element;
 }
@@ -76,13 +76,20 @@ describe('renderSection', () => {
       return canvas;
     });
     const box = section();
-    const result = renderSection(box, 794, renderer);
+    const result = renderSection(box, 794, canvas, renderer);
     await vi.waitFor(() => expect(load).toHaveBeenCalledWith('16px "Geist Variable"', 'Anna Müller'));
     expect(order).toEqual([]);
     finishLoad();
     await expect(result).resolves.toBe(canvas);
     expect(order).toEqual(['font loaded', 'rendered']);
-    expect(renderer).toHaveBeenCalledWith(box, expect.objectContaining({ scale: 2, windowWidth: 794 }));
+    expect(renderer).toHaveBeenCalledWith(box, expect.objectContaining({ scale: 2, windowWidth: 794, canvas }));
+  });
+
+  it('sizes the given canvas to the section at twice its size, rounded as the renderer rounds', async () => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 5;
+    await renderSection(section(), 794, canvas, async (_, options) => options.canvas!);
+    expect([canvas.width, canvas.height]).toEqual([1588, 2244]);
   });
 
   it('renders in the fallback font when a face fails to load', async () => {
@@ -91,7 +98,7 @@ describe('renderSection', () => {
       value: { ready: Promise.resolve(), load: () => Promise.reject(new Error('network')) },
     });
     const canvas = document.createElement('canvas');
-    await expect(renderSection(section(), 794, async () => canvas)).resolves.toBe(canvas);
+    await expect(renderSection(section(), 794, canvas, async () => canvas)).resolves.toBe(canvas);
   });
 });
 
@@ -115,10 +122,14 @@ describe('encodePageImage', () => {
     source.width = 1588;
     source.height = 2244;
 
-    const bytes = await encodePageImage(source);
+    const flat = document.createElement('canvas');
+
+    const bytes = await encodePageImage(source, flat);
 
     expect(getContext).toHaveBeenCalledWith('2d', { alpha: false });
     expect(drawn).toEqual(['fill #ffffff', 'rect 0,0 1588x2244', 'draw 0,0']);
+    expect([flat.width, flat.height]).toEqual([1588, 2244]);
+    expect(toBlob.mock.contexts).toEqual([flat]);
     expect(toBlob).toHaveBeenCalledWith(expect.any(Function), 'image/png');
     expect(Array.from(bytes)).toEqual([0x89, 0x50, 0x4e]);
   });
@@ -129,6 +140,7 @@ describe('encodePageImage', () => {
       drawImage() {},
     } as unknown as CanvasRenderingContext2D);
     vi.spyOn(HTMLCanvasElement.prototype, 'toBlob').mockImplementation((callback) => callback(null));
-    await expect(encodePageImage(document.createElement('canvas'))).rejects.toThrow('could not be encoded');
+    const [source, flat] = [document.createElement('canvas'), document.createElement('canvas')];
+    await expect(encodePageImage(source, flat)).rejects.toThrow('could not be encoded');
   });
 });

@@ -71,14 +71,42 @@ export function rendererOptions(section: HTMLElement, pageWidth: number): Partia
   };
 }
 
+/**
+ * The two canvases the pages of a file are drawn and flattened on, made once:
+ * setting up a new canvas of page size costs more than drawing a page on it.
+ */
+export interface PageCanvases {
+  drawn: HTMLCanvasElement;
+  flat: HTMLCanvasElement;
+}
+
+export function createPageCanvases(doc: Document = document): PageCanvases {
+  return { drawn: doc.createElement('canvas'), flat: doc.createElement('canvas') };
+}
+
+/** Lets go of the pixels at once rather than at the next collection. */
+export function releasePageCanvases(canvases: PageCanvases): void {
+  for (const canvas of [canvases.drawn, canvases.flat]) {
+    canvas.width = 0;
+    canvas.height = 0;
+  }
+}
+
+/** Renders the section onto `canvas`, sized to the section at the capture scale. */
 export async function renderSection(
   section: HTMLElement,
   pageWidth: number,
+  canvas: HTMLCanvasElement,
   renderer?: HtmlRenderer,
 ): Promise<HTMLCanvasElement> {
   await loadSectionFonts(section, section.ownerDocument);
   const render = renderer ?? (await loadRenderer());
-  return render(section, rendererOptions(section, pageWidth));
+  // The renderer leaves the size of a canvas it is given to the caller, with
+  // its own rounding; a new size also clears the canvas and its state.
+  const box = section.getBoundingClientRect();
+  canvas.width = Math.floor(Math.ceil(box.width) * CAPTURE_SCALE);
+  canvas.height = Math.floor(Math.ceil(box.height) * CAPTURE_SCALE);
+  return render(section, { ...rendererOptions(section, pageWidth), canvas });
 }
 
 function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
@@ -91,13 +119,12 @@ function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
 }
 
 /**
- * Lossless PNG bytes of a rendered page, copied onto white first: a page with
- * no transparent pixel needs no soft mask in the PDF, which would double the
- * image data. The copy is opaque, so the browser writes it as an RGB PNG,
+ * Lossless PNG bytes of a rendered page, copied onto white on `flat` first: a
+ * page with no transparent pixel needs no soft mask in the PDF, which would
+ * double the image data. `flat` is opaque, so the browser writes an RGB PNG,
  * whose compressed rows the PDF takes as they are.
  */
-export async function encodePageImage(canvas: HTMLCanvasElement): Promise<Uint8Array> {
-  const flat = canvas.ownerDocument.createElement('canvas');
+export async function encodePageImage(canvas: HTMLCanvasElement, flat: HTMLCanvasElement): Promise<Uint8Array> {
   flat.width = canvas.width;
   flat.height = canvas.height;
   const context = flat.getContext('2d', { alpha: false });
@@ -106,7 +133,5 @@ export async function encodePageImage(canvas: HTMLCanvasElement): Promise<Uint8A
   context.fillRect(0, 0, flat.width, flat.height);
   context.drawImage(canvas, 0, 0);
   const blob = await canvasToPng(flat);
-  flat.width = 0;
-  flat.height = 0;
   return new Uint8Array(await blob.arrayBuffer());
 }

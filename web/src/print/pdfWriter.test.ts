@@ -11,13 +11,6 @@ import {
   type PdfWriterDeps,
 } from './pdfWriter';
 
-function canvasOf(width: number, height: number): HTMLCanvasElement {
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  return canvas;
-}
-
 function container(html: string): HTMLElement {
   const element = document.createElement('div');
   element.innerHTML = html;
@@ -42,11 +35,13 @@ function fakes(saveResult: () => Promise<unknown> = () => Promise.resolve(null))
   };
   const rendered: HTMLElement[] = [];
   const deps: PdfWriterDeps = {
-    renderSection: vi.fn(async (section: HTMLElement, pageWidth: number) => {
+    renderSection: vi.fn(async (section: HTMLElement, pageWidth: number, canvas: HTMLCanvasElement) => {
       rendered.push(section);
       calls.push(`render ${section.dataset.pdfSection ?? 'container'} at ${pageWidth}`);
       const [w, h] = (section.dataset.size ?? '10x10').split('x').map(Number);
-      return canvasOf(w!, h!);
+      canvas.width = w!;
+      canvas.height = h!;
+      return canvas;
     }),
     encodeImage: vi.fn(async () => new Uint8Array([rendered.length])),
     createDocument: vi.fn(async (format: PdfPageFormat) => {
@@ -89,6 +84,21 @@ describe('writePdf', () => {
       'image 2 PNG 0,0 794x1122',
     ]);
     expect(deps.save).toHaveBeenCalledWith('/out/file.pdf', Buffer.from(OUTPUT, 'latin1').toString('base64'));
+  });
+
+  it('draws and flattens every page of a file on the same two canvases, and lets go of their pixels once it is saved', async () => {
+    const { deps } = fakes();
+    const root = container(
+      '<div data-pdf-section="a" data-size="1588x2244"></div><div data-pdf-section="b" data-size="1588x2244"></div>',
+    );
+    await writePdf(root, '/out/file.pdf', {}, deps);
+    const drawn = vi.mocked(deps.renderSection).mock.calls.map((call) => call[2]);
+    const encoded = vi.mocked(deps.encodeImage).mock.calls;
+    expect(new Set(drawn).size).toBe(1);
+    expect(encoded.map(([canvas]) => canvas)).toEqual(drawn);
+    expect(new Set(encoded.map(([, flat]) => flat)).size).toBe(1);
+    expect(encoded[0]![1]).not.toBe(drawn[0]);
+    for (const canvas of [drawn[0]!, encoded[0]![1]]) expect([canvas.width, canvas.height]).toEqual([0, 0]);
   });
 
   it('gives every page of a landscape file the landscape size', async () => {
