@@ -10,7 +10,7 @@ export type HtmlRenderer = (element: HTMLElement, options: Partial<RendererOptio
 
 // Loaded on the first export only: the renderer is large and most sessions
 // never export.
-async function loadRenderer(): Promise<HtmlRenderer> {
+export async function loadRenderer(): Promise<HtmlRenderer> {
   const module = await import('html2canvas-pro');
   return module.default;
 }

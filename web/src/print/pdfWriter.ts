@@ -3,7 +3,14 @@
 import { errorText } from '../api/errorText';
 import { savePdfToPath } from '../api/commands';
 import { bytesToBinaryString } from './binaryString';
-import { encodePageImage, renderSection } from './capture';
+import {
+  createPageCanvases,
+  encodePageImage,
+  loadRenderer,
+  releasePageCanvases,
+  renderSection,
+  type PageCanvases,
+} from './capture';
 import { LANDSCAPE_PAGE, PORTRAIT_PAGE } from './geometry';
 import { pngDecodeParameters, readPngStream } from './pngStream';
 
@@ -33,8 +40,10 @@ export interface PdfDocumentLike {
 }
 
 export interface PdfWriterDeps {
-  renderSection(section: HTMLElement, pageWidth: number): Promise<HTMLCanvasElement>;
-  encodeImage(canvas: HTMLCanvasElement): Promise<Uint8Array>;
+  /** Renders onto `canvas`, the same one for every page of a file. */
+  renderSection(section: HTMLElement, pageWidth: number, canvas: HTMLCanvasElement): Promise<HTMLCanvasElement>;
+  /** Encodes by way of `flat`, the same one for every page of a file. */
+  encodeImage(canvas: HTMLCanvasElement, flat: HTMLCanvasElement): Promise<Uint8Array>;
   createDocument(format: PdfPageFormat): Promise<PdfDocumentLike>;
   save(path: string, data: string): Promise<unknown>;
 }
@@ -91,8 +100,17 @@ export async function createPdfDocument(format: PdfPageFormat): Promise<PdfDocum
   return doc;
 }
 
+/**
+ * Starts loading the renderer and the PDF library, so that they arrive while
+ * the rows are measured rather than in the first page's time.
+ */
+export function preloadPdfLibraries(): void {
+  void loadRenderer().catch(() => undefined);
+  void import('jspdf').catch(() => undefined);
+}
+
 export const defaultPdfWriterDeps: PdfWriterDeps = {
-  renderSection: (section, pageWidth) => renderSection(section, pageWidth),
+  renderSection: (section, pageWidth, canvas) => renderSection(section, pageWidth, canvas),
   encodeImage: encodePageImage,
   createDocument: createPdfDocument,
   save: savePdfToPath,
@@ -123,15 +141,13 @@ export function startPdf(options: WritePdfOptions = {}, deps: PdfWriterDeps = de
   const format = pageFormat(options.orientation);
   let doc: PdfDocumentLike | null = null;
   let placed = 0;
+  let canvases: PageCanvases | null = null;
   return {
     async addSection(section) {
-      const canvas = await deps.renderSection(section, format.width);
+      canvases ??= createPageCanvases(section.ownerDocument);
+      const canvas = await deps.renderSection(section, format.width, canvases.drawn);
       if (canvas.width === 0 || canvas.height === 0) return false;
-      const image = await deps.encodeImage(canvas);
-      // A page image at scale 2 holds megabytes of pixels; only its PNG bytes
-      // are kept, so the pixels go at once rather than at the next collection.
-      canvas.width = 0;
-      canvas.height = 0;
+      const image = await deps.encodeImage(canvas, canvases.flat);
       if (!doc) doc = await deps.createDocument(format);
       else doc.addPage([format.width, format.height], format.orientation);
       placed += 1;
@@ -140,6 +156,8 @@ export function startPdf(options: WritePdfOptions = {}, deps: PdfWriterDeps = de
       return true;
     },
     async save(path) {
+      if (canvases) releasePageCanvases(canvases);
+      canvases = null;
       if (!doc || placed === 0) return;
       // The file is taken as the library's own binary string: a byte array
       // beside it would be one more copy of the whole file. The document's
