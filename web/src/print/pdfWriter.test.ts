@@ -76,10 +76,9 @@ describe('writePdf', () => {
     );
     await writePdf(root, '/out/file.pdf', { orientation: 'portrait' }, deps);
     expect(created).toEqual([{ width: 794, height: 1122, orientation: 'portrait' }]);
-    expect(calls).toEqual([
-      'render p1 at 794',
+    expect(calls.filter((c) => c.startsWith('render'))).toEqual(['render p1 at 794', 'render p2 at 794']);
+    expect(calls.filter((c) => !c.startsWith('render'))).toEqual([
       'image 1 PNG 0,0 794x1122',
-      'render p2 at 794',
       'page 794x1122 portrait',
       'image 2 PNG 0,0 794x1122',
     ]);
@@ -99,6 +98,54 @@ describe('writePdf', () => {
     expect(new Set(encoded.map(([, flat]) => flat)).size).toBe(1);
     expect(encoded[0]![1]).not.toBe(drawn[0]);
     for (const canvas of [drawn[0]!, encoded[0]![1]]) expect([canvas.width, canvas.height]).toEqual([0, 0]);
+  });
+
+  it('encodes a page while the next one renders, one encoding at a time, and places the pages in order', async () => {
+    const { deps, calls } = fakes();
+    const held: (() => void)[] = [];
+    let page = 0;
+    deps.encodeImage = vi.fn(() => {
+      page += 1;
+      const bytes = new Uint8Array([page]);
+      calls.push(`encode ${page}`);
+      return new Promise<Uint8Array>((resolve) => held.push(() => resolve(bytes)));
+    });
+    const root = container(
+      '<div data-pdf-section="p1"></div><div data-pdf-section="p2"></div><div data-pdf-section="p3"></div>',
+    );
+    const written = writePdf(root, '/out/file.pdf', {}, deps);
+    await vi.waitFor(() => expect(calls).toEqual(['render p1 at 794', 'encode 1', 'render p2 at 794']));
+    held.shift()!();
+    await vi.waitFor(() =>
+      expect(calls.slice(3)).toEqual(['image 1 PNG 0,0 794x1122', 'encode 2', 'render p3 at 794']),
+    );
+    held.shift()!();
+    await vi.waitFor(() => expect(held).toHaveLength(1));
+    expect(deps.save).not.toHaveBeenCalled();
+    held.shift()!();
+    await written;
+    expect(calls.filter((c) => c.startsWith('image'))).toEqual([
+      'image 1 PNG 0,0 794x1122',
+      'image 2 PNG 0,0 794x1122',
+      'image 3 PNG 0,0 794x1122',
+    ]);
+    expect(deps.save).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['the last page', 2],
+    ['a page before the last', 1],
+  ])('fails the file, unsaved, when the image of %s cannot be encoded', async (_, failing) => {
+    const { deps } = fakes();
+    let page = 0;
+    deps.encodeImage = vi.fn(async () => {
+      page += 1;
+      if (page === failing) throw new Error('The page image could not be encoded');
+      return new Uint8Array([page]);
+    });
+    const root = container('<div data-pdf-section="a"></div><div data-pdf-section="b"></div>');
+    await expect(writePdf(root, '/o.pdf', {}, deps)).rejects.toThrow('could not be encoded');
+    expect(deps.save).not.toHaveBeenCalled();
   });
 
   it('gives every page of a landscape file the landscape size', async () => {

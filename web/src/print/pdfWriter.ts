@@ -42,7 +42,11 @@ export interface PdfDocumentLike {
 export interface PdfWriterDeps {
   /** Renders onto `canvas`, the same one for every page of a file. */
   renderSection(section: HTMLElement, pageWidth: number, canvas: HTMLCanvasElement): Promise<HTMLCanvasElement>;
-  /** Encodes by way of `flat`, the same one for every page of a file. */
+  /**
+   * Encodes by way of `flat`, the same one for every page of a file. `canvas`
+   * may be drawn on again as soon as the call returns: the browser copies the
+   * pixels when an encoding starts.
+   */
   encodeImage(canvas: HTMLCanvasElement, flat: HTMLCanvasElement): Promise<Uint8Array>;
   createDocument(format: PdfPageFormat): Promise<PdfDocumentLike>;
   save(path: string, data: string): Promise<unknown>;
@@ -142,20 +146,29 @@ export function startPdf(options: WritePdfOptions = {}, deps: PdfWriterDeps = de
   let doc: PdfDocumentLike | null = null;
   let placed = 0;
   let canvases: PageCanvases | null = null;
+  // The last page given: its image is encoded while the next page renders.
+  let placing: Promise<void> = Promise.resolve();
+  const place = async (image: Uint8Array) => {
+    if (!doc) doc = await deps.createDocument(format);
+    else doc.addPage([format.width, format.height], format.orientation);
+    placed += 1;
+    // A distinct alias per page spares the library hashing every image.
+    doc.addImage(image, 'PNG', 0, 0, format.width, format.height, `page-${placed}`, 'FAST');
+  };
   return {
     async addSection(section) {
       canvases ??= createPageCanvases(section.ownerDocument);
       const canvas = await deps.renderSection(section, format.width, canvases.drawn);
       if (canvas.width === 0 || canvas.height === 0) return false;
-      const image = await deps.encodeImage(canvas, canvases.flat);
-      if (!doc) doc = await deps.createDocument(format);
-      else doc.addPage([format.width, format.height], format.orientation);
-      placed += 1;
-      // A distinct alias per page spares the library hashing every image.
-      doc.addImage(image, 'PNG', 0, 0, format.width, format.height, `page-${placed}`, 'FAST');
+      // One encoding at a time, and the pages in their order; a failed one
+      // fails here or in the save.
+      await placing;
+      placing = deps.encodeImage(canvas, canvases.flat).then(place);
+      placing.catch(() => undefined);
       return true;
     },
     async save(path) {
+      await placing;
       if (canvases) releasePageCanvases(canvases);
       canvases = null;
       if (!doc || placed === 0) return;
