@@ -234,8 +234,20 @@ function pageCount(bytes) {
   return (bytes.toString('latin1').match(/\/Type \/Page[^s]/g) ?? []).length;
 }
 
-async function waitForFiles(folder, count) {
+/** Waits for the files; every 30 s says what the page shows and how large its process is. */
+async function waitForFiles(folder, count, page, pids) {
+  let crashed = false;
+  page.once('crash', () => {
+    crashed = true;
+  });
+  let next = performance.now() + 30_000;
   for (;;) {
+    if (crashed) throw new Error('the page process crashed');
+    if (performance.now() > next) {
+      next += 30_000;
+      const status = await page.locator('[role=status]').first().textContent({ timeout: 1000 }).catch(() => '');
+      console.log(`  ${status} (page process peak so far ${(await peakRendererMb(pids)).toFixed(0)} MB)`);
+    }
     const names = (await readdir(folder)).filter((n) => n.endsWith('.pdf'));
     if (names.length >= count) {
       const bodies = await Promise.all(names.map((n) => readFile(path.join(folder, n))));
@@ -294,7 +306,7 @@ async function runExport({ base, api, project, mode, layout, principals, out, us
     const started = performance.now();
     await dialog.getByRole('button', { name: /^Export/ }).click();
     // The last status shows only briefly; the written files are what counts.
-    const files = await waitForFiles(out, mode === 'combined' ? 1 : count);
+    const files = await waitForFiles(out, mode === 'combined' ? 1 : count, page, pids);
     const seconds = (performance.now() - started) / 1000;
     if (profiler) await stopProfiler(profiler, cpuProfile);
     const pages = files.reduce((sum, body) => sum + pageCount(body), 0);
