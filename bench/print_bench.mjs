@@ -6,12 +6,15 @@
 // Usage (from the repository root, after `make build`):
 //   node bench/print_bench.mjs [--project FILE] [--principals N] [--layout list|sheet]
 //                              [--modes combined,separate] [--build DIR] [--dist DIR]
+//                              [--profile DIR]
 // Without --project a season is generated into a temporary folder (40
 // principals, 400 scenes over 100 story days, costumes, assignments and long
 // synopses); --keep FILE keeps the generated project there. --principals takes
-// the first N principals only.
+// the first N principals only. --profile DIR records the page's CPU profile of
+// each export there (open it in the browser's developer tools) and prints
+// where the time went.
 import { spawn } from 'node:child_process';
-import { copyFile, mkdtemp, mkdir, readFile, readdir, rm } from 'node:fs/promises';
+import { copyFile, mkdtemp, mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
@@ -35,6 +38,7 @@ function options(argv) {
     else if (key === '--modes') out.modes = value.split(',');
     else if (key === '--build') out.build = value;
     else if (key === '--dist') out.dist = value;
+    else if (key === '--profile') out.profile = path.resolve(value);
     else throw new Error(`unknown option ${key}`);
   }
   return out;
@@ -156,12 +160,14 @@ async function generateSeason(api, file) {
 
 // ---- memory of Chromium's page processes ----
 
-async function rendererPids() {
+/** The page processes of the browser that runs on `userData`, and of no other. */
+async function rendererPids(userData) {
   const pids = [];
   for (const entry of await readdir('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
-    const cmdline = await readFile(`/proc/${entry}/cmdline`, 'utf8').catch(() => '');
-    if (cmdline.startsWith('/usr/lib/chromium/chromium') && cmdline.includes('--type=renderer')) pids.push(entry);
+    // Chromium rewrites its command line into one text, its arguments apart by spaces.
+    const args = (await readFile(`/proc/${entry}/cmdline`, 'utf8').catch(() => '')).split(/[\0 ]/);
+    if (args.includes('--type=renderer') && args.includes(`--user-data-dir=${userData}`)) pids.push(entry);
   }
   return pids;
 }
@@ -177,12 +183,71 @@ async function peakRendererMb(pids) {
   return peak;
 }
 
+// ---- the page's CPU profile ----
+
+async function startProfiler(context, page) {
+  const session = await context.newCDPSession(page);
+  await session.send('Profiler.enable');
+  await session.send('Profiler.setSamplingInterval', { interval: 500 });
+  await session.send('Profiler.start');
+  return session;
+}
+
+/** Self and total milliseconds per function of a V8 CPU profile, largest first. */
+function profileSummary(profile) {
+  const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
+  const parent = new Map();
+  for (const node of profile.nodes) for (const child of node.children ?? []) parent.set(child, node.id);
+  const nameOf = (node) => {
+    const { functionName, url, lineNumber } = node.callFrame;
+    return `${functionName || '(anonymous)'} ${url ? `${path.basename(url)}:${lineNumber + 1}` : ''}`.trim();
+  };
+  const self = new Map();
+  const total = new Map();
+  for (const [k, id] of profile.samples.entries()) {
+    const ms = (profile.timeDeltas[k + 1] ?? 0) / 1000;
+    const leaf = nodes.get(id);
+    self.set(nameOf(leaf), (self.get(nameOf(leaf)) ?? 0) + ms);
+    // A recursive function counts once per sample in its total.
+    const seen = new Set();
+    for (let at = id; at !== undefined; at = parent.get(at)) {
+      const name = nameOf(nodes.get(at));
+      if (seen.has(name)) continue;
+      seen.add(name);
+      total.set(name, (total.get(name) ?? 0) + ms);
+    }
+  }
+  const top = (map) => [...map.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25);
+  return { self: top(self), total: top(total) };
+}
+
+async function stopProfiler(session, file) {
+  const { profile } = await session.send('Profiler.stop');
+  await mkdir(path.dirname(file), { recursive: true });
+  await writeFile(file, JSON.stringify(profile));
+  const { self, total } = profileSummary(profile);
+  const rows = (list) => list.map(([name, ms]) => `  ${ms.toFixed(0).padStart(8)} ms  ${name}`).join('\n');
+  console.log(`profile ${file}\nself time:\n${rows(self)}\ntotal time:\n${rows(total)}`);
+}
+
 function pageCount(bytes) {
   return (bytes.toString('latin1').match(/\/Type \/Page[^s]/g) ?? []).length;
 }
 
-async function waitForFiles(folder, count) {
+/** Waits for the files; every 30 s says what the page shows and how large its process is. */
+async function waitForFiles(folder, count, page, pids) {
+  let crashed = false;
+  page.once('crash', () => {
+    crashed = true;
+  });
+  let next = performance.now() + 30_000;
   for (;;) {
+    if (crashed) throw new Error('the page process crashed');
+    if (performance.now() > next) {
+      next += 30_000;
+      const status = await page.locator('[role=status]').first().textContent({ timeout: 1000 }).catch(() => '');
+      console.log(`  ${status} (page process peak so far ${(await peakRendererMb(pids)).toFixed(0)} MB)`);
+    }
     const names = (await readdir(folder)).filter((n) => n.endsWith('.pdf'));
     if (names.length >= count) {
       const bodies = await Promise.all(names.map((n) => readFile(path.join(folder, n))));
@@ -192,9 +257,8 @@ async function waitForFiles(folder, count) {
   }
 }
 
-async function runExport({ base, api, project, mode, layout, principals, out, profile }) {
-  const before = new Set(await rendererPids());
-  const context = await chromium.launchPersistentContext(profile, {
+async function runExport({ base, api, project, mode, layout, principals, out, userData, cpuProfile }) {
+  const context = await chromium.launchPersistentContext(userData, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     viewport: { width: 1280, height: 800 },
@@ -212,7 +276,7 @@ async function runExport({ base, api, project, mode, layout, principals, out, pr
       await page.getByText(path.basename(project, '.db')).first().click();
     }
     await page.locator('[data-screen="project"]').waitFor();
-    const pids = (await rendererPids()).filter((pid) => !before.has(pid));
+    const pids = await rendererPids(userData);
     await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
     await page.getByRole('tab', { name: 'Characters' }).click();
     await page.getByRole('button', { name: layout === 'list' ? 'Quillamore List' : 'Costume Sheet' }).click();
@@ -238,11 +302,13 @@ async function runExport({ base, api, project, mode, layout, principals, out, pr
     const count = Number(/\((\d+)\)/.exec(await dialog.getByRole('button', { name: /^Export/ }).textContent())[1]);
     console.log(`${mode}: exporting ${count} characters`);
     await api.queueDialogs([mode === 'combined' ? path.join(out, 'All.pdf') : out]);
+    const profiler = cpuProfile ? await startProfiler(context, page) : undefined;
     const started = performance.now();
     await dialog.getByRole('button', { name: /^Export/ }).click();
     // The last status shows only briefly; the written files are what counts.
-    const files = await waitForFiles(out, mode === 'combined' ? 1 : count);
+    const files = await waitForFiles(out, mode === 'combined' ? 1 : count, page, pids);
     const seconds = (performance.now() - started) / 1000;
+    if (profiler) await stopProfiler(profiler, cpuProfile);
     const pages = files.reduce((sum, body) => sum + pageCount(body), 0);
     const bytes = files.reduce((sum, body) => sum + body.length, 0);
     return { mode, characters: count, files: files.length, pages, seconds, bytes, peakMb: await peakRendererMb(pids) };
@@ -276,7 +342,8 @@ async function main() {
         layout: opts.layout,
         principals: opts.principals,
         out,
-        profile: path.join(work, `profile-${mode}`),
+        userData: path.join(work, `profile-${mode}`),
+        cpuProfile: opts.profile && path.join(opts.profile, `${opts.layout}-${mode}.cpuprofile`),
       });
       const perPage = result.seconds / result.pages;
       const mbPerPage = result.bytes / result.pages / 1e6;

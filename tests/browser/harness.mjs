@@ -25,14 +25,15 @@ export function bridgeInitScript() {
     writable: false,
     configurable: false,
   });
-  const postMessage = (text) => {
-    const { cmd, args } = JSON.parse(text);
-    return fetch('/ipc', {
+  // The call's text goes on as it is (the server reads its cmd and args): a
+  // PDF export's one call holds the whole file, and parsing and writing it
+  // again would hold two more copies of it in the page.
+  const postMessage = (text) =>
+    fetch('/ipc', {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ cmd, args }),
+      body: text,
     }).then((response) => response.text());
-  };
   window.webkit = { messageHandlers: { ipc: { postMessage } } };
 }
 

@@ -2,7 +2,10 @@
 // long scene is cut off, headers and names stay on one line, and the status
 // counts the pages from the start.
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { readFile, readdir, mkdir } from 'node:fs/promises';
 import path from 'node:path';
+import { promisify } from 'node:util';
 import { afterEach, beforeEach, describe, test } from 'node:test';
 import { openSession } from './harness.mjs';
 
@@ -112,6 +115,42 @@ async function exportCombined(layoutButton) {
   return watch;
 }
 
+/** Keeps every PNG the page encodes, in order, as Base64. */
+function recordPngs() {
+  window.__pngs = [];
+  const encode = HTMLCanvasElement.prototype.toBlob;
+  HTMLCanvasElement.prototype.toBlob = function (callback, type, quality) {
+    encode.call(
+      this,
+      (blob) => {
+        if (blob && type === 'image/png') {
+          const reader = new FileReader();
+          reader.onload = () => window.__pngs.push(String(reader.result).split(',')[1]);
+          reader.readAsDataURL(blob);
+        }
+        callback(blob);
+      },
+      type,
+      quality,
+    );
+  };
+}
+
+/** Whether two PNGs (Base64) hold the same pixels, as the browser decodes them. */
+function samePixels([a, b]) {
+  const pixels = async (base64) => {
+    const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    return { size: `${bitmap.width}x${bitmap.height}`, data: context.getImageData(0, 0, bitmap.width, bitmap.height).data };
+  };
+  return Promise.all([pixels(a), pixels(b)]).then(([x, y]) => ({
+    sizes: [x.size, y.size],
+    equal: x.data.length === y.data.length && x.data.every((v, k) => v === y.data[k]),
+  }));
+}
+
 describe('character PDF pages', () => {
   for (const layout of ['Quillamore List', 'Costume Sheet']) {
     test(`${layout}: every word of a long scene reaches the paper, with its label on each page`, async () => {
@@ -169,5 +208,38 @@ describe('character PDF pages', () => {
       pages.map((_, k) => [k + 1, pages.length]),
     );
     assert.equal(statuses.at(-1).text, 'Done');
+  });
+
+  test('each page of the file is the image captured, pixel for pixel, at twice the page size', async () => {
+    await project();
+    await s.page.evaluate(recordPngs);
+    const { pages } = await exportCombined('Quillamore List');
+    const file = path.join(s.files, 'Quillamore List.pdf');
+    const run = promisify(execFile);
+    const { stdout } = await run('pdfimages', ['-list', file]);
+    // One image per page, 1588 x 2244, RGB, 8 bits, no mask.
+    const images = stdout
+      .split('\n')
+      .slice(2)
+      .filter((line) => line.trim() !== '')
+      .map((line) => line.trim().split(/\s+/).slice(0, 9).join(' '));
+    assert.deepEqual(
+      images,
+      pages.map((_, k) => `${k + 1} ${k} image 1588 2244 rgb 3 8 image`),
+    );
+    const folder = path.join(s.files, 'images');
+    await mkdir(folder);
+    await run('pdfimages', ['-png', file, path.join(folder, 'page')]);
+    const written = (await readdir(folder)).sort();
+    const captured = await s.page.evaluate(() => window.__pngs);
+    assert.equal(written.length, pages.length);
+    assert.equal(captured.length, pages.length);
+    for (const [k, name] of written.entries()) {
+      const inFile = (await readFile(path.join(folder, name))).toString('base64');
+      assert.deepEqual(await s.page.evaluate(samePixels, [captured[k], inFile]), {
+        sizes: ['1588x2244', '1588x2244'],
+        equal: true,
+      });
+    }
   });
 });

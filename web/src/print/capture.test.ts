@@ -9,7 +9,7 @@ afterEach(() => {
 function section(right = -9999 + 794): HTMLElement {
   const element = document.createElement('div');
   element.textContent = 'Anna Müller';
-  element.getBoundingClientRect = () => ({ right }) as DOMRect;
+  element.getBoundingClientRect = () => ({ right, width: 794, height: 1121.6 }) as DOMRect;
   document.body.appendChild(element);
   return element;
 }
@@ -27,16 +27,20 @@ describe('renderer options', () => {
     expect(rendererOptions(section(right), page).windowWidth).toBe(expected);
   });
 
-  it('copies only the head and the page box branch of the document', () => {
-    document.head.innerHTML = '<style id="theme"></style>';
+  it("copies only the head's styles and the page box branch of the document", () => {
+    // The page's lazily loaded scripts leave preload links in the head; a copy
+    // of them makes the renderer's frame fetch and compile them for every page.
+    document.head.innerHTML =
+      '<meta id="charset" charset="UTF-8"><link id="icon" rel="icon" href="/favicon.svg">' +
+      '<link id="sheet" rel="stylesheet" href="/assets/index.css"><style id="theme"></style>' +
+      '<link id="preload" rel="modulepreload" href="/assets/jspdf.js">';
     document.body.innerHTML =
       '<main id="app"><p id="row">grid</p></main><div id="frame"><div id="page"><b id="cell">x</b></div></div>';
     const page = document.getElementById('page')!;
     const ignore = rendererOptions(page, 794).ignoreElements!;
-    const ignored = ['theme', 'app', 'row', 'frame', 'page', 'cell'].filter((id) =>
-      ignore(document.getElementById(id)!),
-    );
-    expect(ignored).toEqual(['app', 'row']);
+    const ids = ['charset', 'icon', 'sheet', 'theme', 'preload', 'app', 'row', 'frame', 'page', 'cell'];
+    expect(ignore(document.head)).toBe(false);
+    expect(ids.filter((id) => ignore(document.getElementById(id)!))).toEqual(['icon', 'preload', 'app', 'row']);
   });
 
   it('adds the light colours last to the head of the copy', () => {
@@ -72,13 +76,20 @@ describe('renderSection', () => {
       return canvas;
     });
     const box = section();
-    const result = renderSection(box, 794, renderer);
+    const result = renderSection(box, 794, canvas, renderer);
     await vi.waitFor(() => expect(load).toHaveBeenCalledWith('16px "Geist Variable"', 'Anna Müller'));
     expect(order).toEqual([]);
     finishLoad();
     await expect(result).resolves.toBe(canvas);
     expect(order).toEqual(['font loaded', 'rendered']);
-    expect(renderer).toHaveBeenCalledWith(box, expect.objectContaining({ scale: 2, windowWidth: 794 }));
+    expect(renderer).toHaveBeenCalledWith(box, expect.objectContaining({ scale: 2, windowWidth: 794, canvas }));
+  });
+
+  it('sizes the given canvas to the section at twice its size, rounded as the renderer rounds', async () => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 5;
+    await renderSection(section(), 794, canvas, async (_, options) => options.canvas!);
+    expect([canvas.width, canvas.height]).toEqual([1588, 2244]);
   });
 
   it('renders in the fallback font when a face fails to load', async () => {
@@ -87,7 +98,7 @@ describe('renderSection', () => {
       value: { ready: Promise.resolve(), load: () => Promise.reject(new Error('network')) },
     });
     const canvas = document.createElement('canvas');
-    await expect(renderSection(section(), 794, async () => canvas)).resolves.toBe(canvas);
+    await expect(renderSection(section(), 794, canvas, async () => canvas)).resolves.toBe(canvas);
   });
 });
 
@@ -101,7 +112,9 @@ describe('encodePageImage', () => {
       fillRect: (x: number, y: number, w: number, h: number) => drawn.push(`rect ${x},${y} ${w}x${h}`),
       drawImage: (_: unknown, x: number, y: number) => drawn.push(`draw ${x},${y}`),
     };
-    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(context as unknown as CanvasRenderingContext2D);
+    const getContext = vi
+      .spyOn(HTMLCanvasElement.prototype, 'getContext')
+      .mockReturnValue(context as unknown as CanvasRenderingContext2D);
     const toBlob = vi
       .spyOn(HTMLCanvasElement.prototype, 'toBlob')
       .mockImplementation((callback) => callback(new Blob([new Uint8Array([0x89, 0x50, 0x4e])])));
@@ -109,9 +122,14 @@ describe('encodePageImage', () => {
     source.width = 1588;
     source.height = 2244;
 
-    const bytes = await encodePageImage(source);
+    const flat = document.createElement('canvas');
 
+    const bytes = await encodePageImage(source, flat);
+
+    expect(getContext).toHaveBeenCalledWith('2d', { alpha: false });
     expect(drawn).toEqual(['fill #ffffff', 'rect 0,0 1588x2244', 'draw 0,0']);
+    expect([flat.width, flat.height]).toEqual([1588, 2244]);
+    expect(toBlob.mock.contexts).toEqual([flat]);
     expect(toBlob).toHaveBeenCalledWith(expect.any(Function), 'image/png');
     expect(Array.from(bytes)).toEqual([0x89, 0x50, 0x4e]);
   });
@@ -122,6 +140,7 @@ describe('encodePageImage', () => {
       drawImage() {},
     } as unknown as CanvasRenderingContext2D);
     vi.spyOn(HTMLCanvasElement.prototype, 'toBlob').mockImplementation((callback) => callback(null));
-    await expect(encodePageImage(document.createElement('canvas'))).rejects.toThrow('could not be encoded');
+    const [source, flat] = [document.createElement('canvas'), document.createElement('canvas')];
+    await expect(encodePageImage(source, flat)).rejects.toThrow('could not be encoded');
   });
 });

@@ -10,7 +10,7 @@ export type HtmlRenderer = (element: HTMLElement, options: Partial<RendererOptio
 
 // Loaded on the first export only: the renderer is large and most sessions
 // never export.
-async function loadRenderer(): Promise<HtmlRenderer> {
+export async function loadRenderer(): Promise<HtmlRenderer> {
   const module = await import('html2canvas-pro');
   return module.default;
 }
@@ -32,9 +32,17 @@ export async function loadSectionFonts(section: HTMLElement, doc: Document = doc
   }
 }
 
-/** The head, the section, what it holds and what holds it. */
+// A link in the head that is no stylesheet (the icon, the preloads that the
+// page's lazily loaded scripts leave) would have the renderer's frame fetch,
+// and for a script compile, it again for every page.
+function isLinkOtherThanStyles(element: Element): boolean {
+  return element.tagName === 'LINK' && !(element as HTMLLinkElement).relList.contains('stylesheet');
+}
+
+/** The head but for its links other than stylesheets, the section, what it holds and what holds it. */
 export function keptForCapture(element: Element, section: HTMLElement): boolean {
-  return element.contains(section) || section.contains(element) || element.closest('head') !== null;
+  if (element.contains(section) || section.contains(element)) return true;
+  return element.closest('head') !== null && !isLinkOtherThanStyles(element);
 }
 
 /** The renderer's options for one section of a page `pageWidth` px wide. */
@@ -63,14 +71,42 @@ export function rendererOptions(section: HTMLElement, pageWidth: number): Partia
   };
 }
 
+/**
+ * The two canvases the pages of a file are drawn and flattened on, made once:
+ * setting up a new canvas of page size costs more than drawing a page on it.
+ */
+export interface PageCanvases {
+  drawn: HTMLCanvasElement;
+  flat: HTMLCanvasElement;
+}
+
+export function createPageCanvases(doc: Document = document): PageCanvases {
+  return { drawn: doc.createElement('canvas'), flat: doc.createElement('canvas') };
+}
+
+/** Lets go of the pixels at once rather than at the next collection. */
+export function releasePageCanvases(canvases: PageCanvases): void {
+  for (const canvas of [canvases.drawn, canvases.flat]) {
+    canvas.width = 0;
+    canvas.height = 0;
+  }
+}
+
+/** Renders the section onto `canvas`, sized to the section at the capture scale. */
 export async function renderSection(
   section: HTMLElement,
   pageWidth: number,
+  canvas: HTMLCanvasElement,
   renderer?: HtmlRenderer,
 ): Promise<HTMLCanvasElement> {
   await loadSectionFonts(section, section.ownerDocument);
   const render = renderer ?? (await loadRenderer());
-  return render(section, rendererOptions(section, pageWidth));
+  // The renderer leaves the size of a canvas it is given to the caller, with
+  // its own rounding; a new size also clears the canvas and its state.
+  const box = section.getBoundingClientRect();
+  canvas.width = Math.floor(Math.ceil(box.width) * CAPTURE_SCALE);
+  canvas.height = Math.floor(Math.ceil(box.height) * CAPTURE_SCALE);
+  return render(section, { ...rendererOptions(section, pageWidth), canvas });
 }
 
 function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
@@ -83,21 +119,19 @@ function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
 }
 
 /**
- * Lossless PNG bytes of a rendered page, copied onto white first: a page with
- * no transparent pixel needs no soft mask in the PDF, which would double the
- * image data.
+ * Lossless PNG bytes of a rendered page, copied onto white on `flat` first: a
+ * page with no transparent pixel needs no soft mask in the PDF, which would
+ * double the image data. `flat` is opaque, so the browser writes an RGB PNG,
+ * whose compressed rows the PDF takes as they are.
  */
-export async function encodePageImage(canvas: HTMLCanvasElement): Promise<Uint8Array> {
-  const flat = canvas.ownerDocument.createElement('canvas');
+export async function encodePageImage(canvas: HTMLCanvasElement, flat: HTMLCanvasElement): Promise<Uint8Array> {
   flat.width = canvas.width;
   flat.height = canvas.height;
-  const context = flat.getContext('2d');
+  const context = flat.getContext('2d', { alpha: false });
   if (!context) throw new Error('No 2D canvas available for the page image');
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, flat.width, flat.height);
   context.drawImage(canvas, 0, 0);
   const blob = await canvasToPng(flat);
-  flat.width = 0;
-  flat.height = 0;
   return new Uint8Array(await blob.arrayBuffer());
 }

@@ -75,7 +75,7 @@ export {
 
 // PDF capture and writing.
 export { pdfLightStyles } from './pdfLightStyles';
-export { bytesToBase64 } from './base64';
+export { bytesToBinaryString } from './binaryString';
 export { renderSection, encodePageImage, CAPTURE_SCALE } from './capture';
 export {
   writePdf,

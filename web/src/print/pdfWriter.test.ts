@@ -1,4 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
+import { bytesToBinaryString } from './binaryString';
+import { pngFile } from './png.testSupport';
 import {
   createPdfDocument,
   pageFormat,
@@ -9,13 +11,6 @@ import {
   type PdfWriterDeps,
 } from './pdfWriter';
 
-function canvasOf(width: number, height: number): HTMLCanvasElement {
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  return canvas;
-}
-
 function container(html: string): HTMLElement {
   const element = document.createElement('div');
   element.innerHTML = html;
@@ -23,7 +18,7 @@ function container(html: string): HTMLElement {
   return element;
 }
 
-const OUTPUT = new Uint8Array([37, 80, 68, 70, 45, 1, 2, 250]);
+const OUTPUT = String.fromCharCode(37, 80, 68, 70, 45, 1, 2, 250);
 
 /** A writer whose renderer gives each section's `data-size` ("w x h") as the image size. */
 function fakes(saveResult: () => Promise<unknown> = () => Promise.resolve(null)) {
@@ -36,15 +31,17 @@ function fakes(saveResult: () => Promise<unknown> = () => Promise.resolve(null))
     addImage: vi.fn((data: Uint8Array, format: string, x: number, y: number, w: number, h: number) => {
       calls.push(`image ${data[0]} ${format} ${x},${y} ${w}x${h}`);
     }),
-    output: vi.fn(() => OUTPUT.buffer.slice(0)),
+    output: vi.fn(() => OUTPUT),
   };
   const rendered: HTMLElement[] = [];
   const deps: PdfWriterDeps = {
-    renderSection: vi.fn(async (section: HTMLElement, pageWidth: number) => {
+    renderSection: vi.fn(async (section: HTMLElement, pageWidth: number, canvas: HTMLCanvasElement) => {
       rendered.push(section);
       calls.push(`render ${section.dataset.pdfSection ?? 'container'} at ${pageWidth}`);
       const [w, h] = (section.dataset.size ?? '10x10').split('x').map(Number);
-      return canvasOf(w!, h!);
+      canvas.width = w!;
+      canvas.height = h!;
+      return canvas;
     }),
     encodeImage: vi.fn(async () => new Uint8Array([rendered.length])),
     createDocument: vi.fn(async (format: PdfPageFormat) => {
@@ -79,14 +76,76 @@ describe('writePdf', () => {
     );
     await writePdf(root, '/out/file.pdf', { orientation: 'portrait' }, deps);
     expect(created).toEqual([{ width: 794, height: 1122, orientation: 'portrait' }]);
-    expect(calls).toEqual([
-      'render p1 at 794',
+    expect(calls.filter((c) => c.startsWith('render'))).toEqual(['render p1 at 794', 'render p2 at 794']);
+    expect(calls.filter((c) => !c.startsWith('render'))).toEqual([
       'image 1 PNG 0,0 794x1122',
-      'render p2 at 794',
       'page 794x1122 portrait',
       'image 2 PNG 0,0 794x1122',
     ]);
-    expect(deps.save).toHaveBeenCalledWith('/out/file.pdf', Buffer.from(OUTPUT).toString('base64'));
+    expect(deps.save).toHaveBeenCalledWith('/out/file.pdf', Buffer.from(OUTPUT, 'latin1').toString('base64'));
+  });
+
+  it('draws and flattens every page of a file on the same two canvases, and lets go of their pixels once it is saved', async () => {
+    const { deps } = fakes();
+    const root = container(
+      '<div data-pdf-section="a" data-size="1588x2244"></div><div data-pdf-section="b" data-size="1588x2244"></div>',
+    );
+    await writePdf(root, '/out/file.pdf', {}, deps);
+    const drawn = vi.mocked(deps.renderSection).mock.calls.map((call) => call[2]);
+    const encoded = vi.mocked(deps.encodeImage).mock.calls;
+    expect(new Set(drawn).size).toBe(1);
+    expect(encoded.map(([canvas]) => canvas)).toEqual(drawn);
+    expect(new Set(encoded.map(([, flat]) => flat)).size).toBe(1);
+    expect(encoded[0]![1]).not.toBe(drawn[0]);
+    for (const canvas of [drawn[0]!, encoded[0]![1]]) expect([canvas.width, canvas.height]).toEqual([0, 0]);
+  });
+
+  it('encodes a page while the next one renders, one encoding at a time, and places the pages in order', async () => {
+    const { deps, calls } = fakes();
+    const held: (() => void)[] = [];
+    let page = 0;
+    deps.encodeImage = vi.fn(() => {
+      page += 1;
+      const bytes = new Uint8Array([page]);
+      calls.push(`encode ${page}`);
+      return new Promise<Uint8Array>((resolve) => held.push(() => resolve(bytes)));
+    });
+    const root = container(
+      '<div data-pdf-section="p1"></div><div data-pdf-section="p2"></div><div data-pdf-section="p3"></div>',
+    );
+    const written = writePdf(root, '/out/file.pdf', {}, deps);
+    await vi.waitFor(() => expect(calls).toEqual(['render p1 at 794', 'encode 1', 'render p2 at 794']));
+    held.shift()!();
+    await vi.waitFor(() =>
+      expect(calls.slice(3)).toEqual(['image 1 PNG 0,0 794x1122', 'encode 2', 'render p3 at 794']),
+    );
+    held.shift()!();
+    await vi.waitFor(() => expect(held).toHaveLength(1));
+    expect(deps.save).not.toHaveBeenCalled();
+    held.shift()!();
+    await written;
+    expect(calls.filter((c) => c.startsWith('image'))).toEqual([
+      'image 1 PNG 0,0 794x1122',
+      'image 2 PNG 0,0 794x1122',
+      'image 3 PNG 0,0 794x1122',
+    ]);
+    expect(deps.save).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['the last page', 2],
+    ['a page before the last', 1],
+  ])('fails the file, unsaved, when the image of %s cannot be encoded', async (_, failing) => {
+    const { deps } = fakes();
+    let page = 0;
+    deps.encodeImage = vi.fn(async () => {
+      page += 1;
+      if (page === failing) throw new Error('The page image could not be encoded');
+      return new Uint8Array([page]);
+    });
+    const root = container('<div data-pdf-section="a"></div><div data-pdf-section="b"></div>');
+    await expect(writePdf(root, '/o.pdf', {}, deps)).rejects.toThrow('could not be encoded');
+    expect(deps.save).not.toHaveBeenCalled();
   });
 
   it('gives every page of a landscape file the landscape size', async () => {
@@ -159,13 +218,46 @@ describe('the PDF document', () => {
     landscape.addImage(TINY_JPEG, 'JPEG', 0, 0, 1122, 794, 'a', 'FAST');
 
     const boxes = (doc: PdfDocumentLike) =>
-      [...new TextDecoder('latin1').decode(doc.output('arraybuffer')).matchAll(/\/MediaBox \[([^\]]*)\]/g)].map((m) =>
-        m[1]!.trim().split(/\s+/).map(Number),
-      );
+      [...doc.output().matchAll(/\/MediaBox \[([^\]]*)\]/g)].map((m) => m[1]!.trim().split(/\s+/).map(Number));
     expect(boxes(portrait)).toEqual([
       [0, 0, 595.5, 841.5],
       [0, 0, 595.5, 841.5],
     ]);
     expect(boxes(landscape)).toEqual([[0, 0, 841.5, 595.5]]);
+  });
+});
+
+/** The dictionary and the data of each image in a PDF file. */
+function imagesOf(file: string) {
+  return [
+    ...file.matchAll(/<<\s*\/Type \/XObject\s*\/Subtype \/Image([\s\S]*?)>>\s*stream\r?\n([\s\S]*?)\r?\nendstream/g),
+  ].map((m) => ({ dictionary: m[1]!.replace(/\s+/g, ' ').trim(), data: m[2]! }));
+}
+
+describe('page images in the PDF', () => {
+  it("holds an RGB PNG's compressed rows as they are, read back by the PNG predictors", async () => {
+    const { png, stream } = pngFile({ width: 64, height: 48, idatChunks: 2 });
+    const doc = await createPdfDocument(pageFormat('portrait'));
+    doc.addImage(png, 'PNG', 0, 0, 794, 1122, 'page-1', 'FAST');
+    const [image, ...others] = imagesOf(doc.output());
+    expect(others).toEqual([]);
+    expect(image!.data).toBe(bytesToBinaryString(stream));
+    expect(image!.dictionary).toBe(
+      '/Width 64 /Height 48 /ColorSpace /DeviceRGB /BitsPerComponent 8 ' +
+        '/DecodeParms <</Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 64>> ' +
+        `/Length ${stream.length} /Filter /FlateDecode`,
+    );
+  });
+
+  it('leaves a PNG with an alpha channel to the library, which keeps its pixels and its mask', async () => {
+    const { png, stream } = pngFile({ width: 8, height: 8, colorType: 6 });
+    const doc = await createPdfDocument(pageFormat('portrait'));
+    doc.addImage(png, 'PNG', 0, 0, 794, 1122, 'page-1', 'FAST');
+    const images = imagesOf(doc.output());
+    expect(images.map((i) => i.dictionary)).toEqual([
+      expect.stringContaining('/ColorSpace /DeviceRGB'),
+      expect.stringContaining('/ColorSpace /DeviceGray'),
+    ]);
+    expect(images[0]!.data).not.toBe(bytesToBinaryString(stream));
   });
 });

@@ -2,9 +2,17 @@
 // handed to the backend as Base64.
 import { errorText } from '../api/errorText';
 import { savePdfToPath } from '../api/commands';
-import { bytesToBase64 } from './base64';
-import { encodePageImage, renderSection } from './capture';
+import { bytesToBinaryString } from './binaryString';
+import {
+  createPageCanvases,
+  encodePageImage,
+  loadRenderer,
+  releasePageCanvases,
+  renderSection,
+  type PageCanvases,
+} from './capture';
 import { LANDSCAPE_PAGE, PORTRAIT_PAGE } from './geometry';
+import { pngDecodeParameters, readPngStream } from './pngStream';
 
 export type PdfOrientation = 'portrait' | 'landscape';
 
@@ -27,12 +35,19 @@ export interface PdfDocumentLike {
     alias?: string,
     compression?: 'NONE' | 'FAST' | 'MEDIUM' | 'SLOW',
   ): unknown;
-  output(type: 'arraybuffer'): ArrayBuffer;
+  /** The whole file as a binary string. */
+  output(): string;
 }
 
 export interface PdfWriterDeps {
-  renderSection(section: HTMLElement, pageWidth: number): Promise<HTMLCanvasElement>;
-  encodeImage(canvas: HTMLCanvasElement): Promise<Uint8Array>;
+  /** Renders onto `canvas`, the same one for every page of a file. */
+  renderSection(section: HTMLElement, pageWidth: number, canvas: HTMLCanvasElement): Promise<HTMLCanvasElement>;
+  /**
+   * Encodes by way of `flat`, the same one for every page of a file. `canvas`
+   * may be drawn on again as soon as the call returns: the browser copies the
+   * pixels when an encoding starts.
+   */
+  encodeImage(canvas: HTMLCanvasElement, flat: HTMLCanvasElement): Promise<Uint8Array>;
   createDocument(format: PdfPageFormat): Promise<PdfDocumentLike>;
   save(path: string, data: string): Promise<unknown>;
 }
@@ -43,6 +58,32 @@ export function pageFormat(orientation: PdfOrientation | undefined): PdfPageForm
     : { ...PORTRAIT_PAGE, orientation: 'portrait' };
 }
 
+type PngProcessor = (data: Uint8Array, index: number, alias: string, compression: string) => unknown;
+
+/**
+ * The PDF library's own PNG step inflates the pixels, filters and deflates
+ * them again; a grey or RGB PNG's compressed rows are already what a PDF
+ * image holds, so they go in as they are. The result is what the library's
+ * image step returns; any other PNG takes the library's way.
+ */
+export function passThroughPng(libraryPng: PngProcessor): PngProcessor {
+  return function (this: unknown, data, index, alias, compression) {
+    const stream = readPngStream(data);
+    if (!stream) return libraryPng.call(this, data, index, alias, compression);
+    return {
+      alias,
+      index,
+      data: bytesToBinaryString(stream.data),
+      width: stream.width,
+      height: stream.height,
+      bitsPerComponent: 8,
+      colorSpace: stream.colors === 3 ? 'DeviceRGB' : 'DeviceGray',
+      filter: 'FlateDecode',
+      decodeParameters: pngDecodeParameters(stream),
+    };
+  };
+}
+
 /**
  * A PDF document measured in CSS px. Without the px hotfix jsPDF takes a px as
  * 96/72 pt and the pages come out a third larger than A4; with it 794 × 1122
@@ -50,16 +91,30 @@ export function pageFormat(orientation: PdfOrientation | undefined): PdfPageForm
  */
 export async function createPdfDocument(format: PdfPageFormat): Promise<PdfDocumentLike> {
   const { jsPDF } = await import('jspdf');
-  return new jsPDF({
+  const doc = new jsPDF({
     orientation: format.orientation,
     unit: 'px',
     format: [format.width, format.height],
     hotfixes: ['px_scaling'],
   });
+  // The library calls its image steps on the document, so this one holds for
+  // this document only.
+  const images = doc as unknown as { processPNG: PngProcessor };
+  images.processPNG = passThroughPng(images.processPNG);
+  return doc;
+}
+
+/**
+ * Starts loading the renderer and the PDF library, so that they arrive while
+ * the rows are measured rather than in the first page's time.
+ */
+export function preloadPdfLibraries(): void {
+  void loadRenderer().catch(() => undefined);
+  void import('jspdf').catch(() => undefined);
 }
 
 export const defaultPdfWriterDeps: PdfWriterDeps = {
-  renderSection: (section, pageWidth) => renderSection(section, pageWidth),
+  renderSection: (section, pageWidth, canvas) => renderSection(section, pageWidth, canvas),
   encodeImage: encodePageImage,
   createDocument: createPdfDocument,
   save: savePdfToPath,
@@ -90,28 +145,41 @@ export function startPdf(options: WritePdfOptions = {}, deps: PdfWriterDeps = de
   const format = pageFormat(options.orientation);
   let doc: PdfDocumentLike | null = null;
   let placed = 0;
+  let canvases: PageCanvases | null = null;
+  // The last page given: its image is encoded while the next page renders.
+  let placing: Promise<void> = Promise.resolve();
+  const place = async (image: Uint8Array) => {
+    if (!doc) doc = await deps.createDocument(format);
+    else doc.addPage([format.width, format.height], format.orientation);
+    placed += 1;
+    // A distinct alias per page spares the library hashing every image.
+    doc.addImage(image, 'PNG', 0, 0, format.width, format.height, `page-${placed}`, 'FAST');
+  };
   return {
     async addSection(section) {
-      const canvas = await deps.renderSection(section, format.width);
+      canvases ??= createPageCanvases(section.ownerDocument);
+      const canvas = await deps.renderSection(section, format.width, canvases.drawn);
       if (canvas.width === 0 || canvas.height === 0) return false;
-      const image = await deps.encodeImage(canvas);
-      // A page image at scale 2 holds megabytes of pixels; only its PNG bytes
-      // are kept, so the pixels go at once rather than at the next collection.
-      canvas.width = 0;
-      canvas.height = 0;
-      if (!doc) doc = await deps.createDocument(format);
-      else doc.addPage([format.width, format.height], format.orientation);
-      placed += 1;
-      // A distinct alias per page spares the library hashing every image.
-      doc.addImage(image, 'PNG', 0, 0, format.width, format.height, `page-${placed}`, 'FAST');
+      // One encoding at a time, and the pages in their order; a failed one
+      // fails here or in the save.
+      await placing;
+      placing = deps.encodeImage(canvas, canvases.flat).then(place);
+      placing.catch(() => undefined);
       return true;
     },
     async save(path) {
+      await placing;
+      if (canvases) releasePageCanvases(canvases);
+      canvases = null;
       if (!doc || placed === 0) return;
-      const bytes = new Uint8Array(doc.output('arraybuffer'));
-      // The document's own copy of the pages is not needed once the bytes exist.
+      // The file is taken as the library's own binary string: a byte array
+      // beside it would be one more copy of the whole file. The document's
+      // copy of the pages goes as soon as the file exists, and the file as
+      // soon as its Base64 does.
+      let file: string | null = doc.output();
       doc = null;
-      const data = bytesToBase64(bytes);
+      const data = btoa(file);
+      file = null;
       try {
         await deps.save(path, data);
       } catch (error) {

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useLayoutEffect, useReducer, useRef, useState, 
 import { flushSync } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../api/errorText';
-import { startPdf, type PdfOrientation } from './pdfWriter';
+import { preloadPdfLibraries, startPdf, type PdfOrientation } from './pdfWriter';
 import type { RowPieces } from './pieces';
 
 export type PdfExportMode = 'combined' | 'separate';
@@ -147,6 +147,7 @@ export function usePdfCapture<P extends NumberedPage>(options: PdfCaptureOptions
   useEffect(() => {
     if (enabled && phase.tag === 'idle') {
       accumulated.current = [];
+      preloadPdfLibraries();
       send({ type: 'START' });
     }
   }, [enabled, phase.tag, send]);
