@@ -102,6 +102,16 @@ describe('App', () => {
     expect(client.getQueryData(queryKeys.appSettings)).toEqual(after);
   });
 
+  it('reads the settings once on the way to the dashboard, even when the read is answered before the render', async () => {
+    const bridge = installFakeBridge({ get_app_settings: settings(), 'plugin:webview.set_zoom': null });
+    const client = testClient();
+    const startup = beginStartup(client);
+    await waitFor(() => expect(client.getQueryData(queryKeys.appSettings)).toBeDefined());
+    const { container } = renderPage(startup, client);
+    await waitFor(() => expect(container.querySelector('[data-screen="dashboard"]')).not.toBeNull());
+    expect(bridge.commands().filter((c) => c === 'get_app_settings')).toHaveLength(1);
+  });
+
   it('starts loading the project screens only once the dashboard shows', async () => {
     vi.mocked(loadProjectScreensAfterPaint).mockClear();
     let answer: (value: unknown) => void = () => undefined;

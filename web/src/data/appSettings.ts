@@ -2,9 +2,10 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { getAppSettings, setUiZoom } from '../api/commands';
 import { queryKeys } from '../api/queryKeys';
+import type { ReadOptions } from './readOptions';
 
-export function useAppSettings() {
-  return useQuery({ queryKey: queryKeys.appSettings, queryFn: getAppSettings });
+export function useAppSettings(options?: ReadOptions) {
+  return useQuery({ queryKey: queryKeys.appSettings, queryFn: getAppSettings, ...options });
 }
 
 export function useSetUiZoom() {

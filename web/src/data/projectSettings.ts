@@ -6,7 +6,8 @@ import { setProjectSettings } from '../api/commands';
 import { queryKeys } from '../api/queryKeys';
 import type { PrintMode, ProjectSettings } from '../api/types';
 import { sceneColumns } from './sceneColumns';
-import { useProjectSettings, type askedByScreen } from './queries';
+import type { askedByScreen } from './readOptions';
+import { useProjectSettings } from './queries';
 
 const setProjectSettingsKey = ['set_project_settings'] as const;
 

@@ -1,6 +1,7 @@
 // Query hooks: every screen reads backend data through these, cached under
 // the keys of `queryKeys`. The client's defaults (retries, refetch on mount
-// and on visibility) hold everywhere; no hook overrides them.
+// and on visibility) hold everywhere, except that a reader may share what its
+// screen already asked for (`askedByScreen`) or wait until it is needed.
 import { useQuery } from '@tanstack/react-query';
 import { useMemo } from 'react';
 import {
@@ -21,21 +22,10 @@ import {
 import { queryKeys } from '../api/queryKeys';
 import type { Character, ProjectOverview } from '../api/types';
 import { sortAllCharacters, sortByRoleNumber } from './characterOrder';
+import type { ReadOptions } from './readOptions';
 
 export { useAppSettings } from './appSettings';
-
-/**
- * For a reader drawn inside a screen that asked for the same entry when it
- * mounted: it shares that answer instead of asking again as it mounts later.
- * Writes still refresh it, since their invalidations refetch every reader.
- */
-export const askedByScreen = { refetchOnMount: false } as const;
-
-interface ReadOptions {
-  refetchOnMount?: boolean;
-  /** False holds the reader back: it shows what is cached and asks nothing. */
-  enabled?: boolean;
-}
+export { askedByScreen } from './readOptions';
 
 export const useScenes = (options?: ReadOptions) =>
   useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes, ...options });

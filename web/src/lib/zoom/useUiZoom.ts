@@ -3,6 +3,7 @@
 import { useEffect, useRef } from 'react';
 import { setWebviewZoom } from '../../api/host';
 import { useAppSettings, useSetUiZoom } from '../../data/appSettings';
+import { askedByScreen } from '../../data/readOptions';
 import { ZOOM_STEP, ZOOM_STORE_DELAY_MS, clampZoom, storedZoom } from './zoomRules';
 
 function keyTarget(key: string, current: number): number | null {
@@ -20,7 +21,8 @@ function keyTarget(key: string, current: number): number | null {
 }
 
 export function useUiZoom(): void {
-  const stored = useAppSettings().data?.ui_zoom ?? 1;
+  // Start-up has read the settings already; a zoom step's store refreshes them.
+  const stored = useAppSettings(askedByScreen).data?.ui_zoom ?? 1;
   const { mutate: store } = useSetUiZoom();
 
   const current = useRef(stored);
