@@ -253,7 +253,8 @@ struct Shape<ProjectOverview> {
   };
 };
 
-// The other characters refer to one record per character read for the reply.
+// A character's scene history. The command writes this form straight from its
+// rows; the records describe it (and give the same bytes through their writer).
 struct HistoryScene {
   Scene scene;
   std::optional<std::string> actor_notes;

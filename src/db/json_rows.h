@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/json_string.h"
@@ -94,6 +95,36 @@ class RowText {
   std::size_t used_;
 };
 
+// One column of a plain kind, as its JSON value.
+template <class T>
+void write_value(RowReader& row, RowText& out) {
+  if constexpr (std::is_same_v<T, std::int64_t>) {
+    out.integer(row.integer());
+  } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
+    if (const auto v = row.optional_integer()) {
+      out.integer(*v);
+    } else {
+      out.append("null", 4);
+    }
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    append_json_string_to(out, row.text_view());
+  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    if (const auto v = row.optional_text_view()) {
+      append_json_string_to(out, *v);
+    } else {
+      out.append("null", 4);
+    }
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (row.integer() != 0) {
+      out.append("true", 4);
+    } else {
+      out.append("false", 5);
+    }
+  } else {
+    static_assert(Described<T>, "a column kind without a JSON form");
+  }
+}
+
 // The columns of T, each after its literal; `literal` moves on past them.
 template <class T>
 void write_column(RowReader& row, RowText& out, const std::string*& literal) {
@@ -102,53 +133,33 @@ void write_column(RowReader& row, RowText& out, const std::string*& literal) {
         [&](const auto& f) { write_column<typename std::remove_cvref_t<decltype(f)>::Kind>(row, out, literal); });
   } else {
     out.append(*literal++);
-    if constexpr (std::is_same_v<T, std::int64_t>) {
-      out.integer(row.integer());
-    } else if constexpr (std::is_same_v<T, std::optional<std::int64_t>>) {
-      if (const auto v = row.optional_integer()) {
-        out.integer(*v);
-      } else {
-        out.append("null", 4);
-      }
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      append_json_string_to(out, row.text_view());
-    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-      if (const auto v = row.optional_text_view()) {
-        append_json_string_to(out, *v);
-      } else {
-        out.append("null", 4);
-      }
-    } else if constexpr (std::is_same_v<T, bool>) {
-      if (row.integer() != 0) {
-        out.append("true", 4);
-      } else {
-        out.append("false", 5);
-      }
-    } else {
-      static_assert(Described<T>, "a column kind without a JSON form");
-    }
+    write_value<T>(row, out);
   }
+}
+
+// The next columns of the row as one R.
+template <Described R>
+void write_record(RowReader& row, RowText& out) {
+  const std::string* literal = row_literals<R>().data();
+  write_column<R>(row, out, literal);
+  out.append(*literal);
 }
 
 // Every row of the query as one JSON list of R; the first column of an
 // unexpected kind fails the whole list, as it fails query_all.
 template <Described R, class... A>
 Status write_rows(const Connection& conn, std::string_view sql, JsonWriter& w, const A&... args) {
-  QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
-  QM_TRY(stmt.bind_all(args...));
-  const std::vector<std::string>& literals = row_literals<R>();
   RowText out(w.raw_value());
   out.push_back('[');
-  for (bool first = true;; first = false) {
-    QM_TRY_ASSIGN(bool has_row, stmt.step());
-    if (!has_row) break;
-    if (!first) out.push_back(',');
-    RowReader reader = stmt.row();
-    const std::string* literal = literals.data();
-    write_column<R>(reader, out, literal);
-    out.append(*literal);
-    QM_TRY(reader.status());
-  }
+  bool first = true;
+  QM_TRY(for_each_row(
+      conn, sql,
+      [&](RowReader& reader) {
+        if (!first) out.push_back(',');
+        first = false;
+        write_record<R>(reader, out);
+      },
+      args...));
   out.push_back(']');
   return ok_status();
 }
@@ -178,14 +189,21 @@ JsonText json_reply(const T& value, ReplySize& size) {
   return JsonText{w.take()};
 }
 
+// A reply that `write` writes straight from its statements into one buffer
+// reserved from the last reply.
+template <class Write>
+Result<JsonText> written_reply(ReplySize& size, Write&& write) {
+  JsonWriter w;
+  w.reserve(size.guess());
+  QM_TRY(std::forward<Write>(write)(w));
+  size.remember(w.text().size());
+  return JsonText{w.take()};
+}
+
 // A list command's reply: the rows written straight into one buffer.
 template <Described R, class... A>
 Result<JsonText> json_rows(const Connection& conn, std::string_view sql, ReplySize& size, const A&... args) {
-  JsonWriter w;
-  w.reserve(size.guess());
-  QM_TRY(write_rows<R>(conn, sql, w, args...));
-  size.remember(w.text().size());
-  return JsonText{w.take()};
+  return written_reply(size, [&](JsonWriter& w) { return write_rows<R>(conn, sql, w, args...); });
 }
 
 }  // namespace qm::db

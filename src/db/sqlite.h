@@ -149,22 +149,28 @@ Result<int> execute(const Connection& conn, std::string_view sql, const A&... ar
   return conn.changes();
 }
 
+// Hands every row of a query to `each` in turn; the first failed step or
+// column read (left in the reader's status) ends the query with its error.
+template <class Each, class... A>
+Status for_each_row(const Connection& conn, std::string_view sql, Each&& each, const A&... args) {
+  QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
+  QM_TRY(stmt.bind_all(args...));
+  for (;;) {
+    QM_TRY_ASSIGN(bool has_row, stmt.step());
+    if (!has_row) return ok_status();
+    RowReader reader = stmt.row();
+    each(reader);
+    QM_TRY(reader.status());
+  }
+}
+
 // Every row of a query, each through the mapper.
 template <class Map, class... A>
 auto query_all(const Connection& conn, std::string_view sql, Map map, const A&... args)
     -> Result<std::vector<decltype(map(std::declval<RowReader&>()))>> {
-  using Row = decltype(map(std::declval<RowReader&>()));
-  QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
-  QM_TRY(stmt.bind_all(args...));
-  std::vector<Row> rows;
-  for (;;) {
-    QM_TRY_ASSIGN(bool has_row, stmt.step());
-    if (!has_row) break;
-    RowReader reader = stmt.row();
-    Row value = map(reader);
-    QM_TRY(reader.status());
-    rows.push_back(std::move(value));
-  }
+  std::vector<decltype(map(std::declval<RowReader&>()))> rows;
+  QM_TRY(for_each_row(
+      conn, sql, [&](RowReader& reader) { rows.push_back(map(reader)); }, args...));
   return rows;
 }
 

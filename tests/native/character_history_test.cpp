@@ -1,11 +1,33 @@
 // A character's scene history: grouping by story day, the unassigned scenes,
 // actor notes and the other characters of each scene.
+#include <map>
+
 #include "breakdown_fixture.h"
+#include "commands/characters/character_row.h"
+#include "commands/scenes/scene_row.h"
+#include "commands/story_days/story_day_row.h"
+#include "core/records_json.h"
+#include "db/record_row.h"
 
 namespace qm::testing {
 namespace {
 
-using CharacterHistoryCommand = BreakdownTest;
+class CharacterHistoryCommand : public BreakdownTest {
+ protected:
+  template <Described R>
+  R read(const std::string& select, std::int64_t id) {
+    auto guard = state.lock();
+    EXPECT_TRUE(guard.ok());
+    auto record = db::query_one(guard->connection(), select + " WHERE id = ?1", db::record_from_row<R>, id);
+    EXPECT_TRUE(record.ok()) << select << " " << id;
+    return record.ok() ? record.value() : R{};
+  }
+  Scene scene_record(std::int64_t id) { return read<Scene>(SCENE_SELECT, id); }
+  StoryDay day_record(std::int64_t id) {
+    return read<StoryDay>(std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day", id);
+  }
+  Character character_record(std::int64_t id) { return read<Character>(CHARACTER_SELECT, id); }
+};
 
 TEST_F(CharacterHistoryCommand, UnknownAndEmpty) {
   EXPECT_EQ(fail_text("get_character_quillamore", R"({"characterId": 5})"), "Not found");
@@ -99,6 +121,79 @@ TEST_F(CharacterHistoryCommand, EqualDayNumbersInterleavedGiveSeparateGroups) {
   EXPECT_EQ(days[0]["story_day"]["id"], a);
   EXPECT_EQ(days[1]["story_day"]["id"], b);
   EXPECT_EQ(days[2]["story_day"]["id"], a);
+}
+
+// The reply is, byte for byte, what the record writer gives for the history
+// put together here from the same rows: days and unassigned scenes, the other
+// characters of each kind in order (ties by id, no sort position last), nulls,
+// actor notes (the character's own only), escapes and non-ASCII text.
+TEST_F(CharacterHistoryCommand, SameBytesAsTheRecordWriter) {
+  const auto me = new_character("Me");
+  const auto d1 = new_story_day(1), d2 = new_story_day(2);
+  const auto s1 = new_scene("1"), s2 = new_scene("2"), s3 = new_scene("3"), s4 = new_scene("4"), s5 = new_scene("5"),
+             s6 = new_scene("6");
+  for (auto [scene, day] : {std::pair{s1, d2}, {s2, d1}, {s3, d2}, {s6, d1}}) {
+    ok("assign_scene_to_story_day", Json{{"sceneId", scene}, {"storyDayId", day}}.dump());
+  }
+  const auto p1 = new_character("P1"), p2 = new_character("P2"), p3 = new_character("P3");
+  const auto e1 = new_character("E1", "extra"), e2 = new_character("E2", "extra"), e3 = new_character("Émile", "extra");
+  const auto st = new_character("ST", "stunt"), dbl = new_character("DB", "double"),
+             sd = new_character("SD", "stuntdouble");
+  const auto set = [&](const char* table, std::int64_t id, const std::string& assignments) {
+    sql(std::string("UPDATE ") + table + " SET " + assignments + " WHERE id = " + std::to_string(id));
+  };
+  for (auto c : {p1, p2}) set("character", c, "sort_position = 5");
+  for (auto c : {p3, e1, e3, dbl}) set("character", c, "sort_position = NULL");
+  set("character", e2, "sort_position = 7");
+  set("character", st, "sort_position = 1");
+  set("character", sd, "sort_position = 2");
+  set("character", me, "actor_name = 'Zoë \"Z\" Ünal', quantity = 3, role_number = '7a'");
+  set("character", p1, "notes = 'tab\there\x01', actor_name = ''");
+  set("story_day", d1, "title = 'Tag \"eins\" – ü', notes = 'a\nb'");
+  set("story_day", d2, "date = '2025-03-01'");
+  set("scene", s1, "synopsis = 'say \"hi\"\\\n\tcafé\x01 ☃', episode = ' E1 ', shooting_date = ''");
+  set("scene", s2, "title = 'Ärger'");
+  const std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> casts = {
+      {s1, {me, e3, p2, sd, e1, p1, st}}, {s2, {p3, me, e2, e1, dbl, p1}}, {s3, {me}},
+      {s4, {e3, e2, me, p2, p1, p3}},     {s5, {me, sd, dbl, st}},         {s6, {p1, e1}},
+  };
+  for (const auto& [scene, people] : casts) {
+    for (auto c : people) cast(scene, c);
+  }
+  const auto actor_notes = [&](std::int64_t scene, std::int64_t who, const std::string& value) {
+    sql("UPDATE scene_character SET actor_notes = " + value + " WHERE scene_id = " + std::to_string(scene) +
+        " AND character_id = " + std::to_string(who));
+  };
+  actor_notes(s2, me, "'ça \"va\"' || char(10)");
+  actor_notes(s4, me, "''");
+  actor_notes(s1, p1, "'theirs'");
+
+  std::map<std::int64_t, Character> people;
+  for (auto c : {p1, p2, p3, e1, e2, e3, st, dbl, sd}) people.emplace(c, character_record(c));
+  using Refs = std::vector<std::reference_wrapper<const Character>>;
+  const auto refs = [&](std::initializer_list<std::int64_t> list) {
+    Refs out;
+    for (auto c : list) out.push_back(std::cref(people.at(c)));
+    return out;
+  };
+  const auto scene = [&](std::int64_t s, std::optional<std::string> notes, Refs principals, Refs extras) {
+    return HistoryScene{scene_record(s), std::move(notes), std::move(principals), std::move(extras)};
+  };
+  const CharacterHistory expected{
+      character_record(me),
+      {
+          HistoryStoryDay{day_record(d1), {scene(s2, "ça \"va\"\n", refs({p1, p3}), refs({e2, e1, dbl}))}},
+          HistoryStoryDay{
+              day_record(d2),
+              {scene(s1, std::nullopt, refs({p1, p2}), refs({e1, e3, st, sd})), scene(s3, std::nullopt, {}, {})}},
+      },
+      {scene(s4, "", refs({p1, p2, p3}), refs({e2, e3})), scene(s5, std::nullopt, {}, refs({st, dbl, sd}))},
+  };
+  JsonWriter records;
+  write_json(records, expected);
+  const CommandReply reply = call("get_character_quillamore", Json{{"characterId", me}}.dump());
+  ASSERT_TRUE(reply.ok) << reply.json;
+  EXPECT_EQ(reply.json, records.text());
 }
 
 }  // namespace

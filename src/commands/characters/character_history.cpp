@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "commands/characters/character_row.h"
 #include "commands/characters/characters.h"
@@ -14,32 +17,6 @@
 namespace qm {
 
 namespace {
-
-struct HistoryRow {
-  StoryDay story_day;  // unused for the scenes without a story day
-  Scene scene;
-  std::optional<std::string> actor_notes;
-};
-
-HistoryRow history_day_scene_from_row(db::RowReader& row) {
-  HistoryRow out;
-  out.story_day = db::record_from_row<StoryDay>(row);
-  out.scene = db::record_from_row<Scene>(row);
-  out.actor_notes = row.optional_text();
-  return out;
-}
-
-HistoryRow history_scene_from_row(db::RowReader& row) {
-  HistoryRow out;
-  out.scene = db::record_from_row<Scene>(row);
-  out.actor_notes = row.optional_text();
-  return out;
-}
-
-using CharacterRef = std::reference_wrapper<const Character>;
-using CastByScene = std::unordered_map<std::int64_t, std::vector<CharacterRef>>;
-// One record per character met; the casts refer to them.
-using CharactersById = std::unordered_map<std::int64_t, Character>;
 
 // The order of a scene's other characters: by kind (principal, extra, stunt,
 // double, stunt double; another kind first, as SQL puts a NULL rank), then
@@ -59,100 +36,181 @@ bool listed_before(const Character& a, const Character& b) {
   return key(a) < key(b);
 }
 
-// The other characters of every scene of the history, by one query joined on
-// the character's own casts rather than one query per scene, in no order: a
-// scene's few are put in order here, cheaper than sorting every row in SQL.
-// A character's columns are read only the first time it is met.
-Status read_co_characters(const db::Connection& conn, std::int64_t character_id, CharactersById& known,
-                          CastByScene& principals, CastByScene& others) {
-  static constexpr char sql[] =
-      "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
-      "c.sort_position, c.notes FROM scene_character me JOIN scene_character sc ON sc.scene_id = me.scene_id "
-      "JOIN character c ON c.id = sc.character_id WHERE me.character_id = ?1 AND c.id != ?1";
-  QM_TRY_ASSIGN(db::Statement stmt, conn.prepare(sql));
-  QM_TRY(stmt.bind(1, character_id));
-  for (;;) {
-    QM_TRY_ASSIGN(bool has_row, stmt.step());
-    if (!has_row) break;
-    db::RowReader reader = stmt.row();
-    const std::int64_t scene_id = reader.integer();
-    auto found = known.find(reader.peek_integer());
-    if (found == known.end()) {
-      Character read = db::record_from_row<Character>(reader);
-      QM_TRY(reader.status());
-      found = known.emplace(read.id, std::move(read)).first;
+// The other characters of every scene of the history, read by one query
+// joined on the character's own casts rather than one query per scene. Each
+// character is written once, when first met; a scene's lists copy the texts.
+class CoCharacters {
+ public:
+  static Result<CoCharacters> read(const db::Connection& conn, std::int64_t character_id) {
+    static constexpr char sql[] =
+        "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
+        "c.sort_position, c.notes FROM scene_character me JOIN scene_character sc ON sc.scene_id = me.scene_id "
+        "JOIN character c ON c.id = sc.character_id WHERE me.character_id = ?1 AND c.id != ?1";
+    std::vector<Character> met;
+    std::unordered_map<std::int64_t, std::size_t> index_by_id;
+    std::vector<std::pair<std::int64_t, std::size_t>> scene_and_index;
+    QM_TRY(db::for_each_row(
+        conn, sql,
+        [&](db::RowReader& row) {
+          const std::int64_t scene_id = row.integer();
+          auto [at, first_time] = index_by_id.try_emplace(row.peek_integer(), met.size());
+          if (first_time) met.push_back(db::record_from_row<Character>(row));
+          scene_and_index.emplace_back(scene_id, at->second);
+        },
+        character_id));
+
+    // Places in the order of the lists, so a scene's few sort by integers.
+    std::vector<std::size_t> by_place(met.size());
+    std::iota(by_place.begin(), by_place.end(), std::size_t{0});
+    std::sort(by_place.begin(), by_place.end(), [&](auto a, auto b) { return listed_before(met[a], met[b]); });
+    CoCharacters out;
+    std::vector<std::size_t> place_of(met.size());
+    out.texts_.reserve(met.size());
+    for (std::size_t place = 0; place < by_place.size(); ++place) {
+      const Character& character = met[by_place[place]];
+      place_of[by_place[place]] = place;
+      JsonWriter w;
+      write_json(w, character);
+      out.texts_.push_back(w.take());
     }
-    QM_TRY(reader.status());
-    const Character& character = found->second;
-    auto& target = character.character_type == "principal" ? principals : others;
-    target[scene_id].push_back(character);
+    out.cast_.reserve(scene_and_index.size());
+    for (const auto& [scene_id, index] : scene_and_index) {
+      out.cast_.push_back(Cast{scene_id, met[index].character_type != "principal", place_of[index]});
+    }
+    std::sort(out.cast_.begin(), out.cast_.end());
+    return out;
   }
-  for (auto* cast : {&principals, &others}) {
-    for (auto& [scene_id, list] : *cast) std::sort(list.begin(), list.end(), listed_before);
+
+  // The scene's two lists, each after its quoted key and a comma.
+  void write(std::int64_t scene_id, const std::string& principals_key, const std::string& others_key,
+             db::RowText& out) const {
+    auto at = std::lower_bound(cast_.begin(), cast_.end(), Cast{scene_id, false, 0});
+    for (const bool other : {false, true}) {
+      out.push_back(',');
+      out.append(other ? others_key : principals_key);
+      out.push_back('[');
+      for (bool first = true; at != cast_.end() && at->scene_id == scene_id && at->other == other; ++at) {
+        if (!first) out.push_back(',');
+        first = false;
+        out.append(texts_[at->place]);
+      }
+      out.push_back(']');
+    }
   }
+
+ private:
+  struct Cast {
+    std::int64_t scene_id;
+    bool other;  // in the scene's other list, not its principals
+    std::size_t place;
+    auto operator<=>(const Cast&) const = default;
+  };
+  std::vector<std::string> texts_;  // by place in the lists' order
+  std::vector<Cast> cast_;          // by scene, principals first, each list in order
+};
+
+// One scene of the history from its 17 columns and the character's actor notes.
+void write_scene(db::RowReader& row, const CoCharacters& others, db::RowText& out) {
+  const auto& keys = quoted_keys<HistoryScene>();
+  const std::int64_t scene_id = row.peek_integer();
+  out.push_back('{');
+  out.append(keys[0]);
+  db::write_record<Scene>(row, out);
+  out.push_back(',');
+  out.append(keys[1]);
+  db::write_value<std::optional<std::string>>(row, out);
+  others.write(scene_id, keys[2], keys[3], out);
+  out.push_back('}');
+}
+
+// The scenes on story days, grouped by day. Rows of one story day stay
+// together only while they come one after the other, which the order by day
+// number and position gives; a day's columns are written at its first row.
+Status write_story_days(const db::Connection& conn, std::int64_t character_id, const CoCharacters& others,
+                        db::RowText& out) {
+  static const std::string sql = std::string("SELECT sd.id, sd.day_number, sd.title, sd.date, sd.notes, ") +
+                                 SCENE_COLUMNS_S +
+                                 ", sc.actor_notes FROM story_day sd JOIN scene s ON s.story_day_id = sd.id "
+                                 "JOIN scene_character sc ON sc.scene_id = s.id WHERE sc.character_id = ?1 "
+                                 "ORDER BY sd.day_number, s.position";
+  const auto& keys = quoted_keys<HistoryStoryDay>();
+  std::optional<std::int64_t> day;
+  QM_TRY(db::for_each_row(
+      conn, sql,
+      [&](db::RowReader& row) {
+        const std::int64_t day_id = row.peek_integer();
+        if (day == day_id) {
+          for (std::size_t i = 0; i < field_count<StoryDay>(); ++i) row.skip();
+          out.push_back(',');
+        } else {
+          if (day) out.append("]},", 3);
+          day = day_id;
+          out.push_back('{');
+          out.append(keys[0]);
+          db::write_record<StoryDay>(row, out);
+          out.push_back(',');
+          out.append(keys[1]);
+          out.push_back('[');
+        }
+        write_scene(row, others, out);
+      },
+      character_id));
+  if (day) out.append("]}", 2);
   return ok_status();
 }
 
-std::vector<CharacterRef> take(CastByScene& map, std::int64_t scene_id) {
-  auto it = map.find(scene_id);
-  if (it == map.end()) return {};
-  return std::move(it->second);
+Status write_unassigned_scenes(const db::Connection& conn, std::int64_t character_id, const CoCharacters& others,
+                               db::RowText& out) {
+  static const std::string sql = std::string("SELECT ") + SCENE_COLUMNS_S +
+                                 ", sc.actor_notes FROM scene s JOIN scene_character sc ON sc.scene_id = s.id "
+                                 "WHERE sc.character_id = ?1 AND s.story_day_id IS NULL ORDER BY s.position";
+  bool first = true;
+  return db::for_each_row(
+      conn, sql,
+      [&](db::RowReader& row) {
+        if (!first) out.push_back(',');
+        first = false;
+        write_scene(row, others, out);
+      },
+      character_id);
 }
 
-HistoryScene to_history_scene(HistoryRow& row, CastByScene& principals, CastByScene& others) {
-  const std::int64_t id = row.scene.id;
-  return HistoryScene{std::move(row.scene), std::move(row.actor_notes), take(principals, id), take(others, id)};
+// The history written straight from its rows, in the form of CharacterHistory.
+Status write_history(const db::Connection& conn, std::int64_t character_id, JsonWriter& w) {
+  static const std::string character_sql = std::string(CHARACTER_SELECT) + " WHERE id = ?1";
+  const auto& keys = quoted_keys<CharacterHistory>();
+  db::RowText out(w.raw_value());
+  out.push_back('{');
+  out.append(keys[0]);
+  const Result<Unit> character = db::query_one(
+      conn, character_sql,
+      [&](db::RowReader& row) {
+        db::write_record<Character>(row, out);
+        return Unit{};
+      },
+      character_id);
+  if (!character.ok()) {
+    if (character.error().is_no_rows()) return CommandError::not_found();
+    return character.error();
+  }
+  QM_TRY_ASSIGN(const CoCharacters others, CoCharacters::read(conn, character_id));
+  out.push_back(',');
+  out.append(keys[1]);
+  out.push_back('[');
+  QM_TRY(write_story_days(conn, character_id, others, out));
+  out.append("],", 2);
+  out.append(keys[2]);
+  out.push_back('[');
+  QM_TRY(write_unassigned_scenes(conn, character_id, others, out));
+  out.append("]}", 2);
+  return ok_status();
 }
 
 }  // namespace
 
 Result<JsonText> character_history(const db::Connection& conn, std::int64_t character_id) {
-  static const std::string character_sql = std::string(CHARACTER_SELECT) + " WHERE id = ?1";
-  Result<Character> character = db::query_one(conn, character_sql, db::record_from_row<Character>, character_id);
-  if (!character.ok()) {
-    if (character.error().is_no_rows()) return CommandError::not_found();
-    return std::move(character).error();
-  }
-
-  static const std::string day_sql = std::string("SELECT sd.id, sd.day_number, sd.title, sd.date, sd.notes, ") +
-                                     SCENE_COLUMNS_S +
-                                     ", sc.actor_notes FROM story_day sd JOIN scene s ON s.story_day_id = sd.id "
-                                     "JOIN scene_character sc ON sc.scene_id = s.id WHERE sc.character_id = ?1 "
-                                     "ORDER BY sd.day_number, s.position";
-  QM_TRY_ASSIGN(std::vector<HistoryRow> day_rows,
-                db::query_all(conn, day_sql, history_day_scene_from_row, character_id));
-
-  static const std::string unassigned_sql =
-      std::string("SELECT ") + SCENE_COLUMNS_S +
-      ", sc.actor_notes FROM scene s JOIN scene_character sc ON sc.scene_id = s.id "
-      "WHERE sc.character_id = ?1 AND s.story_day_id IS NULL ORDER BY s.position";
-  QM_TRY_ASSIGN(std::vector<HistoryRow> unassigned_rows,
-                db::query_all(conn, unassigned_sql, history_scene_from_row, character_id));
-
-  CharacterHistory out;
-  out.character = std::move(character).value();
-
-  CharactersById known;
-  CastByScene principals;
-  CastByScene others;
-  principals.reserve(day_rows.size() + unassigned_rows.size());
-  others.reserve(day_rows.size() + unassigned_rows.size());
-  QM_TRY(read_co_characters(conn, character_id, known, principals, others));
-
-  // Rows of one story day stay together only while they come one after the
-  // other, which the order by day number and position gives.
-  for (auto& row : day_rows) {
-    HistoryScene scene = to_history_scene(row, principals, others);
-    if (out.story_days.empty() || out.story_days.back().story_day.id != row.story_day.id) {
-      out.story_days.push_back(HistoryStoryDay{std::move(row.story_day), {}});
-    }
-    out.story_days.back().scenes.push_back(std::move(scene));
-  }
-  for (auto& row : unassigned_rows) out.unassigned_scenes.push_back(to_history_scene(row, principals, others));
-
-  // Written here, while the characters the scenes refer to are at hand.
   static db::ReplySize size;
-  return db::json_reply(out, size);
+  return db::written_reply(size, [&](JsonWriter& w) { return write_history(conn, character_id, w); });
 }
 
 }  // namespace qm
