@@ -7,6 +7,7 @@
 
 #include "breakdown_fixture.h"
 #include "commands/characters/character_row.h"
+#include "commands/locations/location_row.h"
 #include "commands/scenes/scene_row.h"
 #include "core/records_json.h"
 #include "db/record_row.h"
@@ -50,6 +51,10 @@ TEST_F(StreamedRows, SameBytesAsTheRecordWriter) {
       "INSERT INTO scene_character (scene_id, character_id) VALUES (1, 1);"
       "INSERT INTO scene_character_costume (scene_id, character_id, costume_id, notes, show_in_costume_sheet) "
       "VALUES (1, 1, 1, 'torn', 0)");
+  sql("INSERT INTO location (id, name, sort_position, notes) VALUES (1, 'Büro \"Nord\"', NULL, 'a\tb'), "
+      "(2, 'Hof', 10, NULL);"
+      "INSERT INTO location_detail (id, location_id, name, sort_position) VALUES (1, 1, 'Küche', NULL), "
+      "(2, 1, 'Flur', 5)");
 
   auto guard = state.lock();
   ASSERT_TRUE(guard.ok());
@@ -65,6 +70,9 @@ TEST_F(StreamedRows, SameBytesAsTheRecordWriter) {
                               "c.quantity, c.sort_position, c.notes, scc.notes, scc.show_in_costume_sheet "
                               "FROM scene_character_costume scc JOIN costume cos ON cos.id = scc.costume_id "
                               "JOIN character c ON c.id = scc.character_id"),
+      both_ways<Location>(conn, std::string(LOCATION_SELECT) + " ORDER BY " + LOCATION_LIST_ORDER),
+      both_ways<LocationDetail>(conn,
+                                std::string(LOCATION_DETAIL_SELECT) + " ORDER BY location_id, " + LOCATION_LIST_ORDER),
   };
   for (const auto& [records, streamed] : cases) EXPECT_EQ(streamed, records);
   EXPECT_NE(cases[0].first.find(R"("synopsis":"say \"hi\"\\\n\tcafé\u0001 é)"), std::string::npos) << cases[0].first;

@@ -3,6 +3,7 @@
 #include "commands/db_command.h"
 #include "commands/locations/location_row.h"
 #include "commands/locations/locations.h"
+#include "db/json_rows.h"
 
 namespace qm {
 
@@ -19,15 +20,17 @@ CommandError detail_exists(const std::string& name) {
 
 }  // namespace
 
-Result<std::vector<LocationDetail>> list_location_details(const db::Connection& conn, std::int64_t location_id) {
+Result<JsonText> list_location_details(const db::Connection& conn, std::int64_t location_id) {
   static const std::string sql =
       std::string(LOCATION_DETAIL_SELECT) + " WHERE location_id = ?1 ORDER BY " + LOCATION_LIST_ORDER;
-  return db::query_all(conn, sql, db::record_from_row<LocationDetail>, location_id);
+  static db::ReplySize size;
+  return db::json_rows<LocationDetail>(conn, sql, size, location_id);
 }
 
-Result<std::vector<LocationDetail>> list_all_location_details(const db::Connection& conn) {
+Result<JsonText> list_all_location_details(const db::Connection& conn) {
   static const std::string sql = std::string(LOCATION_DETAIL_SELECT) + " ORDER BY location_id, " + LOCATION_LIST_ORDER;
-  return db::query_all(conn, sql, db::record_from_row<LocationDetail>);
+  static db::ReplySize size;
+  return db::json_rows<LocationDetail>(conn, sql, size);
 }
 
 Result<LocationDetail> create_location_detail(const db::Connection& conn, std::int64_t location_id,

@@ -3,6 +3,7 @@
 #include "commands/db_command.h"
 #include "commands/locations/location_row.h"
 #include "commands/locations/locations.h"
+#include "db/json_rows.h"
 
 namespace qm {
 
@@ -19,9 +20,10 @@ CommandError location_exists(const std::string& name) {
 
 }  // namespace
 
-Result<std::vector<Location>> list_locations(const db::Connection& conn) {
+Result<JsonText> list_locations(const db::Connection& conn) {
   static const std::string sql = std::string(LOCATION_SELECT) + " ORDER BY " + LOCATION_LIST_ORDER;
-  return db::query_all(conn, sql, db::record_from_row<Location>);
+  static db::ReplySize size;
+  return db::json_rows<Location>(conn, sql, size);
 }
 
 Result<Location> create_location(const db::Connection& conn, const std::string& name,
