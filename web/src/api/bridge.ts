@@ -60,14 +60,71 @@ function withinBound(cmd: string, answer: Promise<unknown>): Promise<unknown> {
 }
 
 /**
+ * Posts one call's text. The text is not held while the answer is awaited:
+ * the transport has taken its own copy by then, and a PDF's call is hundreds
+ * of MB.
+ */
+function post(cmd: string, text: string): Promise<unknown> {
+  const handler = window.webkit?.messageHandlers?.ipc;
+  if (!handler) return Promise.reject('Host bridge not available');
+  return settle(cmd, handler.postMessage(text));
+}
+
+async function settle(cmd: string, answer: Promise<unknown>): Promise<unknown> {
+  const reply = await (waitsForUser(cmd) ? answer : withinBound(cmd, answer));
+  return settleEnvelope(cmd, reply);
+}
+
+function callText(cmd: string, args: CommandArgs): string {
+  return JSON.stringify({ key: window.__QUILLAMORE__?.key, cmd, args });
+}
+
+/**
  * Calls a backend command or host operation by name. Keys whose value is
  * undefined are dropped by JSON, so they never reach the host.
  */
 export async function invoke<T>(cmd: string, args: CommandArgs = {}): Promise<T> {
-  const handler = window.webkit?.messageHandlers?.ipc;
-  if (!handler) throw 'Host bridge not available';
-  const key = window.__QUILLAMORE__?.key;
-  const answer = handler.postMessage(JSON.stringify({ key, cmd, args }));
-  const reply = await (waitsForUser(cmd) ? answer : withinBound(cmd, answer));
-  return settleEnvelope(cmd, reply) as T;
+  return (await post(cmd, callText(cmd, args))) as T;
+}
+
+// Bytes of the file Base64-encoded per step: a multiple of 3, so that only
+// the last step has pad characters.
+const BASE64_STEP = 3 * 0x40000;
+
+const NON_ASCII = /[\u0080-\uffff]/g;
+
+/**
+ * Calls like `invoke`, with `args[field]` (the last argument) the standard
+ * Base64 of `binary`, a file as one character per byte. The Base64 is written
+ * straight into the call's text, as bytes, and that text is made once from
+ * them; no Base64 string is held beside it. Characters beyond ASCII in the
+ * other arguments are written as JSON escapes, so that the text is ASCII,
+ * which the engines hold at one byte a character.
+ */
+export function invokeWithBase64<T>(cmd: string, args: CommandArgs, field: string, binary: string): Promise<T> {
+  let text: string;
+  try {
+    text = callTextWithBase64(cmd, args, field, binary);
+  } catch (error) {
+    return Promise.reject(error);
+  }
+  return post(cmd, text) as Promise<T>;
+}
+
+function callTextWithBase64(cmd: string, args: CommandArgs, field: string, binary: string): string {
+  const whole = callText(cmd, { ...args, [field]: '' }).replace(
+    NON_ASCII,
+    (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`,
+  );
+  // The field is written last, so its empty text is the last "" of the call.
+  const at = whole.lastIndexOf('""') + 1;
+  const [before, after] = [whole.slice(0, at), whole.slice(at)];
+  const bytes = new Uint8Array(before.length + 4 * Math.ceil(binary.length / 3) + after.length);
+  const encoder = new TextEncoder();
+  let offset = encoder.encodeInto(before, bytes).written;
+  for (let from = 0; from < binary.length; from += BASE64_STEP) {
+    offset += encoder.encodeInto(btoa(binary.slice(from, from + BASE64_STEP)), bytes.subarray(offset)).written;
+  }
+  encoder.encodeInto(after, bytes.subarray(offset));
+  return new TextDecoder('latin1').decode(bytes);
 }
