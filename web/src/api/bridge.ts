@@ -87,9 +87,32 @@ export async function invoke<T>(cmd: string, args: CommandArgs = {}): Promise<T>
   return (await post(cmd, callText(cmd, args))) as T;
 }
 
-// Bytes of the file Base64-encoded per step: a multiple of 3, so that only
-// the last step has pad characters.
-const BASE64_STEP = 3 * 0x40000;
+// The standard Base64 alphabet, as the bytes that stand for 0-63.
+const BASE64_DIGITS = new TextEncoder().encode('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/');
+const PAD = 0x3d;
+
+/**
+ * Writes the standard Base64 of `binary` (one character per byte) into
+ * `bytes` from `at`; returns where it ends. Done here rather than by `btoa` in
+ * steps: each step's text would be garbage of the size of the file, all of it
+ * at once before the engine collects it.
+ */
+function putBase64(binary: string, bytes: Uint8Array, at: number): number {
+  let to = at;
+  for (let from = 0; from < binary.length; from += 3) {
+    // Past the end a character is NaN, which counts as 0 in bit operations.
+    const [a, b, c] = [binary.charCodeAt(from), binary.charCodeAt(from + 1), binary.charCodeAt(from + 2)];
+    if ((a | b | c) > 0xff) throw new Error('The file is not one character per byte');
+    const group = (a << 16) | (b << 8) | c;
+    bytes[to++] = BASE64_DIGITS[group >>> 18]!;
+    bytes[to++] = BASE64_DIGITS[(group >>> 12) & 63]!;
+    bytes[to++] = BASE64_DIGITS[(group >>> 6) & 63]!;
+    bytes[to++] = BASE64_DIGITS[group & 63]!;
+  }
+  const rest = binary.length % 3;
+  if (rest > 0) bytes.fill(PAD, to - (3 - rest), to);
+  return to;
+}
 
 const NON_ASCII = /[\u0080-\uffff]/g;
 
@@ -121,10 +144,7 @@ function callTextWithBase64(cmd: string, args: CommandArgs, field: string, binar
   const [before, after] = [whole.slice(0, at), whole.slice(at)];
   const bytes = new Uint8Array(before.length + 4 * Math.ceil(binary.length / 3) + after.length);
   const encoder = new TextEncoder();
-  let offset = encoder.encodeInto(before, bytes).written;
-  for (let from = 0; from < binary.length; from += BASE64_STEP) {
-    offset += encoder.encodeInto(btoa(binary.slice(from, from + BASE64_STEP)), bytes.subarray(offset)).written;
-  }
-  encoder.encodeInto(after, bytes.subarray(offset));
+  const end = putBase64(binary, bytes, encoder.encodeInto(before, bytes).written);
+  encoder.encodeInto(after, bytes.subarray(end));
   return new TextDecoder('latin1').decode(bytes);
 }

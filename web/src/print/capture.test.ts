@@ -1,5 +1,5 @@
 import { decode } from 'fast-png';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { encodePageImage, rendererOptions, renderSection, type HtmlRenderer } from './capture';
 import { pdfLightStyles } from './pdfLightStyles';
 
@@ -58,6 +58,10 @@ describe('renderer options', () => {
 });
 
 describe('renderSection', () => {
+  beforeEach(() => {
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+  });
+
   it('waits for the interface font of the section text before rendering', async () => {
     const order: string[] = [];
     let finishLoad!: () => void;
@@ -91,6 +95,7 @@ describe('renderSection', () => {
     canvas.width = 5;
     await renderSection(section(), 794, canvas, async (_, options) => options.canvas!);
     expect([canvas.width, canvas.height]).toEqual([1588, 2244]);
+    expect(HTMLCanvasElement.prototype.getContext).toHaveBeenCalledWith('2d', { willReadFrequently: true });
   });
 
   it('renders in the fallback font when a face fails to load', async () => {

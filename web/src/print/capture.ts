@@ -107,6 +107,10 @@ export async function renderSection(
   const box = section.getBoundingClientRect();
   canvas.width = Math.floor(Math.ceil(box.width) * CAPTURE_SCALE);
   canvas.height = Math.floor(Math.ceil(box.height) * CAPTURE_SCALE);
+  // The renderer draws on the context made first. One whose pixels are read
+  // back is kept in memory, where drawing a page and copying it onto the flat
+  // canvas cost about half of what they cost on a GPU surface.
+  canvas.getContext('2d', { willReadFrequently: true });
   return render(section, { ...rendererOptions(section, pageWidth), canvas });
 }
 
@@ -129,7 +133,7 @@ function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
 export async function encodePageImage(canvas: HTMLCanvasElement, flat: HTMLCanvasElement): Promise<Uint8Array> {
   flat.width = canvas.width;
   flat.height = canvas.height;
-  // Its pixels are read back for every page: kept in memory, not on a GPU.
+  // Its pixels are read back for every page, to tell grey pages.
   const context = flat.getContext('2d', { alpha: false, willReadFrequently: true });
   if (!context) throw new Error('No 2D canvas available for the page image');
   context.fillStyle = '#ffffff';
