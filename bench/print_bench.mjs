@@ -187,11 +187,13 @@ async function residentMb(pid) {
  */
 function watchRenderers(userData) {
   const peaks = new Map();
-  let pids = [];
+  // Once found, a process stays followed: a busy one's command line can read
+  // as empty.
+  const pids = new Set();
   let now = 0;
   let round = 0;
   const sample = async () => {
-    if (round++ % 10 === 0) pids = await rendererPids(userData);
+    if (round++ % 10 === 0) for (const pid of await rendererPids(userData)) pids.add(pid);
     now = 0;
     for (const pid of pids) {
       const size = await residentMb(pid);
