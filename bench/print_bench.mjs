@@ -172,15 +172,48 @@ async function rendererPids(userData) {
   return pids;
 }
 
-/** The largest peak resident size (VmHWM) among the page processes, in MB. */
-async function peakRendererMb(pids) {
-  let peak = 0;
-  for (const pid of pids) {
-    const status = await readFile(`/proc/${pid}/status`, 'utf8').catch(() => '');
-    const match = /VmHWM:\s+(\d+) kB/.exec(status);
-    if (match) peak = Math.max(peak, Number(match[1]) / 1024);
-  }
-  return peak;
+/** The VmHWM (peak resident size) and VmRSS (now) of a process, in MB; none once it has ended. */
+async function residentMb(pid) {
+  const status = await readFile(`/proc/${pid}/status`, 'utf8').catch(() => '');
+  const field = (name) => Number(new RegExp(`${name}:\\s+(\\d+) kB`).exec(status)?.[1] ?? 0) / 1024;
+  return { peak: field('VmHWM'), now: field('VmRSS') };
+}
+
+/**
+ * Follows the page processes of the browser on `userData` until stopped: the
+ * largest peak any of them reached, kept after a process has ended (a peak
+ * read only at the end would miss a process that is gone by then), and the
+ * largest size now.
+ */
+function watchRenderers(userData) {
+  const peaks = new Map();
+  // Once found, a process stays followed: a busy one's command line can read
+  // as empty.
+  const pids = new Set();
+  let now = 0;
+  let round = 0;
+  const sample = async () => {
+    if (round++ % 10 === 0) for (const pid of await rendererPids(userData)) pids.add(pid);
+    now = 0;
+    for (const pid of pids) {
+      const size = await residentMb(pid);
+      peaks.set(pid, Math.max(peaks.get(pid) ?? 0, size.peak));
+      now = Math.max(now, size.now);
+    }
+  };
+  let sampling = sample();
+  const timer = setInterval(() => {
+    sampling = sampling.then(sample);
+  }, 200);
+  timer.unref();
+  return {
+    peakMb: () => Math.max(0, ...peaks.values()),
+    nowMb: () => now,
+    async stop() {
+      clearInterval(timer);
+      await sampling.then(sample);
+    },
+  };
 }
 
 // ---- the page's CPU profile ----
@@ -235,18 +268,22 @@ function pageCount(bytes) {
 }
 
 /** Waits for the files; every 30 s says what the page shows and how large its process is. */
-async function waitForFiles(folder, count, page, pids) {
+async function waitForFiles(folder, count, page, renderers) {
   let crashed = false;
   page.once('crash', () => {
     crashed = true;
   });
   let next = performance.now() + 30_000;
   for (;;) {
-    if (crashed) throw new Error('the page process crashed');
+    if (crashed) throw new Error(`the page process crashed (peak ${renderers.peakMb().toFixed(0)} MB)`);
     if (performance.now() > next) {
       next += 30_000;
       const status = await page.locator('[role=status]').first().textContent({ timeout: 1000 }).catch(() => '');
-      console.log(`  ${status} (page process peak so far ${(await peakRendererMb(pids)).toFixed(0)} MB)`);
+      const heap = await page.evaluate(() => performance.memory?.usedJSHeapSize ?? 0).catch(() => 0);
+      console.log(
+        `  ${status} (page process peak so far ${renderers.peakMb().toFixed(0)} MB, ` +
+          `now ${renderers.nowMb().toFixed(0)} MB, script heap ${(heap / 1e6).toFixed(0)} MB)`,
+      );
     }
     const names = (await readdir(folder)).filter((n) => n.endsWith('.pdf'));
     if (names.length >= count) {
@@ -276,7 +313,7 @@ async function runExport({ base, api, project, mode, layout, principals, out, us
       await page.getByText(path.basename(project, '.db')).first().click();
     }
     await page.locator('[data-screen="project"]').waitFor();
-    const pids = await rendererPids(userData);
+    const renderers = watchRenderers(userData);
     await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
     await page.getByRole('tab', { name: 'Characters' }).click();
     await page.getByRole('button', { name: layout === 'list' ? 'Quillamore List' : 'Costume Sheet' }).click();
@@ -306,12 +343,13 @@ async function runExport({ base, api, project, mode, layout, principals, out, us
     const started = performance.now();
     await dialog.getByRole('button', { name: /^Export/ }).click();
     // The last status shows only briefly; the written files are what counts.
-    const files = await waitForFiles(out, mode === 'combined' ? 1 : count, page, pids);
+    const files = await waitForFiles(out, mode === 'combined' ? 1 : count, page, renderers);
     const seconds = (performance.now() - started) / 1000;
     if (profiler) await stopProfiler(profiler, cpuProfile);
     const pages = files.reduce((sum, body) => sum + pageCount(body), 0);
     const bytes = files.reduce((sum, body) => sum + body.length, 0);
-    return { mode, characters: count, files: files.length, pages, seconds, bytes, peakMb: await peakRendererMb(pids) };
+    await renderers.stop();
+    return { mode, characters: count, files: files.length, pages, seconds, bytes, peakMb: renderers.peakMb() };
   } finally {
     await context.close();
   }

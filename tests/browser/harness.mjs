@@ -27,12 +27,15 @@ export function bridgeInitScript() {
   });
   // The call's text goes on as it is (the server reads its cmd and args): a
   // PDF export's one call holds the whole file, and parsing and writing it
-  // again would hold two more copies of it in the page.
+  // again would hold two more copies of it in the page. Such a call goes as a
+  // blob: Chromium sends a text body of hundreds of MB at a few MB a second
+  // and holds some six copies of it meanwhile, a blob at once with about two.
+  // Others stay text, which tests read back from the request.
   const postMessage = (text) =>
     fetch('/ipc', {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
-      body: text,
+      body: text.length > 0x100000 ? new Blob([text]) : text,
     }).then((response) => response.text());
   window.webkit = { messageHandlers: { ipc: { postMessage } } };
 }

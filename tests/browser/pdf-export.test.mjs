@@ -115,28 +115,24 @@ async function exportCombined(layoutButton) {
   return watch;
 }
 
-/** Keeps every PNG the page encodes, in order, as Base64. */
+/**
+ * Keeps every page image as the encoder reads it back, flattened onto white,
+ * in order, as a PNG in Base64.
+ */
 function recordPngs() {
   window.__pngs = [];
-  const encode = HTMLCanvasElement.prototype.toBlob;
-  HTMLCanvasElement.prototype.toBlob = function (callback, type, quality) {
-    encode.call(
-      this,
-      (blob) => {
-        if (blob && type === 'image/png') {
-          const reader = new FileReader();
-          reader.onload = () => window.__pngs.push(String(reader.result).split(',')[1]);
-          reader.readAsDataURL(blob);
-        }
-        callback(blob);
-      },
-      type,
-      quality,
-    );
+  const read = CanvasRenderingContext2D.prototype.getImageData;
+  CanvasRenderingContext2D.prototype.getImageData = function (...args) {
+    const pixels = read.apply(this, args);
+    window.__pngs.push(this.canvas.toDataURL('image/png').split(',')[1]);
+    return pixels;
   };
 }
 
-/** Whether two PNGs (Base64) hold the same pixels, as the browser decodes them. */
+/**
+ * Whether two PNGs (Base64) hold the same pixels, as the browser decodes them,
+ * and whether every pixel of the first has red, green and blue alike.
+ */
 function samePixels([a, b]) {
   const pixels = async (base64) => {
     const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
@@ -148,6 +144,7 @@ function samePixels([a, b]) {
   return Promise.all([pixels(a), pixels(b)]).then(([x, y]) => ({
     sizes: [x.size, y.size],
     equal: x.data.length === y.data.length && x.data.every((v, k) => v === y.data[k]),
+    grey: x.data.every((v, k) => k % 4 !== 0 || (x.data[k + 1] === v && x.data[k + 2] === v)),
   }));
 }
 
@@ -216,8 +213,24 @@ describe('character PDF pages', () => {
     const { pages } = await exportCombined('Quillamore List');
     const file = path.join(s.files, 'Quillamore List.pdf');
     const run = promisify(execFile);
+    const captured = await s.page.evaluate(() => window.__pngs);
+    assert.equal(captured.length, pages.length);
+    const folder = path.join(s.files, 'images');
+    await mkdir(folder);
+    await run('pdfimages', ['-png', file, path.join(folder, 'page')]);
+    const written = (await readdir(folder)).sort();
+    assert.equal(written.length, pages.length);
+    const greys = [];
+    for (const [k, name] of written.entries()) {
+      const inFile = (await readFile(path.join(folder, name))).toString('base64');
+      const { grey, ...same } = await s.page.evaluate(samePixels, [captured[k], inFile]);
+      assert.deepEqual(same, { sizes: ['1588x2244', '1588x2244'], equal: true });
+      greys.push(grey);
+    }
+    // One image per page, 1588 x 2244, 8 bits, no mask: one grey channel when
+    // every pixel of the page is grey, as on these list pages, else RGB.
+    assert.ok(greys.includes(true), 'no grey page');
     const { stdout } = await run('pdfimages', ['-list', file]);
-    // One image per page, 1588 x 2244, RGB, 8 bits, no mask.
     const images = stdout
       .split('\n')
       .slice(2)
@@ -225,21 +238,7 @@ describe('character PDF pages', () => {
       .map((line) => line.trim().split(/\s+/).slice(0, 9).join(' '));
     assert.deepEqual(
       images,
-      pages.map((_, k) => `${k + 1} ${k} image 1588 2244 rgb 3 8 image`),
+      greys.map((grey, k) => `${k + 1} ${k} image 1588 2244 ${grey ? 'gray 1' : 'rgb 3'} 8 image`),
     );
-    const folder = path.join(s.files, 'images');
-    await mkdir(folder);
-    await run('pdfimages', ['-png', file, path.join(folder, 'page')]);
-    const written = (await readdir(folder)).sort();
-    const captured = await s.page.evaluate(() => window.__pngs);
-    assert.equal(written.length, pages.length);
-    assert.equal(captured.length, pages.length);
-    for (const [k, name] of written.entries()) {
-      const inFile = (await readFile(path.join(folder, name))).toString('base64');
-      assert.deepEqual(await s.page.evaluate(samePixels, [captured[k], inFile]), {
-        sizes: ['1588x2244', '1588x2244'],
-        equal: true,
-      });
-    }
   });
 });

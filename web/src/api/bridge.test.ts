@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, Rejection, removeFakeBridge } from '../test/fakeBridge';
-import { HOST_ANSWER_BOUND_MS, invoke, settleEnvelope } from './bridge';
+import { HOST_ANSWER_BOUND_MS, invoke, invokeWithBase64, settleEnvelope } from './bridge';
 import { openDialog, saveDialog, setWebviewZoom } from './host';
 
 afterEach(removeFakeBridge);
@@ -96,6 +96,39 @@ describe('invoke', () => {
 
   it('rejects when there is no host bridge', async () => {
     await expect(invoke('list_scenes')).rejects.toBeTypeOf('string');
+  });
+});
+
+describe('invokeWithBase64', () => {
+  /** Bytes 0-255 in a scrambled order, as one character per byte. */
+  const binaryOf = (length: number) =>
+    Buffer.from(Uint8Array.from({ length }, (_, k) => (k * 167 + 13) & 0xff)).toString('latin1');
+
+  it.each([
+    ['spans several encoding steps and leaves one byte over', 3 * 0x40000 * 2 + 1],
+    ['leaves two bytes over', 5],
+    ['is empty', 0],
+  ])('gives the host the standard Base64 of a file that %s, in an ASCII call text', async (_, length) => {
+    const texts: string[] = [];
+    const bridge = installFakeBridge({ save_pdf_to_path: null }, { key: 'k-ü' });
+    const post = window.webkit!.messageHandlers!.ipc!.postMessage;
+    window.webkit!.messageHandlers!.ipc!.postMessage = (text: string) => {
+      texts.push(text);
+      return post(text);
+    };
+    const binary = binaryOf(length);
+    const path = '/home/jörg/Müller – 😀.pdf';
+    await invokeWithBase64('save_pdf_to_path', { path }, 'data', binary);
+    expect(bridge.calls).toEqual([
+      { key: 'k-ü', cmd: 'save_pdf_to_path', args: { path, data: Buffer.from(binary, 'latin1').toString('base64') } },
+    ]);
+    expect(texts[0]).toMatch(/^[\x20-\x7e]*$/);
+  });
+
+  it('rejects, posting nothing, when the file is not one character per byte', async () => {
+    const bridge = installFakeBridge({ save_pdf_to_path: null });
+    await expect(invokeWithBase64('save_pdf_to_path', { path: '/x.pdf' }, 'data', 'PDF €')).rejects.toBeDefined();
+    expect(bridge.calls).toEqual([]);
   });
 });
 

@@ -1,4 +1,5 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { decode } from 'fast-png';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { encodePageImage, rendererOptions, renderSection, type HtmlRenderer } from './capture';
 import { pdfLightStyles } from './pdfLightStyles';
 
@@ -57,6 +58,10 @@ describe('renderer options', () => {
 });
 
 describe('renderSection', () => {
+  beforeEach(() => {
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+  });
+
   it('waits for the interface font of the section text before rendering', async () => {
     const order: string[] = [];
     let finishLoad!: () => void;
@@ -90,6 +95,7 @@ describe('renderSection', () => {
     canvas.width = 5;
     await renderSection(section(), 794, canvas, async (_, options) => options.canvas!);
     expect([canvas.width, canvas.height]).toEqual([1588, 2244]);
+    expect(HTMLCanvasElement.prototype.getContext).toHaveBeenCalledWith('2d', { willReadFrequently: true });
   });
 
   it('renders in the fallback font when a face fails to load', async () => {
@@ -102,45 +108,77 @@ describe('renderSection', () => {
   });
 });
 
+/** A 2D context that records what is drawn and reads back `pixels` (RGBA). */
+function fakeContext(pixels: Uint8ClampedArray) {
+  const drawn: string[] = [];
+  const context = {
+    set fillStyle(value: string) {
+      drawn.push(`fill ${value}`);
+    },
+    fillRect: (x: number, y: number, w: number, h: number) => drawn.push(`rect ${x},${y} ${w}x${h}`),
+    drawImage: (_: unknown, x: number, y: number) => drawn.push(`draw ${x},${y}`),
+    getImageData: (x: number, y: number, w: number, h: number) => {
+      drawn.push(`read ${x},${y} ${w}x${h}`);
+      return { data: pixels, width: w, height: h };
+    },
+  };
+  const getContext = vi
+    .spyOn(HTMLCanvasElement.prototype, 'getContext')
+    .mockReturnValue(context as unknown as CanvasRenderingContext2D);
+  return { drawn, getContext };
+}
+
+function pixelsOf(width: number, height: number, rgbOf: (k: number) => number[]): Uint8ClampedArray {
+  const pixels = new Uint8ClampedArray(width * height * 4);
+  for (let k = 0; k < width * height; k += 1) pixels.set([...rgbOf(k), 255], k * 4);
+  return pixels;
+}
+
+function canvasOf(width: number, height: number): HTMLCanvasElement {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  return canvas;
+}
+
 describe('encodePageImage', () => {
-  it('flattens the image onto white and encodes it as lossless PNG', async () => {
-    const drawn: string[] = [];
-    const context = {
-      set fillStyle(value: string) {
-        drawn.push(`fill ${value}`);
-      },
-      fillRect: (x: number, y: number, w: number, h: number) => drawn.push(`rect ${x},${y} ${w}x${h}`),
-      drawImage: (_: unknown, x: number, y: number) => drawn.push(`draw ${x},${y}`),
-    };
-    const getContext = vi
-      .spyOn(HTMLCanvasElement.prototype, 'getContext')
-      .mockReturnValue(context as unknown as CanvasRenderingContext2D);
+  it('flattens the image onto white and writes a page of grey pixels as a grey PNG of the same pixels', async () => {
+    const [width, height] = [6, 4];
+    const { drawn, getContext } = fakeContext(pixelsOf(width, height, (k) => [k * 9, k * 9, k * 9]));
     const toBlob = vi
       .spyOn(HTMLCanvasElement.prototype, 'toBlob')
       .mockImplementation((callback) => callback(new Blob([new Uint8Array([0x89, 0x50, 0x4e])])));
-    const source = document.createElement('canvas');
-    source.width = 1588;
-    source.height = 2244;
-
     const flat = document.createElement('canvas');
 
-    const bytes = await encodePageImage(source, flat);
+    const decoded = decode(await encodePageImage(canvasOf(width, height), flat));
 
-    expect(getContext).toHaveBeenCalledWith('2d', { alpha: false });
-    expect(drawn).toEqual(['fill #ffffff', 'rect 0,0 1588x2244', 'draw 0,0']);
-    expect([flat.width, flat.height]).toEqual([1588, 2244]);
+    expect(getContext).toHaveBeenCalledWith('2d', { alpha: false, willReadFrequently: true });
+    expect(drawn).toEqual(['fill #ffffff', 'rect 0,0 6x4', 'draw 0,0', 'read 0,0 6x4']);
+    expect([flat.width, flat.height]).toEqual([width, height]);
+    expect(toBlob).not.toHaveBeenCalled();
+    expect(decoded.channels).toBe(1);
+    expect(Array.from(decoded.data)).toEqual(Array.from({ length: width * height }, (_, k) => k * 9));
+  });
+
+  it("leaves a page with colour to the browser's lossless PNG encoder", async () => {
+    fakeContext(pixelsOf(5, 3, (k) => (k === 14 ? [220, 38, 38] : [255, 255, 255])));
+    const toBlob = vi
+      .spyOn(HTMLCanvasElement.prototype, 'toBlob')
+      .mockImplementation((callback) => callback(new Blob([new Uint8Array([0x89, 0x50, 0x4e])])));
+    const flat = document.createElement('canvas');
+
+    const bytes = await encodePageImage(canvasOf(5, 3), flat);
+
     expect(toBlob.mock.contexts).toEqual([flat]);
     expect(toBlob).toHaveBeenCalledWith(expect.any(Function), 'image/png');
     expect(Array.from(bytes)).toEqual([0x89, 0x50, 0x4e]);
   });
 
   it('fails when the image cannot be encoded', async () => {
-    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue({
-      fillRect() {},
-      drawImage() {},
-    } as unknown as CanvasRenderingContext2D);
+    fakeContext(pixelsOf(1, 1, () => [0, 0, 255]));
     vi.spyOn(HTMLCanvasElement.prototype, 'toBlob').mockImplementation((callback) => callback(null));
-    const [source, flat] = [document.createElement('canvas'), document.createElement('canvas')];
-    await expect(encodePageImage(source, flat)).rejects.toThrow('could not be encoded');
+    await expect(encodePageImage(canvasOf(1, 1), document.createElement('canvas'))).rejects.toThrow(
+      'could not be encoded',
+    );
   });
 });

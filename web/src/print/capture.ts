@@ -1,6 +1,7 @@
 // Renders one page box into an image: fonts first, then the HTML-to-canvas
 // renderer on a copy of the document in the light colours, then PNG bytes.
 import type { Options as RendererOptions } from 'html2canvas-pro';
+import { greyPng, greyRows } from './greyPng';
 import { pdfLightStyles } from './pdfLightStyles';
 
 /** Pages are rendered at twice their CSS size. */
@@ -106,6 +107,10 @@ export async function renderSection(
   const box = section.getBoundingClientRect();
   canvas.width = Math.floor(Math.ceil(box.width) * CAPTURE_SCALE);
   canvas.height = Math.floor(Math.ceil(box.height) * CAPTURE_SCALE);
+  // The renderer draws on the context made first. One whose pixels are read
+  // back is kept in memory, where drawing a page and copying it onto the flat
+  // canvas cost about half of what they cost on a GPU surface.
+  canvas.getContext('2d', { willReadFrequently: true });
   return render(section, { ...rendererOptions(section, pageWidth), canvas });
 }
 
@@ -121,17 +126,21 @@ function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
 /**
  * Lossless PNG bytes of a rendered page, copied onto white on `flat` first: a
  * page with no transparent pixel needs no soft mask in the PDF, which would
- * double the image data. `flat` is opaque, so the browser writes an RGB PNG,
- * whose compressed rows the PDF takes as they are.
+ * double the image data. A page whose pixels are all grey is written as a grey
+ * PNG; any other goes to the browser's encoder, which writes an opaque canvas
+ * as RGB. Either PNG's compressed rows the PDF takes as they are.
  */
 export async function encodePageImage(canvas: HTMLCanvasElement, flat: HTMLCanvasElement): Promise<Uint8Array> {
   flat.width = canvas.width;
   flat.height = canvas.height;
-  const context = flat.getContext('2d', { alpha: false });
+  // Its pixels are read back for every page, to tell grey pages.
+  const context = flat.getContext('2d', { alpha: false, willReadFrequently: true });
   if (!context) throw new Error('No 2D canvas available for the page image');
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, flat.width, flat.height);
   context.drawImage(canvas, 0, 0);
+  const rows = greyRows(context.getImageData(0, 0, flat.width, flat.height).data, flat.width, flat.height);
+  if (rows) return greyPng(rows, flat.width, flat.height);
   const blob = await canvasToPng(flat);
   return new Uint8Array(await blob.arrayBuffer());
 }

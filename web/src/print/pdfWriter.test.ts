@@ -1,6 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import { bytesToBinaryString } from './binaryString';
+import { greyPng, greyRows } from './greyPng';
 import { pngFile } from './png.testSupport';
+import { readPngStream } from './pngStream';
 import {
   createPdfDocument,
   pageFormat,
@@ -69,7 +71,7 @@ describe('page boxes of a container', () => {
 });
 
 describe('writePdf', () => {
-  it('places one full-page image per box, adds a page for every image after the first, and saves Base64', async () => {
+  it('places one full-page image per box, adds a page for every image after the first, and saves the file', async () => {
     const { deps, calls, created } = fakes();
     const root = container(
       '<div data-pdf-section="p1" data-size="1588x2244"></div><div data-pdf-section="p2" data-size="1588x2244"></div>',
@@ -82,7 +84,7 @@ describe('writePdf', () => {
       'page 794x1122 portrait',
       'image 2 PNG 0,0 794x1122',
     ]);
-    expect(deps.save).toHaveBeenCalledWith('/out/file.pdf', Buffer.from(OUTPUT, 'latin1').toString('base64'));
+    expect(deps.save).toHaveBeenCalledWith('/out/file.pdf', OUTPUT);
   });
 
   it('draws and flattens every page of a file on the same two canvases, and lets go of their pixels once it is saved', async () => {
@@ -235,16 +237,28 @@ function imagesOf(file: string) {
 }
 
 describe('page images in the PDF', () => {
-  it("holds an RGB PNG's compressed rows as they are, read back by the PNG predictors", async () => {
-    const { png, stream } = pngFile({ width: 64, height: 48, idatChunks: 2 });
+  it.each([
+    ['an RGB PNG', () => pngFile({ width: 64, height: 48, idatChunks: 2 }), 'DeviceRGB', 3],
+    [
+      'a grey page PNG',
+      () => {
+        const rgba = new Uint8ClampedArray(64 * 48 * 4).map((_, k) => (k % 4 === 3 ? 255 : ((k >> 2) * 7) & 0xff));
+        const png = greyPng(greyRows(rgba, 64, 48)!, 64, 48);
+        return { png, stream: readPngStream(png)!.data };
+      },
+      'DeviceGray',
+      1,
+    ],
+  ])("holds %s's compressed rows as they are, read back by the PNG predictors", async (_, make, space, colors) => {
+    const { png, stream } = make();
     const doc = await createPdfDocument(pageFormat('portrait'));
     doc.addImage(png, 'PNG', 0, 0, 794, 1122, 'page-1', 'FAST');
     const [image, ...others] = imagesOf(doc.output());
     expect(others).toEqual([]);
     expect(image!.data).toBe(bytesToBinaryString(stream));
     expect(image!.dictionary).toBe(
-      '/Width 64 /Height 48 /ColorSpace /DeviceRGB /BitsPerComponent 8 ' +
-        '/DecodeParms <</Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 64>> ' +
+      `/Width 64 /Height 48 /ColorSpace /${space} /BitsPerComponent 8 ` +
+        `/DecodeParms <</Predictor 15 /Colors ${colors} /BitsPerComponent 8 /Columns 64>> ` +
         `/Length ${stream.length} /Filter /FlateDecode`,
     );
   });

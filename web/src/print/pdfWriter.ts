@@ -49,7 +49,8 @@ export interface PdfWriterDeps {
    */
   encodeImage(canvas: HTMLCanvasElement, flat: HTMLCanvasElement): Promise<Uint8Array>;
   createDocument(format: PdfPageFormat): Promise<PdfDocumentLike>;
-  save(path: string, data: string): Promise<unknown>;
+  /** Saves `file`, the whole PDF as one character per byte. */
+  save(path: string, file: string): Promise<unknown>;
 }
 
 export function pageFormat(orientation: PdfOrientation | undefined): PdfPageFormat {
@@ -175,13 +176,13 @@ export function startPdf(options: WritePdfOptions = {}, deps: PdfWriterDeps = de
       // The file is taken as the library's own binary string: a byte array
       // beside it would be one more copy of the whole file. The document's
       // copy of the pages goes as soon as the file exists, and the file as
-      // soon as its Base64 does.
+      // soon as the call's text is made of it.
       let file: string | null = doc.output();
       doc = null;
-      const data = btoa(file);
+      const saving = deps.save(path, file);
       file = null;
       try {
-        await deps.save(path, data);
+        await saving;
       } catch (error) {
         throw new Error(`Failed to save PDF to ${path}: ${errorText(error)}`);
       }

@@ -2,6 +2,7 @@
 // image takes with the Flate filter and the PNG predictors. A page image the
 // browser has already compressed can so go into the PDF as it is, instead of
 // being inflated, filtered and deflated again.
+import { PNG_SIGNATURE } from './pngChunk';
 
 /** The compressed pixel rows of an 8-bit, non-interlaced grey or RGB PNG. */
 export interface PngStream {
@@ -13,7 +14,6 @@ export interface PngStream {
   data: Uint8Array;
 }
 
-const SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 const COLORS_OF_TYPE: Record<number, 1 | 3> = { 0: 1, 2: 3 };
 
 function chunkType(png: Uint8Array, at: number): string {
@@ -25,7 +25,7 @@ function chunkType(png: Uint8Array, at: number): string {
  * is: no PNG, another bit depth, a palette, an alpha channel or interlacing.
  */
 export function readPngStream(png: Uint8Array): PngStream | undefined {
-  if (png.length < 33 || SIGNATURE.some((byte, k) => png[k] !== byte)) return undefined;
+  if (png.length < 33 || PNG_SIGNATURE.some((byte, k) => png[k] !== byte)) return undefined;
   const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
   if (chunkType(png, 8) !== 'IHDR') return undefined;
   const width = view.getUint32(16);

@@ -1,5 +1,5 @@
 // Project files, per-user settings, project settings and PDF saving.
-import { invoke } from '../bridge';
+import { invoke, invokeWithBase64 } from '../bridge';
 import { sortEntriesByScene } from '../ordering';
 import type { AppSettings, ProjectInfo, ProjectOverview, ProjectSettings } from '../types';
 
@@ -25,8 +25,9 @@ export const setUiZoom = (zoom: number | null) => invoke<unknown>('set_ui_zoom',
 
 export const setPdfExportPath = (path: string) => invoke<unknown>('set_pdf_export_path', { path });
 
-/** `data` is the whole PDF file in standard Base64. */
-export const savePdfToPath = (path: string, data: string) => invoke<unknown>('save_pdf_to_path', { path, data });
+/** `file` is the whole PDF file, one character per byte; it goes to the host as `data`, in standard Base64. */
+export const savePdfToPath = (path: string, file: string) =>
+  invokeWithBase64<unknown>('save_pdf_to_path', { path }, 'data', file);
 
 export const getProjectSettings = () => invoke<ProjectSettings>('get_project_settings');
 
