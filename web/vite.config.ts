@@ -46,11 +46,36 @@ function runEntryAfterFirstPaint(): Plugin {
   };
 }
 
+// The project's screens are fetched with the document, so that a reopen at
+// start only has to run them; they are run only when a project opens.
+function preloadProjectScreens(): Plugin {
+  return {
+    name: 'preload-project-screens',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(_html, context) {
+        const chunk = Object.values(context.bundle ?? {}).find(
+          (file) => file.type === 'chunk' && file.name === 'projectScreens',
+        );
+        if (!chunk) throw new Error('preload-project-screens: no projectScreens chunk');
+        return [
+          {
+            tag: 'link',
+            attrs: { rel: 'modulepreload', crossorigin: true, href: `/${chunk.fileName}` },
+            injectTo: 'head',
+          },
+        ];
+      },
+    },
+  };
+}
+
 // The host serves dist/ from the root of one fixed origin and the page names
 // its files by absolute paths, so base stays '/'.
 export default defineConfig({
   base: '/',
-  plugins: [react(), tailwindcss(), preloadLatinFont(), runEntryAfterFirstPaint()],
+  plugins: [react(), tailwindcss(), preloadLatinFont(), preloadProjectScreens(), runEntryAfterFirstPaint()],
   build: {
     outDir: 'dist',
     assetsDir: 'assets',

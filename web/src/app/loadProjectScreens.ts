@@ -1,7 +1,7 @@
-// The project's screens are most of the script. They load apart from the
-// start-up script, once, when start-up knows a project will open, or after
-// the dashboard has painted, so neither the loading screen nor the dashboard
-// waits for them to be parsed.
+// The project's screens are most of the script. Fetched with the document,
+// they are run apart from the start-up script, once, when start-up knows a
+// project will open, or after the dashboard has painted, so neither the
+// loading screen nor the dashboard waits for them to be parsed.
 type ProjectScreens = typeof import('./projectScreens');
 
 let screens: Promise<ProjectScreens> | undefined;
