@@ -83,7 +83,14 @@ std::string eval(WebKitWebView* view, const std::string& body) {
 // the first working screen showed, and each call to the host with its answer.
 constexpr const char* kObserver = R"(
   const marks = window.__startupMarks = {observedAt: performance.now(), rendered: null, shell: null, screen: null, calls: []};
-  const frame = (name) => requestAnimationFrame(() => { marks[name] = performance.now(); });
+  let shown;
+  // The probe waits on this promise instead of asking the page again and again,
+  // which would take the page's main thread from the start it measures.
+  Object.defineProperty(marks, 'shown', {value: new Promise((resolve) => { shown = resolve; }), enumerable: false});
+  const frame = (name) => requestAnimationFrame(() => {
+    marks[name] = performance.now();
+    if (name === 'screen') shown();
+  });
   const ipc = window.webkit.messageHandlers.ipc;
   const post = ipc.postMessage.bind(ipc);
   ipc.postMessage = (message) => {
@@ -112,8 +119,9 @@ constexpr const char* kObserver = R"(
 constexpr const char* kFigures = R"(
   const nav = performance.getEntriesByType('navigation')[0] ?? {};
   const paint = performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null;
+  const pageMarks = Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]));
   return JSON.stringify({origin: performance.timeOrigin, html: nav.responseEnd, dcl: nav.domContentLoadedEventStart,
-      paint, ...window.__startupMarks});)";
+      paint, pageMarks, ...window.__startupMarks});)";
 
 // Median time to unpack the files the page loads at start.
 double asset_unpack_ms(const qm::host::AppContext& context) {
@@ -167,7 +175,7 @@ int main(int argc, char** argv) {
                    &committed);
   spin_until([&] { return committed; }, 30000);
   eval(view, kObserver);
-  spin_until([&] { return eval(view, "return window.__startupMarks?.screen > 0 ? 1 : 0;") == "1"; }, 30000);
+  eval(view, "await window.__startupMarks.shown; return 1;");
   const std::string figures = eval(view, kFigures);
   std::printf("process_start=%.0f window_ready=%.1f unpack=%.2f main=%.1f gtk=%.1f registered=%.1f page=%s\n", started,
               window_ready - started, asset_unpack_ms(context), main_entered - started, gtk_ready - started,

@@ -641,7 +641,8 @@ int main(int argc, char** argv) {
 
   check(eval(view, "return location.href;") == "\"app://localhost/index.html\"", "page origin",
         eval(view, "return location.href;"));
-  const std::string script_src = eval(view, "return document.querySelector('script[type=module]')?.src ?? '';");
+  // The document names its module scripts by preload links and runs the entry from an inline loader.
+  const std::string script_src = eval(view, "return document.querySelector('link[rel=modulepreload]')?.href ?? '';");
   check(script_src.find("app://localhost/assets/") != std::string::npos, "module script served under /assets/",
         script_src);
 

@@ -4,7 +4,11 @@ import { StrictMode } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { queryKeys } from '../api/queryKeys';
 import { setupI18n } from '../i18n/setup';
+import type { ProjectSettings } from '../api/types';
+import { useGridLayoutStubs } from '../components/grid/gridTestKit';
+import { useStoryDays } from '../data';
 import { installFakeBridge, Rejection, removeFakeBridge, settings } from '../test/fakeBridge';
+import { scene } from '../test/locationRecords';
 import { ThemeProvider } from '../lib/theme/ThemeProvider';
 import { App } from './App';
 import { loadProjectScreensAfterPaint } from './loadProjectScreens';
@@ -16,16 +20,24 @@ vi.mock('./loadProjectScreens', async (original) => ({
 }));
 
 setupI18n();
+useGridLayoutStubs();
 afterEach(removeFakeBridge);
+
+const projectSettings: ProjectSettings = {
+  hidden_scene_columns: [],
+  split_character_columns: false,
+  quillamore_print_mode: 'both',
+  costume_sheet_print_mode: 'both',
+};
 // The project's screens load apart; here they are loaded before the timing of a test starts.
 beforeAll(() => import('./projectScreens'));
 
-function renderPage(startup?: ReturnType<typeof beginStartup>, client = testClient()) {
+function renderPage(startup?: ReturnType<typeof beginStartup>, client = testClient(), Page = App) {
   return render(
     <StrictMode>
       <QueryClientProvider client={client}>
         <ThemeProvider>
-          <App startup={startup} />
+          <Page startup={startup} />
         </ThemeProvider>
       </QueryClientProvider>
     </StrictMode>,
@@ -100,6 +112,69 @@ describe('App', () => {
     expect(bridge.commands().filter((c) => c === 'open_project')).toHaveLength(1);
     // The query holds the read after opening, not the one from before.
     expect(client.getQueryData(queryKeys.appSettings)).toEqual(after);
+  });
+
+  describe('reopening the last project', () => {
+    const lists = {
+      list_scenes: [scene(1, { scene_number: '1' })],
+      list_story_days: [],
+      list_locations: [],
+      list_all_location_details: [],
+      list_all_characters: [],
+      get_project_settings: projectSettings,
+      get_project_overview: { story_days: [], unassigned_scenes: [] },
+    };
+    const reopening = () =>
+      installFakeBridge({
+        get_app_settings: settings({ last_opened_path: '/films/pilot.db' }),
+        open_project: { title: 'Pilot', schema_version: '1' },
+        'plugin:webview.set_zoom': null,
+        ...lists,
+      });
+
+    it('goes from the loading screen to the project without drawing the loading screen again', async () => {
+      reopening();
+      // A page of its own, which has drawn nothing of the project's screens yet.
+      vi.resetModules();
+      const [{ App: FreshApp }, fresh] = await Promise.all([import('./App'), import('./startup')]);
+      const client = testClient();
+      const startup = fresh.beginStartup(client);
+      const { container } = renderPage(startup, client, FreshApp);
+      const loadingScreensAdded: Node[] = [];
+      const observer = new MutationObserver((records) => {
+        for (const node of records.flatMap((record) => [...record.addedNodes])) {
+          if (node.firstChild?.nodeName === 'P' && node.textContent === 'Loading…') loadingScreensAdded.push(node);
+        }
+      });
+      observer.observe(container, { childList: true, subtree: true });
+      await act(() => startup);
+      await waitFor(() => expect(container.querySelector('[data-screen="project"]')).not.toBeNull());
+      observer.disconnect();
+      expect(loadingScreensAdded).toEqual([]);
+    });
+
+    it('asks each list of the Scenes page once; a write or a later reader asks again', async () => {
+      const bridge = reopening();
+      const client = testClient();
+      const { container } = renderPage(beginStartup(client), client);
+      await waitFor(() => expect(container.querySelector('tbody tr[data-index]')).not.toBeNull());
+      // Anything still on its way arrives before counting.
+      await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+      const asked = (cmd: string) => bridge.commands().filter((c) => c === cmd).length;
+      expect(Object.keys(lists).map((cmd) => [cmd, asked(cmd)])).toEqual(Object.keys(lists).map((cmd) => [cmd, 1]));
+      await act(() => client.invalidateQueries({ queryKey: queryKeys.scenes }));
+      expect(asked('list_scenes')).toBe(2);
+      function LaterReader() {
+        useStoryDays();
+        return null;
+      }
+      render(
+        <QueryClientProvider client={client}>
+          <LaterReader />
+        </QueryClientProvider>,
+      );
+      await waitFor(() => expect(asked('list_story_days')).toBe(2));
+    });
   });
 
   it('reads the settings once on the way to the dashboard, even when the read is answered before the render', async () => {

@@ -1,14 +1,27 @@
-import { lazy, Suspense, useEffect, useReducer, useRef, useState } from 'react';
+import { Suspense, use, useEffect, useReducer, useRef, useState, type ComponentProps } from 'react';
 import { errorText } from '../api/errorText';
 import { Dashboard } from '../features/dashboard';
 import { useUiZoom } from '../lib/zoom/useUiZoom';
 import { appPhaseReducer, initialAppPhase, type AppPhaseAction } from '../lib/appPhase';
 import { LoadingScreen } from './LoadingScreen';
-import { loadProjectScreens, loadProjectScreensAfterPaint } from './loadProjectScreens';
+import { loadedProjectScreens, loadProjectScreens, loadProjectScreensAfterPaint } from './loadProjectScreens';
+import type * as Screens from './projectScreens';
 import { runStartup } from './startup';
 
-const ProjectShell = lazy(() => loadProjectScreens().then((m) => ({ default: m.ProjectShell })));
-const SetupWizard = lazy(() => loadProjectScreens().then((m) => ({ default: m.SetupWizard })));
+// Drawn straight from the loaded module where it is there: a suspended first
+// render would show the loading screen once more, and React holds back the
+// content that replaces a fallback for a while.
+const useProjectScreens = () => loadedProjectScreens() ?? use(loadProjectScreens());
+
+function ProjectShell(props: ComponentProps<typeof Screens.ProjectShell>) {
+  const screens = useProjectScreens();
+  return <screens.ProjectShell {...props} />;
+}
+
+function SetupWizard(props: ComponentProps<typeof Screens.SetupWizard>) {
+  const screens = useProjectScreens();
+  return <screens.SetupWizard {...props} />;
+}
 
 /** `startup`: the start-up decision, when the page began it before rendering. */
 export function App({ startup }: { startup?: Promise<AppPhaseAction> }) {

@@ -1,9 +1,10 @@
 // The frame of an open project: sidebar and the active view's page.
 import { useQueryClient } from '@tanstack/react-query';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { closeProject, getAppSettings } from '../api/commands';
 import { flushPendingSaves } from '../components/grid/pendingSaves';
 import type { ProjectInfo } from '../api/types';
+import { releaseFirstScreenReads } from '../data/startupReads';
 import type { AppDispatch } from '../lib/appPhase';
 import type { ActiveView } from '../lib/activeView';
 import { Sidebar } from './Sidebar';
@@ -19,6 +20,13 @@ export function ProjectShell({ meta, projectPath, dispatch }: ProjectShellProps)
   const queryClient = useQueryClient();
   // Every opened project starts on Scenes; the view is never stored.
   const [activeView, setActiveView] = useState<ActiveView>({ view: 'scenes' });
+  // By the time this runs, the first screen's readers (mounted with this shell,
+  // their effects before this one) have taken what start-up asked for. A timer,
+  // so that strict mode's second mount of them still finds it.
+  useEffect(() => {
+    const timer = setTimeout(releaseFirstScreenReads);
+    return () => clearTimeout(timer);
+  }, []);
 
   async function handleClose() {
     try {

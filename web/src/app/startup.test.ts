@@ -1,4 +1,6 @@
+import { QueryClient } from '@tanstack/react-query';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { queryKeys } from '../api/queryKeys';
 import type { AppSettings } from '../api/types';
 import {
   installFakeBridge,
@@ -10,9 +12,9 @@ import {
 } from '../test/fakeBridge';
 import type { AppPhaseAction } from '../lib/appPhase';
 import { loadProjectScreens } from './loadProjectScreens';
-import { runStartup } from './startup';
+import { beginStartup, runStartup } from './startup';
 
-vi.mock('./loadProjectScreens', () => ({ loadProjectScreens: vi.fn(() => new Promise(() => undefined)) }));
+vi.mock('./loadProjectScreens', () => ({ loadProjectScreens: vi.fn(() => Promise.resolve({})) }));
 
 afterEach(removeFakeBridge);
 
@@ -142,5 +144,31 @@ describe('start-up sequence', () => {
     });
     expect(loadingWhileOpening).toBe(loads);
     expect(vi.mocked(loadProjectScreens).mock.calls.length > 0).toBe(loads);
+  });
+
+  it("asks for the lists of the project's first screen once the project has opened, while its screens still load", async () => {
+    vi.mocked(loadProjectScreens).mockReturnValueOnce(new Promise(() => undefined));
+    const lists = {
+      list_scenes: [],
+      list_story_days: [],
+      list_locations: [],
+      list_all_location_details: [],
+      list_all_characters: [],
+      get_project_settings: { hidden_scene_columns: [] },
+      get_project_overview: { story_days: [], unassigned_scenes: [] },
+    };
+    const bridge = installFakeBridge({
+      get_app_settings: settings({ last_opened_path: '/p.db' }),
+      'plugin:webview.set_zoom': null,
+      open_project: project,
+      ...lists,
+    });
+    const client = new QueryClient();
+    void beginStartup(client);
+    await vi.waitFor(() => expect(client.getQueryData(queryKeys.projectOverview)).toBeDefined());
+    const calls = bridge.commands();
+    expect(calls.slice(calls.indexOf('open_project') + 1).sort()).toEqual(
+      ['get_app_settings', ...Object.keys(lists)].sort(),
+    );
   });
 });

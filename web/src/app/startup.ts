@@ -5,6 +5,7 @@ import { clearLastOpened, getAppSettings, openProject } from '../api/commands';
 import { queryKeys } from '../api/queryKeys';
 import { setWebviewZoom } from '../api/host';
 import type { AppSettings } from '../api/types';
+import { askFirstScreenReads } from '../data/startupReads';
 import type { AppPhaseAction, AppDispatch } from '../lib/appPhase';
 import { loadProjectScreens } from './loadProjectScreens';
 
@@ -12,11 +13,13 @@ import { loadProjectScreens } from './loadProjectScreens';
  * The action that ends the loading screen, from the settings read at start
  * (`firstRead`). It needs nothing rendered, so the page starts it before its
  * first render; rejects only when the settings cannot be read. `readAgain`
- * reads them after opening, which changes the last-opened path and the recent list.
+ * reads them after opening, which changes the last-opened path and the recent
+ * list; `opened` runs as soon as the host has opened the project.
  */
 export async function decideStartup(
   firstRead: Promise<AppSettings> = getAppSettings(),
   readAgain: () => Promise<AppSettings> = getAppSettings,
+  opened: () => void = () => undefined,
 ): Promise<AppPhaseAction> {
   const settings = await firstRead;
   setWebviewZoom(settings.ui_zoom ?? 1);
@@ -27,10 +30,16 @@ export async function decideStartup(
   }
 
   // The project's screens load while the host opens the project.
-  void loadProjectScreens();
+  const screens = loadProjectScreens();
   try {
     const meta = await openProject(lastPath);
-    return { type: 'OPEN_SUCCESS', settings: await readAgain(), meta };
+    const settingsAfter = readAgain();
+    opened();
+    // Entered once its screens are there, the project shows in one step, with
+    // no loading frame of its own in between. Screens that cannot load fail
+    // where they are drawn.
+    const [settings] = await Promise.all([settingsAfter, screens.catch(() => undefined)]);
+    return { type: 'OPEN_SUCCESS', settings, meta };
   } catch {
     // The entry stays in the recent list, where the user can retry it.
     await clearLastOpened();
@@ -54,7 +63,8 @@ export function beginStartup(client: QueryClient): Promise<AppPhaseAction> {
   void client.prefetchQuery({ queryKey: queryKeys.appSettings, queryFn: () => firstRead });
   // The read after opening refreshes the query's entry, so nothing shows the settings from before.
   const readAgain = () => client.fetchQuery({ queryKey: queryKeys.appSettings, queryFn: getAppSettings, staleTime: 0 });
-  const decision = decideStartup(firstRead, readAgain);
+  // The lists the project's first screen needs are asked for while its screens load.
+  const decision = decideStartup(firstRead, readAgain, () => askFirstScreenReads(client));
   // Shown by the loading screen once it has rendered; not an unhandled rejection before that.
   decision.catch(() => undefined);
   return decision;

@@ -27,18 +27,25 @@ import type { ReadOptions } from './readOptions';
 export { useAppSettings } from './appSettings';
 export { askedByScreen } from './readOptions';
 
-export const useScenes = (options?: ReadOptions) =>
-  useQuery({ queryKey: queryKeys.scenes, queryFn: listScenes, ...options });
+// The entries the Scenes page starts from, named once for their readers and
+// for start-up, which asks for them as the project opens (startupReads.ts).
+export const scenesRead = { queryKey: queryKeys.scenes, queryFn: listScenes };
+export const storyDaysRead = { queryKey: queryKeys.storyDays, queryFn: listStoryDays };
+export const locationsRead = { queryKey: queryKeys.locations, queryFn: listLocations };
+export const allLocationDetailsRead = { queryKey: queryKeys.allLocationDetails, queryFn: listAllLocationDetails };
+export const projectSettingsRead = { queryKey: queryKeys.projectSettings, queryFn: getProjectSettings };
+export const projectOverviewRead = { queryKey: queryKeys.projectOverview, queryFn: getProjectOverview };
+export const allCharactersRead = { queryKey: queryKeys.allCharacters, queryFn: listAllCharacters };
 
-export const useStoryDays = () => useQuery({ queryKey: queryKeys.storyDays, queryFn: listStoryDays });
+export const useScenes = (options?: ReadOptions) => useQuery({ ...scenesRead, ...options });
 
-export const useLocations = () => useQuery({ queryKey: queryKeys.locations, queryFn: listLocations });
+export const useStoryDays = () => useQuery(storyDaysRead);
 
-export const useAllLocationDetails = () =>
-  useQuery({ queryKey: queryKeys.allLocationDetails, queryFn: listAllLocationDetails });
+export const useLocations = () => useQuery(locationsRead);
 
-export const useProjectSettings = (options?: ReadOptions) =>
-  useQuery({ queryKey: queryKeys.projectSettings, queryFn: getProjectSettings, ...options });
+export const useAllLocationDetails = () => useQuery(allLocationDetailsRead);
+
+export const useProjectSettings = (options?: ReadOptions) => useQuery({ ...projectSettingsRead, ...options });
 
 export const useSceneCharacters = (sceneId: number) =>
   useQuery({
@@ -46,7 +53,7 @@ export const useSceneCharacters = (sceneId: number) =>
     queryFn: () => listSceneCharacters(sceneId),
   });
 
-export const useProjectOverview = () => useQuery({ queryKey: queryKeys.projectOverview, queryFn: getProjectOverview });
+export const useProjectOverview = () => useQuery(projectOverviewRead);
 
 // `select` reruns only when the cached reply changes, and structural sharing
 // keeps an equal reply's objects, so the sorted lists stay the same objects.
@@ -56,12 +63,7 @@ export const usePrincipals = () =>
 export const useExtras = () => useQuery({ queryKey: queryKeys.extras, queryFn: listExtras, select: sortByRoleNumber });
 
 export const useAllCharacters = (options?: ReadOptions) =>
-  useQuery({
-    queryKey: queryKeys.allCharacters,
-    queryFn: listAllCharacters,
-    select: sortAllCharacters,
-    ...options,
-  });
+  useQuery({ ...allCharactersRead, select: sortAllCharacters, ...options });
 
 export const useCharacterHistory = (characterId: number) =>
   useQuery({
