@@ -59,8 +59,9 @@ function countCallsScript() {
   window.__benchCalls = [];
   handler.postMessage = (text) => {
     const { cmd } = JSON.parse(text);
+    const sent = performance.now();
     return post(text).then((reply) => {
-      window.__benchCalls.push({ cmd, bytes: reply.length });
+      window.__benchCalls.push({ cmd, bytes: reply.length, sent, answered: performance.now() });
       return reply;
     });
   };
@@ -171,6 +172,7 @@ function pageTools() {
   function clickUntilShown({ target, selector }) {
     return new Promise((resolve) => {
       const start = performance.now();
+      window.__benchClickAt = start;
       const done = () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
       const observer = new MutationObserver(() => {
         if (document.querySelector(selector)) {
@@ -305,13 +307,21 @@ async function measureSeason(file, scenes, step) {
     const open = await page.getByTitle('Quillamore').first().elementHandle({ timeout: 120_000 });
     const historyRow = '[data-history-scene]';
     const profiler = flags.profile && (await startProfiler(page.context(), page));
+    const callsBefore = await page.evaluate(() => window.__benchCalls.length);
     const historyMs = await inPage(page, 'clickUntilShown', { target: open, selector: historyRow });
     if (profiler) await stopProfiler(profiler, path.resolve(flags.profile, `history-${scenes}.cpuprofile`));
+    // Each reply the view asked for, from the click until it was in the page (sent + waited).
+    const historyCalls = (await page.evaluate(() => window.__benchCalls.slice())).slice(callsBefore);
+    const clickedAt = await page.evaluate(() => window.__benchClickAt);
+    const replies = historyCalls
+      .sort((a, b) => a.answered - b.answered)
+      .map((c) => `${c.cmd} ${(c.bytes / 1e3).toFixed(0)} kB ${ms(c.sent - clickedAt)} -> ${ms(c.answered - clickedAt)}`);
     const [busiest] = await s.command('list_all_characters');
     const busiestHistory = await s.command('get_character_quillamore', { characterId: busiest.id });
     const sceneCount =
       busiestHistory.story_days.reduce((n, day) => n + day.scenes.length, 0) + busiestHistory.unassigned_scenes.length;
     add(`character history shown (busiest, ${sceneCount} scenes)`, ms(historyMs), '<= 300 ms');
+    add('character history: replies after the click (sent -> in the page)', replies.join('; ') || 'none', 'where the wait goes');
     await page.waitForTimeout(500);
     const history = await heapAndNodes(page, cdp);
     add('character history: script heap, DOM nodes', `${mb(history.heap)}, ${history.nodes} nodes`, '< 60 MB');
