@@ -4,8 +4,11 @@
 // what start-up asks the backend. Not a test: it prints figures beside goals.
 //
 // Usage: node bench/page_bench.mjs [--build=DIR] [--dist=DIR] [--scenes=5000,500] [--step=120]
+//                                  [--only=history] [--profile=DIR]
 // Needs DIR/bench/breakdown_bench, DIR/tests/test_server and web/dist (make build);
-// --dist serves another build of the page, to compare two.
+// --dist serves another build of the page, to compare two. --only=history
+// measures the character history alone; --profile=DIR keeps the page's CPU
+// profile of the click that opens the history there and prints where its time went.
 import { spawn } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -19,11 +22,16 @@ const { values: flags } = parseArgs({
     scenes: { type: 'string', default: '5000,500' },
     // Pixels per frame of the smooth scroll; the jumps are 1,000 px.
     step: { type: 'string', default: '120' },
+    only: { type: 'string' },
+    profile: { type: 'string' },
   },
 });
 process.env.QM_BUILD_DIR = flags.build;
 if (flags.dist) process.env.QM_DIST_DIR = path.resolve(flags.dist);
 const { openSession, repoRoot } = await import('../tests/browser/harness.mjs');
+const { startProfiler, stopProfiler } = await import('./cpu_profile.mjs');
+if (flags.only && flags.only !== 'history') throw new Error(`--only takes "history", not "${flags.only}"`);
+const everything = !flags.only;
 
 const FRAME_MS = 1000 / 60;
 const PLAIN_ROWS = 5000;
@@ -51,8 +59,9 @@ function countCallsScript() {
   window.__benchCalls = [];
   handler.postMessage = (text) => {
     const { cmd } = JSON.parse(text);
+    const sent = performance.now();
     return post(text).then((reply) => {
-      window.__benchCalls.push({ cmd, bytes: reply.length });
+      window.__benchCalls.push({ cmd, bytes: reply.length, sent, answered: performance.now() });
       return reply;
     });
   };
@@ -163,6 +172,7 @@ function pageTools() {
   function clickUntilShown({ target, selector }) {
     return new Promise((resolve) => {
       const start = performance.now();
+      window.__benchClickAt = start;
       const done = () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
       const observer = new MutationObserver(() => {
         if (document.querySelector(selector)) {
@@ -264,45 +274,61 @@ async function measureSeason(file, scenes, step) {
     const overview = byCommand.get('get_project_overview');
     add('start-up: get_project_overview for the table', overview ? `asked (${mb(overview.bytes)})` : 'not asked', 'not asked');
 
-    const floor = await plainTableFloor(s, Number(flags.step));
-    add(`plain ${PLAIN_ROWS}-row table, scrolled`, framesText(floor), 'the floor');
-    const grid = frameSummary(await inPage(page, 'scrollFrames', { selector: gridRow, step: Number(flags.step) }));
-    add('scene grid, scrolled top to bottom', framesText(grid), `p95 <= ${ms(1.25 * floor.p95)}`);
-    add('scene grid p95 / plain table p95', (grid.p95 / floor.p95).toFixed(2), '<= 1.25');
-    const grid1000 = await inPage(page, 'blankAfterJumps', { selector: gridRow, rowSelector: 'tr[data-index]' });
-    add('scene grid at 1,000 px a frame: blank one frame on', `${grid1000.blank} of ${grid1000.jumps} jumps`, '0');
+    // Without the plain table (history alone), scrolling is set against one frame.
+    let scrollGoal = `p95 near ${ms(FRAME_MS)}`;
+    if (everything) {
+      const floor = await plainTableFloor(s, Number(flags.step));
+      scrollGoal = `p95 <= ${ms(1.25 * floor.p95)}`;
+      add(`plain ${PLAIN_ROWS}-row table, scrolled`, framesText(floor), 'the floor');
+      const grid = frameSummary(await inPage(page, 'scrollFrames', { selector: gridRow, step: Number(flags.step) }));
+      add('scene grid, scrolled top to bottom', framesText(grid), scrollGoal);
+      add('scene grid p95 / plain table p95', (grid.p95 / floor.p95).toFixed(2), '<= 1.25');
+      const grid1000 = await inPage(page, 'blankAfterJumps', { selector: gridRow, rowSelector: 'tr[data-index]' });
+      add('scene grid at 1,000 px a frame: blank one frame on', `${grid1000.blank} of ${grid1000.jumps} jumps`, '0');
 
-    await inPage(page, 'watchKeys');
-    const cell = page.locator(`${gridRow} input[type="text"]`).first();
-    await cell.scrollIntoViewIfNeeded();
-    await cell.focus();
-    await page.keyboard.press('End');
-    for (let i = 0; i < 40; i++) {
-      await page.keyboard.press('x');
-      await page.waitForTimeout(60);
+      await inPage(page, 'watchKeys');
+      const cell = page.locator(`${gridRow} input[type="text"]`).first();
+      await cell.scrollIntoViewIfNeeded();
+      await cell.focus();
+      await page.keyboard.press('End');
+      for (let i = 0; i < 40; i++) {
+        await page.keyboard.press('x');
+        await page.waitForTimeout(60);
+      }
+      for (let i = 0; i < 40; i++) await page.keyboard.press('Backspace');
+      await page.waitForTimeout(200);
+      const keys = (await page.evaluate(() => window.__benchKeys)).slice(1, 41);
+      add('keypress in a cell to paint', `median ${ms(quantile(keys, 0.5))}, p95 ${ms(quantile(keys, 0.95))}`, 'median <= 16 ms');
+      await page.keyboard.press('Escape');
     }
-    for (let i = 0; i < 40; i++) await page.keyboard.press('Backspace');
-    await page.waitForTimeout(200);
-    const keys = (await page.evaluate(() => window.__benchKeys)).slice(1, 41);
-    add('keypress in a cell to paint', `median ${ms(quantile(keys, 0.5))}, p95 ${ms(quantile(keys, 0.95))}`, 'median <= 16 ms');
-    await page.keyboard.press('Escape');
 
     // The busiest character comes first on the Characters page.
     await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
     const open = await page.getByTitle('Quillamore').first().elementHandle({ timeout: 120_000 });
     const historyRow = '[data-history-scene]';
+    const profiler = flags.profile && (await startProfiler(page.context(), page));
+    const callsBefore = await page.evaluate(() => window.__benchCalls.length);
     const historyMs = await inPage(page, 'clickUntilShown', { target: open, selector: historyRow });
+    if (profiler) await stopProfiler(profiler, path.resolve(flags.profile, `history-${scenes}.cpuprofile`));
+    // Each reply the view asked for, from the click until it was in the page (sent + waited).
+    const historyCalls = (await page.evaluate(() => window.__benchCalls.slice())).slice(callsBefore);
+    const clickedAt = await page.evaluate(() => window.__benchClickAt);
+    const replies = historyCalls
+      .sort((a, b) => a.answered - b.answered)
+      .map((c) => `${c.cmd} ${(c.bytes / 1e3).toFixed(0)} kB ${ms(c.sent - clickedAt)} -> ${ms(c.answered - clickedAt)}`);
     const [busiest] = await s.command('list_all_characters');
     const busiestHistory = await s.command('get_character_quillamore', { characterId: busiest.id });
     const sceneCount =
       busiestHistory.story_days.reduce((n, day) => n + day.scenes.length, 0) + busiestHistory.unassigned_scenes.length;
     add(`character history shown (busiest, ${sceneCount} scenes)`, ms(historyMs), '<= 300 ms');
+    add('character history: replies after the click (sent -> in the page)', replies.join('; ') || 'none', 'where the wait goes');
     await page.waitForTimeout(500);
     const history = await heapAndNodes(page, cdp);
     add('character history: script heap, DOM nodes', `${mb(history.heap)}, ${history.nodes} nodes`, '< 60 MB');
     const historyFrames = frameSummary(await inPage(page, 'scrollFrames', { selector: historyRow, step: Number(flags.step) }));
-    add('character history, scrolled', framesText(historyFrames), `p95 <= ${ms(1.25 * floor.p95)}`);
+    add('character history, scrolled', framesText(historyFrames), scrollGoal);
 
+    if (!everything) return results;
     const overviewButton = await page.getByRole('navigation').getByRole('button', { name: 'Overview' }).elementHandle();
     const overviewRow = '[data-overview-scene]';
     const overviewMs = await inPage(page, 'clickUntilShown', { target: overviewButton, selector: overviewRow });
@@ -311,7 +337,7 @@ async function measureSeason(file, scenes, step) {
     const overviewUse = await heapAndNodes(page, cdp);
     add('overview: script heap, DOM nodes', `${mb(overviewUse.heap)}, ${overviewUse.nodes} nodes`, '< 60 MB');
     const overviewFrames = frameSummary(await inPage(page, 'scrollFrames', { selector: overviewRow, step: Number(flags.step) }));
-    add('overview, scrolled', framesText(overviewFrames), `p95 <= ${ms(1.25 * floor.p95)}`);
+    add('overview, scrolled', framesText(overviewFrames), scrollGoal);
   } finally {
     await s.close();
   }

@@ -14,13 +14,14 @@
 // each export there (open it in the browser's developer tools) and prints
 // where the time went.
 import { spawn } from 'node:child_process';
-import { copyFile, mkdtemp, mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdtemp, mkdir, readFile, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { bridgeInitScript } from '../tests/browser/harness.mjs';
+import { startProfiler, stopProfiler } from './cpu_profile.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..');
@@ -214,53 +215,6 @@ function watchRenderers(userData) {
       await sampling.then(sample);
     },
   };
-}
-
-// ---- the page's CPU profile ----
-
-async function startProfiler(context, page) {
-  const session = await context.newCDPSession(page);
-  await session.send('Profiler.enable');
-  await session.send('Profiler.setSamplingInterval', { interval: 500 });
-  await session.send('Profiler.start');
-  return session;
-}
-
-/** Self and total milliseconds per function of a V8 CPU profile, largest first. */
-function profileSummary(profile) {
-  const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
-  const parent = new Map();
-  for (const node of profile.nodes) for (const child of node.children ?? []) parent.set(child, node.id);
-  const nameOf = (node) => {
-    const { functionName, url, lineNumber } = node.callFrame;
-    return `${functionName || '(anonymous)'} ${url ? `${path.basename(url)}:${lineNumber + 1}` : ''}`.trim();
-  };
-  const self = new Map();
-  const total = new Map();
-  for (const [k, id] of profile.samples.entries()) {
-    const ms = (profile.timeDeltas[k + 1] ?? 0) / 1000;
-    const leaf = nodes.get(id);
-    self.set(nameOf(leaf), (self.get(nameOf(leaf)) ?? 0) + ms);
-    // A recursive function counts once per sample in its total.
-    const seen = new Set();
-    for (let at = id; at !== undefined; at = parent.get(at)) {
-      const name = nameOf(nodes.get(at));
-      if (seen.has(name)) continue;
-      seen.add(name);
-      total.set(name, (total.get(name) ?? 0) + ms);
-    }
-  }
-  const top = (map) => [...map.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25);
-  return { self: top(self), total: top(total) };
-}
-
-async function stopProfiler(session, file) {
-  const { profile } = await session.send('Profiler.stop');
-  await mkdir(path.dirname(file), { recursive: true });
-  await writeFile(file, JSON.stringify(profile));
-  const { self, total } = profileSummary(profile);
-  const rows = (list) => list.map(([name, ms]) => `  ${ms.toFixed(0).padStart(8)} ms  ${name}`).join('\n');
-  console.log(`profile ${file}\nself time:\n${rows(self)}\ntotal time:\n${rows(total)}`);
 }
 
 function pageCount(bytes) {

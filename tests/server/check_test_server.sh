@@ -3,10 +3,13 @@
 set -euo pipefail
 server=$1
 cfg=$(mktemp -d)
+dist=$(mktemp -d)
 out=$(mktemp)
-XDG_CONFIG_HOME=$cfg "$server" 0 >"$out" &
+# A served file large and plain enough for any compressor to take it.
+for _ in $(seq 2000); do echo 'export const scene = { id: 1, title: "Harbour" };'; done >"$dist/page.js"
+XDG_CONFIG_HOME=$cfg "$server" 0 "$dist" >"$out" &
 pid=$!
-trap 'kill $pid 2>/dev/null; rm -rf "$cfg" "$out"' EXIT
+trap 'kill $pid 2>/dev/null; rm -rf "$cfg" "$dist" "$out"' EXIT
 for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.05; done
 port=$(head -n1 "$out")
 fail=0
@@ -38,5 +41,19 @@ expect "settings, none yet" '{"cmd":"get_app_settings","args":{}}' 200 '{"ok":{"
 expect "zoom, wrong type" '{"cmd":"set_ui_zoom","args":{"zoom":"1"}}' 200 '{"err":"invalid args `zoom` for command `set_ui_zoom`: invalid type: string \"1\", expected f64"}'
 expect "zoom, clamped" '{"cmd":"set_ui_zoom","args":{"zoom":3}}' 200 '{"ok":{"last_opened_path":null,"recent_projects":[],"pdf_export_path":null,"ui_zoom":2.0}}'
 expect "url, plain http" '{"cmd":"open_external_url","args":{"url":"http://x"}}' 200 '{"err":"refusing to open non-https/mailto URL: http://x"}'
+# The host hands replies over as they are; a browser that offers to decode
+# compressed ones must get them so too, or its calls wait for the compressor.
+uncompressed() { # name, curl arguments
+  local name=$1 headers
+  shift
+  headers=$(curl -s -o /dev/null -D - -H 'Accept-Encoding: gzip, deflate, br, zstd' "$@")
+  if grep -qi '^content-encoding:' <<<"$headers" || ! grep -q ' 200' <<<"$headers"; then
+    echo "FAIL $name: $headers"; fail=1
+  else
+    echo "ok   $name"
+  fi
+}
+uncompressed "reply sent uncompressed" -X POST --data-binary '{"cmd":"get_app_settings","args":{}}' "http://127.0.0.1:$port/ipc"
+uncompressed "file sent uncompressed" "http://127.0.0.1:$port/page.js"
 expect "server still up" '{"cmd":"nope","args":{}}' 200 '{"err":"Command nope not found"}'
 exit $fail

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -23,6 +24,21 @@ std::string error_envelope(const std::string& text) {
   std::string out = R"({"err":)";
   qm::append_json_string(out, text);
   return out + "}";
+}
+
+// The host hands every reply over as it is. The HTTP library compresses a body
+// held in the response whenever the client accepts it (Brotli at its slowest
+// setting: seconds for a season's history), while a body of known length from
+// a provider goes out unchanged.
+void send_as_is(httplib::Response& res, std::string body, const std::string& type) {
+  if (body.empty()) {
+    res.set_content(body, type);
+    return;
+  }
+  auto kept = std::make_shared<const std::string>(std::move(body));
+  res.set_content_provider(kept->size(), type, [kept](size_t offset, size_t length, httplib::DataSink& sink) {
+    return sink.write(kept->data() + offset, length);
+  });
 }
 
 bool granted(std::string_view name) {
@@ -74,13 +90,13 @@ int main(int argc, char** argv) {
       call = qm::Json::parse(req.body);
     } catch (const qm::Json::exception& e) {
       res.status = 400;
-      res.set_content(error_envelope(std::string("Bad request body: ") + e.what()), "application/json");
+      send_as_is(res, error_envelope(std::string("Bad request body: ") + e.what()), "application/json");
       return;
     }
     if (!call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
       res.status = 400;
-      res.set_content(error_envelope("Bad request body: expected {\"cmd\": name, \"args\": object}"),
-                      "application/json");
+      send_as_is(res, error_envelope("Bad request body: expected {\"cmd\": name, \"args\": object}"),
+                 "application/json");
       return;
     }
     std::string name = call["cmd"].get<std::string>();
@@ -95,7 +111,7 @@ int main(int argc, char** argv) {
       }
     }
     res.status = 200;
-    res.set_content(body, "application/json");
+    send_as_is(res, std::move(body), "application/json");
   });
   // Test controls: queue dialog answers (a JSON array), read the host log.
   server.Post("/test/dialog-answers", [&](const httplib::Request& req, httplib::Response& res) {
@@ -106,13 +122,22 @@ int main(int argc, char** argv) {
     }
     std::lock_guard lock(calls);
     for (const auto& a : answers) host.dialog_answers.push_back(a);
-    res.set_content("null", "application/json");
+    send_as_is(res, "null", "application/json");
   });
   server.Get("/test/host-log", [&](const httplib::Request&, httplib::Response& res) {
     std::lock_guard lock(calls);
-    res.set_content(host.log.dump(), "application/json");
+    send_as_is(res, host.log.dump(), "application/json");
   });
-  if (argc >= 3) server.set_mount_point("/", argv[2]);
+  if (argc >= 3) {
+    server.set_mount_point("/", argv[2]);
+    server.set_file_request_handler([](const httplib::Request&, httplib::Response& res) {
+      const std::string type = res.get_header_value("Content-Type");
+      res.headers.erase("Content-Type");
+      std::string body = std::move(res.body);
+      res.body.clear();
+      send_as_is(res, std::move(body), type);
+    });
+  }
 
   int bound = port;
   if (port == 0) {
