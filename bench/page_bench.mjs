@@ -4,10 +4,13 @@
 // what start-up asks the backend. Not a test: it prints figures beside goals.
 //
 // Usage: node bench/page_bench.mjs [--build=DIR] [--dist=DIR] [--scenes=5000,500] [--step=120]
+//                                  [--only=grid] [--trace=PREFIX]
 // Needs DIR/bench/breakdown_bench, DIR/tests/test_server and web/dist (make build);
-// --dist serves another build of the page, to compare two.
+// --dist serves another build of the page, to compare two; --only=grid stops
+// after the grid's figures; --trace writes a Chromium trace and a CPU profile
+// of the grid's scroll to PREFIX-<scenes>.json and .cpuprofile.
 import { spawn } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -19,6 +22,8 @@ const { values: flags } = parseArgs({
     scenes: { type: 'string', default: '5000,500' },
     // Pixels per frame of the smooth scroll; the jumps are 1,000 px.
     step: { type: 'string', default: '120' },
+    only: { type: 'string' },
+    trace: { type: 'string' },
   },
 });
 process.env.QM_BUILD_DIR = flags.build;
@@ -208,6 +213,40 @@ const framesText = (f) => `median ${ms(f.median)}, p95 ${ms(f.p95)}, max ${ms(f.
 
 // ---- the runs ----
 
+const TRACE_CATEGORIES = [
+  'devtools.timeline',
+  'disabled-by-default-devtools.timeline',
+  'disabled-by-default-devtools.timeline.frame',
+  'blink',
+  'cc',
+  'v8.execute',
+];
+
+/**
+ * Runs `action` under a Chromium trace written to `prefix`.json and a CPU
+ * profile written to `prefix`.cpuprofile; without a prefix it only runs it.
+ */
+async function traced(cdp, prefix, action) {
+  if (!prefix) return action();
+  const events = [];
+  const collect = ({ value }) => events.push(...value);
+  cdp.on('Tracing.dataCollected', collect);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.start');
+  await cdp.send('Tracing.start', { traceConfig: { includedCategories: TRACE_CATEGORIES } });
+  try {
+    return await action();
+  } finally {
+    const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.end');
+    await complete;
+    cdp.off('Tracing.dataCollected', collect);
+    const { profile } = await cdp.send('Profiler.stop');
+    await writeFile(`${prefix}.json`, JSON.stringify({ traceEvents: events }));
+    await writeFile(`${prefix}.cpuprofile`, JSON.stringify(profile));
+  }
+}
+
 async function heapAndNodes(page, cdp) {
   await cdp.send('HeapProfiler.collectGarbage');
   const { usedSize } = await cdp.send('Runtime.getHeapUsage');
@@ -242,7 +281,7 @@ async function measureSeason(file, scenes, step) {
     await s.command('open_project', { path: file });
     await s.load();
     await page.locator('[data-screen="project"]').waitFor();
-    const gridRow = 'tbody tr[data-index]';
+    const gridRow = '[role="row"][data-index]';
     await page.locator(gridRow).first().waitFor({ timeout: 120_000 });
     // Start-up is over when the backend has been quiet for a while.
     let calls = [];
@@ -266,10 +305,14 @@ async function measureSeason(file, scenes, step) {
 
     const floor = await plainTableFloor(s, Number(flags.step));
     add(`plain ${PLAIN_ROWS}-row table, scrolled`, framesText(floor), 'the floor');
-    const grid = frameSummary(await inPage(page, 'scrollFrames', { selector: gridRow, step: Number(flags.step) }));
+    const tracePrefix = flags.trace && path.resolve(`${flags.trace}-${scenes}`);
+    const gridFrames = await traced(cdp, tracePrefix, () =>
+      inPage(page, 'scrollFrames', { selector: gridRow, step: Number(flags.step) }),
+    );
+    const grid = frameSummary(gridFrames);
     add('scene grid, scrolled top to bottom', framesText(grid), `p95 <= ${ms(1.25 * floor.p95)}`);
     add('scene grid p95 / plain table p95', (grid.p95 / floor.p95).toFixed(2), '<= 1.25');
-    const grid1000 = await inPage(page, 'blankAfterJumps', { selector: gridRow, rowSelector: 'tr[data-index]' });
+    const grid1000 = await inPage(page, 'blankAfterJumps', { selector: gridRow, rowSelector: '[role="row"][data-index]' });
     add('scene grid at 1,000 px a frame: blank one frame on', `${grid1000.blank} of ${grid1000.jumps} jumps`, '0');
 
     await inPage(page, 'watchKeys');
@@ -286,6 +329,7 @@ async function measureSeason(file, scenes, step) {
     const keys = (await page.evaluate(() => window.__benchKeys)).slice(1, 41);
     add('keypress in a cell to paint', `median ${ms(quantile(keys, 0.5))}, p95 ${ms(quantile(keys, 0.95))}`, 'median <= 16 ms');
     await page.keyboard.press('Escape');
+    if (flags.only === 'grid') return results;
 
     // The busiest character comes first on the Characters page.
     await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
