@@ -359,4 +359,22 @@ describe('delete gutter', () => {
     fireEvent.mouseLeave(container.firstElementChild as HTMLElement);
     expect(shown()).toHaveLength(1);
   });
+
+  it('a scroll within the drawn rows writes nothing to the buttons already drawn', async () => {
+    const initial = Array.from({ length: 60 }, (_, i) => [String(i + 1)]);
+    const { container } = setup({ initial, headers: ['A'], onDeleteRow: () => {} });
+    const buttons = screen.getAllByRole('button', { name: 'Delete' });
+    const writes: MutationRecord[] = [];
+    const observer = new MutationObserver((records) => writes.push(...records));
+    for (const button of buttons) observer.observe(button.parentElement as HTMLElement, { attributes: true, subtree: true });
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
+    act(() => {
+      scroller.scrollTop = 2 * ELEMENT_HEIGHT_PX;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
+    await flushTimers();
+    observer.disconnect();
+    expect(buttons.every((button) => button.isConnected)).toBe(true);
+    expect(writes).toEqual([]);
+  });
 });

@@ -244,7 +244,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
         {onDeleteRow && (
           <DeleteGutter
             items={virtual.items}
-            scrollOffset={virtual.scrollOffset}
+            scrollRef={scrollRef}
             hoveredRow={rowFocus.hoveredRow}
             focusedRow={rowFocus.focusedRow}
             hasText={hasText}
