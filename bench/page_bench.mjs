@@ -281,7 +281,7 @@ async function measureSeason(file, scenes, step) {
     await s.command('open_project', { path: file });
     await s.load();
     await page.locator('[data-screen="project"]').waitFor();
-    const gridRow = '[role="row"][data-index]';
+    const gridRow = '[data-index]';
     await page.locator(gridRow).first().waitFor({ timeout: 120_000 });
     // Start-up is over when the backend has been quiet for a while.
     let calls = [];
@@ -312,7 +312,7 @@ async function measureSeason(file, scenes, step) {
     const grid = frameSummary(gridFrames);
     add('scene grid, scrolled top to bottom', framesText(grid), `p95 <= ${ms(1.25 * floor.p95)}`);
     add('scene grid p95 / plain table p95', (grid.p95 / floor.p95).toFixed(2), '<= 1.25');
-    const grid1000 = await inPage(page, 'blankAfterJumps', { selector: gridRow, rowSelector: '[role="row"][data-index]' });
+    const grid1000 = await inPage(page, 'blankAfterJumps', { selector: gridRow, rowSelector: '[data-index]' });
     add('scene grid at 1,000 px a frame: blank one frame on', `${grid1000.blank} of ${grid1000.jumps} jumps`, '0');
 
     await inPage(page, 'watchKeys');
