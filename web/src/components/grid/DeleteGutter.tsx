@@ -77,7 +77,14 @@ interface GutterButtonProps {
   onDeleteRow: (dataRow: number) => void;
 }
 
-const GutterButton = memo(function GutterButton({ top, height, shown, dataRow, label, onDeleteRow }: GutterButtonProps) {
+const GutterButton = memo(function GutterButton({
+  top,
+  height,
+  shown,
+  dataRow,
+  label,
+  onDeleteRow,
+}: GutterButtonProps) {
   return (
     <div
       className={cn(

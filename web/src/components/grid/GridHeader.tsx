@@ -32,10 +32,7 @@ export function GridHeader({
   return (
     <div ref={headerRef} role="rowgroup" className="sticky top-0 z-10 bg-muted">
       <div role="row" className="grid border-b [grid-template-columns:var(--grid-columns)]">
-        <div
-          role="columnheader"
-          className="flex items-center justify-center py-2 font-medium text-muted-foreground"
-        >
+        <div role="columnheader" className="flex items-center justify-center py-2 font-medium text-muted-foreground">
           #
         </div>
         {headers.map((header, col) => {

@@ -56,14 +56,16 @@ function GridRowView({
 }: GridRowProps) {
   return (
     // Each row lays out on its own (no table around the rows, layout
-    // contained), so a row scrolled in or a keypress lays out and repaints
-    // that row, not every drawn row; its columns come from the grid's template.
+    // contained), so a row scrolled in or a keypress lays out that row, not
+    // every drawn row; with its paint contained, the browser keeps a drawn
+    // row's recorded paint while the view scrolls over it. Its columns come
+    // from the grid's template.
     <div
       ref={measureRow}
       role="row"
       data-index={position}
       className={cn(
-        'grid border-b [contain:layout_style] [grid-template-columns:var(--grid-columns)] hover:bg-muted/40',
+        'grid border-b [contain:layout_paint_style] [grid-template-columns:var(--grid-columns)] hover:bg-muted/40',
         isLast && 'border-b-0',
       )}
       onMouseEnter={() => rowPointerEnter(position)}

@@ -236,7 +236,9 @@ describe('keys of a text cell', () => {
   it('a focus request for a row outside the drawn range scrolls to it and focuses it once drawn', async () => {
     const initial = Array.from({ length: 200 }, (_, i) => [String(i + 1)]);
     const { container } = setup({ initial, headers: ['A'] });
-    const drawn = [...container.querySelectorAll<HTMLElement>('[role="row"][data-index]')].map((tr) => Number(tr.dataset.index));
+    const drawn = [...container.querySelectorAll<HTMLElement>('[role="row"][data-index]')].map((tr) =>
+      Number(tr.dataset.index),
+    );
     const lastDrawn = Math.max(...drawn);
     expect(lastDrawn).toBeLessThan(100);
     focus(cell(container, lastDrawn, 0));
@@ -366,7 +368,8 @@ describe('delete gutter', () => {
     const buttons = screen.getAllByRole('button', { name: 'Delete' });
     const writes: MutationRecord[] = [];
     const observer = new MutationObserver((records) => writes.push(...records));
-    for (const button of buttons) observer.observe(button.parentElement as HTMLElement, { attributes: true, subtree: true });
+    for (const button of buttons)
+      observer.observe(button.parentElement as HTMLElement, { attributes: true, subtree: true });
     const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
     act(() => {
       scroller.scrollTop = 2 * ELEMENT_HEIGHT_PX;

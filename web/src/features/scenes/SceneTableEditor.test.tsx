@@ -93,7 +93,8 @@ function mount(
 
 const charBox = (container: HTMLElement, row: number, col: number) =>
   container.querySelector<HTMLElement>(`[data-character-cell="${row}:${col}"]`)!;
-const headerTexts = (container: HTMLElement) => [...container.querySelectorAll('[role="columnheader"]')].map((th) => th.textContent);
+const headerTexts = (container: HTMLElement) =>
+  [...container.querySelectorAll('[role="columnheader"]')].map((th) => th.textContent);
 
 describe('SceneTableEditor: editing and saving', () => {
   it('saves a typed row when the focus leaves it, placed after the nearest stored row above', async () => {
