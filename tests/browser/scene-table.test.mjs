@@ -268,7 +268,8 @@ describe('scene table', () => {
       return [...document.querySelectorAll('[data-index]')].map((row) => ({
         // A table lays out all its rows together: a row scrolled in would lay out every drawn row again.
         inTable: row.closest('table') !== null || getComputedStyle(row).display.startsWith('table'),
-        contained: getComputedStyle(row).contain.includes('layout'),
+        // Layout containment, alone or within the "content" and "strict" keywords.
+        contained: /layout|content|strict/.test(getComputedStyle(row).contain),
         misaligned: [...row.querySelectorAll(':scope > [role="cell"]')].filter((cell, i) => {
           if (!headers[i]) return true;
           const [own, head] = [box(cell), box(headers[i])];
