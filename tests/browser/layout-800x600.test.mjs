@@ -151,7 +151,7 @@ describe('800 x 600 in German', () => {
       location.evaluate((area) => ({
         hidden: area.scrollHeight - area.clientHeight,
         lines: Math.round(area.clientHeight / parseFloat(getComputedStyle(area).lineHeight)),
-        row: area.closest('tr').getBoundingClientRect().height,
+        row: area.closest('[role="row"]').getBoundingClientRect().height,
       }));
     const unfocused = await shown();
     assert.equal(unfocused.hidden <= 1, true, `the location hides ${unfocused.hidden} px of its text`);

@@ -30,8 +30,8 @@ async function addCharacter(character_name, character_type, role_number = null) 
 
 const cell = (row, col) => s.page.locator(`[data-row="${row}"][data-col="${col}"]`);
 const charCell = (row, col) => s.page.locator(`[data-character-cell="${row}:${col}"]`);
-const header = (text) => s.page.locator(`thead th[title="${text}"]`);
-const rowNumbers = () => s.page.locator('tbody tr[data-index] td:first-child').allTextContents();
+const header = (text) => s.page.locator(`[role="columnheader"][title="${text}"]`);
+const rowNumbers = () => s.page.locator('[role="row"][data-index] [role="cell"]:first-child').allTextContents();
 /** Shows the row's delete button by hovering the row and presses it. */
 async function deleteRow(row) {
   await cell(row, 2).hover();
@@ -224,7 +224,7 @@ describe('scene table', () => {
     });
     const numbersShown = async () => {
       const count = (await rowNumbers()).length;
-      return Promise.all(Array.from({ length: 3 }, (_, i) => page.locator('tbody tr[data-index]').nth(i).locator('[data-col="1"]').inputValue()))
+      return Promise.all(Array.from({ length: 3 }, (_, i) => page.locator('[role="row"][data-index]').nth(i).locator('[data-col="1"]').inputValue()))
         .then((shown) => shown.slice(0, Math.min(3, count)));
     };
 
@@ -256,6 +256,29 @@ describe('scene table', () => {
     await page.keyboard.press('Escape');
     assert.deepEqual(await rowNumbers(), ['3']);
     assert.deepEqual(s.pageErrors, []);
+  });
+
+  test('rows lay out apart from each other, with their cells under the headers', async () => {
+    await projectWith(async () => {
+      await addScene(s, null, { scene_number: '1', episode: '1', title: 'Fight', synopsis: 'A long synopsis. '.repeat(12) });
+    });
+    const layout = await s.page.evaluate(() => {
+      const box = (element) => element.getBoundingClientRect();
+      const headers = [...document.querySelectorAll('[role="columnheader"]')];
+      return [...document.querySelectorAll('[data-index]')].map((row) => ({
+        // A table lays out all its rows together: a row scrolled in would lay out every drawn row again.
+        inTable: row.closest('table') !== null || getComputedStyle(row).display.startsWith('table'),
+        // Layout containment, alone or within the "content" and "strict" keywords.
+        contained: /layout|content|strict/.test(getComputedStyle(row).contain),
+        misaligned: [...row.querySelectorAll(':scope > [role="cell"]')].filter((cell, i) => {
+          if (!headers[i]) return true;
+          const [own, head] = [box(cell), box(headers[i])];
+          return Math.round(own.left - head.left) !== 0 || Math.round(own.width - head.width) !== 0;
+        }).length,
+      }));
+    });
+    assert.ok(layout.length > 1);
+    for (const row of layout) assert.deepEqual(row, { inTable: false, contained: true, misaligned: 0 });
   });
 
   test('the Columns menu hides columns and combines the character columns', async () => {

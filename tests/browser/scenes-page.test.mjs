@@ -29,7 +29,7 @@ const tab = (name) => s.page.getByRole('tab', { name, exact: true });
 const card = (id) => s.page.locator(`[data-scene-card="${id}"]`);
 const form = (id) => s.page.locator(`[data-scene-form="${id}"]`);
 const formField = (id, name) => form(id).locator(`[name="${name}"]`);
-const rowNumbers = () => s.page.locator('tbody tr[data-index] td:first-child').allTextContents();
+const rowNumbers = () => s.page.locator('[role="row"][data-index] [role="cell"]:first-child').allTextContents();
 const cardIds = () =>
   s.page.locator('[data-scene-card]').evaluateAll((els) => els.map((el) => Number(el.getAttribute('data-scene-card'))));
 /** A press on the list panel below its entries: outside any form. */
@@ -146,7 +146,7 @@ describe('scenes page', () => {
     await page.getByRole('main').getByRole('button', { name: 'Characters' }).click();
     await page.getByRole('dialog').getByLabel(/Anna/).check();
     await page.keyboard.press('Escape');
-    await until(() => page.locator('tbody tr[data-index]').count(), (n) => n === 1);
+    await until(() => page.locator('[role="row"][data-index]').count(), (n) => n === 1);
 
     // The list tab: no character filter, no Columns menu; the episode filter keeps blank episodes.
     await tab('Scenes').click();

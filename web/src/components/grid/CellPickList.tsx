@@ -1,6 +1,6 @@
 import { autoUpdate, FloatingPortal, offset, size, useDismiss, useFloating, useInteractions } from '@floating-ui/react';
 import { ChevronDown } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { useLayoutEffect, useRef, type ReactNode, type RefObject } from 'react';
 import { cn } from '../ui';
 
 export interface CellPickListProps {
@@ -22,6 +22,8 @@ export interface CellPickListProps {
  * The small button at a cell's top right corner and the floating list it
  * opens. Neither takes the focus, so typing goes on in the cell's field. The
  * button shows while the pointer is over the surrounding `group` or the list is open.
+ * Only an open list sets up its positioning and dismissal: every cell of a
+ * table has a closed one.
  */
 export function CellPickList({
   open,
@@ -29,11 +31,51 @@ export function CellPickList({
   onToggle,
   label,
   listClassName,
-  maxHeightPx = Infinity,
+  maxHeightPx,
   children,
 }: CellPickListProps) {
+  const buttonRef = useRef<HTMLButtonElement>(null);
+  return (
+    <>
+      <button
+        ref={buttonRef}
+        type="button"
+        tabIndex={-1}
+        aria-label={label}
+        title={label}
+        aria-haspopup="listbox"
+        aria-expanded={open}
+        className={cn(
+          'absolute right-0.5 top-0.5 flex size-5 items-center justify-center rounded-sm text-muted-foreground hover:bg-muted hover:text-foreground',
+          open ? 'visible' : 'invisible group-hover:visible',
+        )}
+        onMouseDown={(event) => event.preventDefault()}
+        onClick={onToggle}
+      >
+        <ChevronDown size={12} />
+      </button>
+      {open && (
+        <FloatingPickList
+          buttonRef={buttonRef}
+          onOpenChange={onOpenChange}
+          listClassName={listClassName}
+          maxHeightPx={maxHeightPx ?? Infinity}
+        >
+          {children}
+        </FloatingPickList>
+      )}
+    </>
+  );
+}
+
+interface FloatingPickListProps extends Pick<CellPickListProps, 'onOpenChange' | 'listClassName' | 'children'> {
+  buttonRef: RefObject<HTMLButtonElement | null>;
+  maxHeightPx: number;
+}
+
+function FloatingPickList({ buttonRef, onOpenChange, listClassName, maxHeightPx, children }: FloatingPickListProps) {
   const { refs, floatingStyles, context } = useFloating({
-    open,
+    open: true,
     onOpenChange,
     placement: 'bottom-start',
     whileElementsMounted: autoUpdate,
@@ -47,54 +89,32 @@ export function CellPickList({
       }),
     ],
   });
+  useLayoutEffect(() => refs.setReference(buttonRef.current), [refs, buttonRef]);
   // Keys stay with the cell's own handling; a press outside closes the list.
   const dismiss = useDismiss(context, { escapeKey: false });
-  const { getReferenceProps, getFloatingProps } = useInteractions([dismiss]);
+  const { getFloatingProps } = useInteractions([dismiss]);
 
   return (
-    <>
-      <button
-        ref={refs.setReference}
-        type="button"
-        tabIndex={-1}
-        aria-label={label}
-        title={label}
-        aria-haspopup="listbox"
-        aria-expanded={open}
+    <FloatingPortal>
+      <div
+        ref={refs.setFloating}
+        role="listbox"
+        style={floatingStyles}
         className={cn(
-          'absolute right-0.5 top-0.5 flex size-5 items-center justify-center rounded-sm text-muted-foreground hover:bg-muted hover:text-foreground',
-          open ? 'visible' : 'invisible group-hover:visible',
+          'z-50 w-max overflow-y-auto rounded-md bg-popover p-1 text-popover-foreground shadow-md ring-1 ring-foreground/10',
+          listClassName,
         )}
-        {...getReferenceProps({
-          onMouseDown: (event) => event.preventDefault(),
-          onClick: onToggle,
+        {...getFloatingProps({
+          // A press inside the list keeps the focus in the cell and is no press on a grid cell.
+          onMouseDown: (event) => {
+            event.preventDefault();
+            event.stopPropagation();
+          },
         })}
       >
-        <ChevronDown size={12} />
-      </button>
-      {open && (
-        <FloatingPortal>
-          <div
-            ref={refs.setFloating}
-            role="listbox"
-            style={floatingStyles}
-            className={cn(
-              'z-50 w-max overflow-y-auto rounded-md bg-popover p-1 text-popover-foreground shadow-md ring-1 ring-foreground/10',
-              listClassName,
-            )}
-            {...getFloatingProps({
-              // A press inside the list keeps the focus in the cell and is no press on a grid cell.
-              onMouseDown: (event) => {
-                event.preventDefault();
-                event.stopPropagation();
-              },
-            })}
-          >
-            {children()}
-          </div>
-        </FloatingPortal>
-      )}
-    </>
+        {children()}
+      </div>
+    </FloatingPortal>
   );
 }
 

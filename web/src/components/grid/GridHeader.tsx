@@ -8,7 +8,7 @@ export interface SortState {
 }
 
 export interface GridHeaderProps {
-  theadRef: RefObject<HTMLTableSectionElement | null>;
+  headerRef: RefObject<HTMLDivElement | null>;
   headers: readonly string[];
   hiddenColumns: ReadonlySet<number>;
   collapsedColumns: ReadonlySet<number>;
@@ -20,7 +20,7 @@ export interface GridHeaderProps {
 
 /** The sticky header row: "#", then each drawn column with its sort and collapse controls. */
 export function GridHeader({
-  theadRef,
+  headerRef,
   headers,
   hiddenColumns,
   collapsedColumns,
@@ -30,21 +30,24 @@ export function GridHeader({
   onColumnCollapseToggle,
 }: GridHeaderProps) {
   return (
-    <thead ref={theadRef} className="sticky top-0 z-10 bg-muted">
-      <tr className="border-b">
-        <th className="px-0 py-2 text-center font-medium text-muted-foreground">#</th>
+    <div ref={headerRef} role="rowgroup" className="sticky top-0 z-10 bg-muted">
+      <div role="row" className="grid border-b [grid-template-columns:var(--grid-columns)]">
+        <div role="columnheader" className="flex items-center justify-center py-2 font-medium text-muted-foreground">
+          #
+        </div>
         {headers.map((header, col) => {
           if (hiddenColumns.has(col)) return null;
           const collapsed = collapsedColumns.has(col);
           const sorted = sortState?.column === col ? sortState.direction : null;
           const sortable = !collapsed && !!sortableColumns?.has(col) && !!onToggleSort;
           return (
-            <th
+            <div
               key={col}
+              role="columnheader"
               title={header}
               aria-sort={sorted === 'asc' ? 'ascending' : sorted === 'desc' ? 'descending' : undefined}
               className={cn(
-                'relative px-2 py-2 text-left align-middle',
+                'relative flex min-w-0 items-center px-2 py-2 text-left',
                 sortable && 'cursor-pointer hover:bg-foreground/5',
               )}
               onClick={sortable ? () => onToggleSort?.(col) : undefined}
@@ -77,10 +80,10 @@ export function GridHeader({
                   }}
                 />
               )}
-            </th>
+            </div>
           );
         })}
-      </tr>
-    </thead>
+      </div>
+    </div>
   );
 }

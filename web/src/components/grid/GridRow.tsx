@@ -55,28 +55,36 @@ function GridRowView({
   rowBlur,
 }: GridRowProps) {
   return (
-    // Isolated, a row is a layer of its own whose recorded paint the browser
-    // keeps: a keypress or a row scrolled in repaints that row, not all drawn rows.
-    <tr
+    // Each row lays out on its own (no table around the rows, layout
+    // contained), so a row scrolled in or a keypress lays out that row, not
+    // every drawn row; with its paint contained, the browser keeps a drawn
+    // row's recorded paint while the view scrolls over it. Its columns come
+    // from the grid's template.
+    <div
       ref={measureRow}
+      role="row"
       data-index={position}
-      className={cn('relative isolate border-b hover:bg-muted/40', isLast && 'border-b-0')}
+      className={cn(
+        'grid border-b [contain:layout_paint_style] [grid-template-columns:var(--grid-columns)] hover:bg-muted/40',
+        isLast && 'border-b-0',
+      )}
       onMouseEnter={() => rowPointerEnter(position)}
       onFocus={() => rowFocus(position)}
       onBlur={(event) => rowBlur(event, dataRow)}
     >
-      <td className="select-none p-0 text-center align-top text-xs leading-8 text-muted-foreground">
+      <div role="cell" className="select-none text-center text-xs leading-8 text-muted-foreground">
         {renderRowNumber ? renderRowNumber(dataRow) : dataRow + 1}
-      </td>
+      </div>
       {headers.map((_, col) => {
         if (hiddenColumns.has(col)) return null;
         const collapsed = collapsedColumns.has(col);
         const selected = rangeContains(selection, position, col);
         const custom = renderCell(dataRow, col);
         return (
-          <td
+          <div
             key={col}
-            className={cn('h-px p-0 align-top', collapsed && 'overflow-hidden')}
+            role="cell"
+            className={cn('min-w-0', collapsed && 'overflow-hidden')}
             onMouseDown={collapsed ? undefined : (event) => pressCell(event, position, col, dataRow)}
             onMouseEnter={collapsed ? undefined : (event) => enterCell(event, position, col)}
           >
@@ -105,10 +113,10 @@ function GridRowView({
                 onKeyDown={(event, text) => handleKeyDown(event, position, col, text)}
               />
             )}
-          </td>
+          </div>
         );
       })}
-    </tr>
+    </div>
   );
 }
 

@@ -121,7 +121,7 @@ describe('rows and commits', () => {
     const drawsOf = (row: number) => renderCell.mock.calls.filter(([r]) => r === row).length;
     expect(drawsOf(5)).toBe(1);
 
-    const scroller = container.querySelector('table')?.parentElement as HTMLElement;
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
     act(() => {
       scroller.scrollTop = 2 * ELEMENT_HEIGHT_PX;
       scroller.dispatchEvent(new Event('scroll'));
@@ -236,13 +236,15 @@ describe('keys of a text cell', () => {
   it('a focus request for a row outside the drawn range scrolls to it and focuses it once drawn', async () => {
     const initial = Array.from({ length: 200 }, (_, i) => [String(i + 1)]);
     const { container } = setup({ initial, headers: ['A'] });
-    const drawn = [...container.querySelectorAll<HTMLElement>('tr[data-index]')].map((tr) => Number(tr.dataset.index));
+    const drawn = [...container.querySelectorAll<HTMLElement>('[role="row"][data-index]')].map((tr) =>
+      Number(tr.dataset.index),
+    );
     const lastDrawn = Math.max(...drawn);
     expect(lastDrawn).toBeLessThan(100);
     focus(cell(container, lastDrawn, 0));
     fireEvent.keyDown(cell(container, lastDrawn, 0), { key: 'Enter' });
     await waitFor(() => expect(document.activeElement).toBe(cell(container, lastDrawn + 1, 0)));
-    expect(container.querySelector('table')?.parentElement?.scrollTop).toBeGreaterThan(0);
+    expect(container.querySelector('[role="table"]')?.parentElement?.scrollTop).toBeGreaterThan(0);
   });
 });
 
@@ -264,10 +266,10 @@ describe('selection by mouse', () => {
     expect(onCustomColSelect).toHaveBeenCalledTimes(1);
 
     fireEvent.mouseDown(cell(container, 2, 2), { buttons: 1 });
-    fireEvent.mouseEnter(cell(container, 1, 1).closest('td') as HTMLElement, { buttons: 1 });
+    fireEvent.mouseEnter(cell(container, 1, 1).closest('[role="cell"]') as HTMLElement, { buttons: 1 });
     expect(selectedCells(container)).toEqual(['1/1', '1/2', '2/1', '2/2']);
     fireEvent.mouseUp(window);
-    fireEvent.mouseEnter(cell(container, 0, 0).closest('td') as HTMLElement, { buttons: 1 });
+    fireEvent.mouseEnter(cell(container, 0, 0).closest('[role="cell"]') as HTMLElement, { buttons: 1 });
     expect(selectedCells(container)).toEqual(['1/1', '1/2', '2/1', '2/2']);
   });
 
@@ -321,7 +323,7 @@ describe('header', () => {
     const props = { headers: ['A'], rows, onRowChange: noop, onAddRow: noop };
     const order = rows.map((_, i) => 49 - i);
     const { container, rerender } = render(<SpreadsheetGrid {...props} />);
-    const scroller = container.querySelector('table')?.parentElement as HTMLElement;
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
     scroller.scrollTop = 300;
     rerender(<SpreadsheetGrid {...props} rowOrder={order} />);
     expect(scroller.scrollTop).toBe(0);
@@ -351,12 +353,31 @@ describe('delete gutter', () => {
     expect(buttons()).toHaveLength(2);
     const shown = () => buttons().filter((button) => button.parentElement?.classList.contains('opacity-100'));
     expect(shown()).toHaveLength(0);
-    fireEvent.mouseEnter(container.querySelector('tr[data-index="0"]') as HTMLElement);
+    fireEvent.mouseEnter(container.querySelector('[role="row"][data-index="0"]') as HTMLElement);
     focus(cell(container, 0, 0));
     expect(shown()).toHaveLength(2);
     fireEvent.click(shown()[0] as HTMLElement);
     expect(onDeleteRow).toHaveBeenCalledWith(2);
     fireEvent.mouseLeave(container.firstElementChild as HTMLElement);
     expect(shown()).toHaveLength(1);
+  });
+
+  it('a scroll within the drawn rows writes nothing to the buttons already drawn', async () => {
+    const initial = Array.from({ length: 60 }, (_, i) => [String(i + 1)]);
+    const { container } = setup({ initial, headers: ['A'], onDeleteRow: () => {} });
+    const buttons = screen.getAllByRole('button', { name: 'Delete' });
+    const writes: MutationRecord[] = [];
+    const observer = new MutationObserver((records) => writes.push(...records));
+    for (const button of buttons)
+      observer.observe(button.parentElement as HTMLElement, { attributes: true, subtree: true });
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
+    act(() => {
+      scroller.scrollTop = 2 * ELEMENT_HEIGHT_PX;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
+    await flushTimers();
+    observer.disconnect();
+    expect(buttons.every((button) => button.isConnected)).toBe(true);
+    expect(writes).toEqual([]);
   });
 });

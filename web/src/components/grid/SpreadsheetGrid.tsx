@@ -1,5 +1,6 @@
-import { useMemo, useRef, type Key, type ReactNode } from 'react';
+import { useMemo, useRef, type CSSProperties, type Key, type ReactNode } from 'react';
 import { buildDisplayOrder, dataIndexAt, navigableColumns } from './cellRange';
+import { gridColumnTemplate } from './columnWidths';
 import { DeleteGutter } from './DeleteGutter';
 import { GridContext, type GridContextValue } from './GridContext';
 import { GridHeader, type SortState } from './GridHeader';
@@ -13,6 +14,7 @@ import { useGridSelection } from './useGridSelection';
 import { useRowFocus } from './useRowFocus';
 import { useStableCallback } from './useStableCallback';
 import { useVirtualRows } from './useVirtualRows';
+import { VirtualSpace } from './VirtualSpace';
 
 export interface SpreadsheetGridProps {
   headers: readonly string[];
@@ -79,8 +81,8 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   const collapsedColumns = props.collapsedColumns ?? NO_COLUMNS;
 
   const scrollRef = useRef<HTMLDivElement>(null);
-  const tableRef = useRef<HTMLTableElement>(null);
-  const theadRef = useRef<HTMLTableSectionElement>(null);
+  const tableRef = useRef<HTMLDivElement>(null);
+  const headerRef = useRef<HTMLDivElement>(null);
 
   const ordered = !!rowOrder;
   const rowCount = rows.length;
@@ -104,7 +106,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   );
 
   const { tableMinWidth, displayWidths } = useColumnWidths({
-    theadRef,
+    headerRef,
     scrollContainerRef: scrollRef,
     headers,
     columnWidths: props.columnWidths,
@@ -114,7 +116,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
     fixedColumns: props.fixedColumns,
     contentSizedColumns: props.contentSizedColumns,
   });
-  const headerHeight = useElementHeight(theadRef);
+  const headerHeight = useElementHeight(headerRef);
 
   const virtual = useVirtualRows({ scrollRef, count: displayCount, headerHeight, rowOrder });
   const selection = useGridSelection({ displayCount, onCellSelect: props.onCustomColSelect });
@@ -173,27 +175,23 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   const dataIndexOf = useStableCallback((position: number) => dataIndexAt(displayOrder, position));
 
   const normalized = selection.normalized;
-  const columnSpan = headers.length + 1;
+  // Every row takes its columns from this one template, set once on the grid.
+  const tableStyle = useMemo(
+    () =>
+      ({
+        minWidth: tableMinWidth,
+        '--grid-columns': gridColumnTemplate(displayWidths, hiddenColumns),
+      }) as CSSProperties,
+    [tableMinWidth, displayWidths, hiddenColumns],
+  );
 
   return (
     <GridContext.Provider value={gridContext}>
       <div className="flex min-h-0 flex-1 items-stretch gap-1.5" onMouseLeave={rowFocus.gridPointerLeave}>
         <div ref={scrollRef} className="min-w-0 flex-1 overflow-auto rounded-md border">
-          <table
-            ref={tableRef}
-            className="w-full table-fixed border-collapse text-sm"
-            style={{ minWidth: tableMinWidth }}
-          >
-            <colgroup>
-              <col style={{ width: '1rem' }} />
-              {headers.map((_, col) =>
-                hiddenColumns.has(col) ? null : (
-                  <col key={col} style={displayWidths[col] != null ? { width: displayWidths[col] } : undefined} />
-                ),
-              )}
-            </colgroup>
+          <div ref={tableRef} role="table" className="text-sm" style={tableStyle}>
             <GridHeader
-              theadRef={theadRef}
+              headerRef={headerRef}
               headers={headers}
               hiddenColumns={hiddenColumns}
               collapsedColumns={collapsedColumns}
@@ -202,8 +200,8 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
               onToggleSort={props.onToggleSort}
               onColumnCollapseToggle={props.onColumnCollapseToggle}
             />
-            <tbody>
-              {virtual.spaceBefore > 0 && <SpacerRow height={virtual.spaceBefore} span={columnSpan} />}
+            <div role="rowgroup">
+              <VirtualSpace height={virtual.spaceBefore} />
               {virtual.items.map((item) => {
                 const position = item.index;
                 const dataRow = dataIndexAt(displayOrder, position);
@@ -239,14 +237,14 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
                   />
                 );
               })}
-              {virtual.spaceAfter > 0 && <SpacerRow height={virtual.spaceAfter} span={columnSpan} />}
-            </tbody>
-          </table>
+              <VirtualSpace height={virtual.spaceAfter} />
+            </div>
+          </div>
         </div>
         {onDeleteRow && (
           <DeleteGutter
             items={virtual.items}
-            scrollOffset={virtual.scrollOffset}
+            scrollRef={scrollRef}
             hoveredRow={rowFocus.hoveredRow}
             focusedRow={rowFocus.focusedRow}
             hasText={hasText}
@@ -256,14 +254,6 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
         )}
       </div>
     </GridContext.Provider>
-  );
-}
-
-function SpacerRow({ height, span }: { height: number; span: number }) {
-  return (
-    <tr aria-hidden="true">
-      <td colSpan={span} className="border-0 p-0" style={{ height }} />
-    </tr>
   );
 }
 

@@ -130,14 +130,14 @@ describe('useColumnWidths', () => {
   });
   afterEach(() => vi.unstubAllGlobals());
 
-  function Probe(props: Omit<ColumnWidthsInput, 'theadRef' | 'scrollContainerRef'>) {
-    const theadRef = useRef<HTMLTableSectionElement>(null);
+  function Probe(props: Omit<ColumnWidthsInput, 'headerRef' | 'scrollContainerRef'>) {
+    const headerRef = useRef<HTMLTableSectionElement>(null);
     const scrollContainerRef = useRef<HTMLDivElement>(null);
-    const { tableMinWidth, displayWidths } = useColumnWidths({ theadRef, scrollContainerRef, ...props });
+    const { tableMinWidth, displayWidths } = useColumnWidths({ headerRef, scrollContainerRef, ...props });
     return (
       <div ref={scrollContainerRef}>
         <table>
-          <thead ref={theadRef} />
+          <thead ref={headerRef} />
         </table>
         <output>{`${tableMinWidth}:${displayWidths.join(',')}`}</output>
       </div>

@@ -120,3 +120,15 @@ export function shareSurplusWidth({
   });
   return widths;
 }
+
+/**
+ * The grid's column template: the row-number column, then each shown column
+ * at its width; a column without one shares what room is left.
+ */
+export function gridColumnTemplate(widths: readonly ColumnWidth[], hidden: ReadonlySet<number>): string {
+  const tracks = [`${ROW_NUMBER_WIDTH_PX}px`];
+  widths.forEach((width, column) => {
+    if (!hidden.has(column)) tracks.push(width === null ? 'minmax(0,1fr)' : `${width}px`);
+  });
+  return tracks.join(' ');
+}

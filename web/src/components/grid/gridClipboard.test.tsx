@@ -184,7 +184,7 @@ describe('in the grid', () => {
     expect(fireEvent.keyDown(cell(container, 0, 1), { key: 'c', ctrlKey: true })).toBe(false);
     expect(writeText).toHaveBeenLastCalledWith('one\ntwo');
 
-    const custom = container.querySelector('tr[data-index="1"] span') as HTMLElement;
+    const custom = container.querySelector('[role="row"][data-index="1"] span') as HTMLElement;
     fireEvent.mouseDown(custom, { shiftKey: true });
     fireEvent.keyDown(cell(container, 0, 1), { key: 'c', ctrlKey: true });
     expect(writeText).toHaveBeenLastCalledWith('one\t\ntwo\t');
@@ -211,7 +211,9 @@ describe('in the grid', () => {
       rowOrder: [4, 2, 0],
     });
     click(cell(container, 4, 1));
-    fireEvent.mouseDown(container.querySelector('tr[data-index="1"] span') as HTMLElement, { shiftKey: true });
+    fireEvent.mouseDown(container.querySelector('[role="row"][data-index="1"] span') as HTMLElement, {
+      shiftKey: true,
+    });
     expect(fireEvent.keyDown(cell(container, 4, 1), { key: 'v', ctrlKey: true })).toBe(false);
     expect(onCustomColPaste).toHaveBeenCalledExactlyOnceWith([4, 2], 2);
     // Ctrl+Shift+V is no custom paste; its paste event still pastes text.
@@ -231,7 +233,9 @@ describe('in the grid', () => {
     });
     click(cell(container, 0, 0));
     expect(paste(cell(container, 0, 0), 'x')).toBe(true);
-    fireEvent.mouseDown(container.querySelector('tr[data-index="1"] span') as HTMLElement, { shiftKey: true });
+    fireEvent.mouseDown(container.querySelector('[role="row"][data-index="1"] span') as HTMLElement, {
+      shiftKey: true,
+    });
     expect(paste(cell(container, 0, 0), '  v  ')).toBe(false);
     expect(log.batch).toHaveBeenCalledExactlyOnceWith([
       { row: 0, col: 0, value: 'v' },

@@ -113,7 +113,9 @@ export function cell(container: HTMLElement, row: number, col: number): HTMLInpu
 }
 
 export function rowNumbers(container: HTMLElement): string[] {
-  return [...container.querySelectorAll('tbody tr[data-index]')].map((tr) => tr.firstElementChild?.textContent ?? '');
+  return [...container.querySelectorAll('[role="row"][data-index]')].map(
+    (tr) => tr.firstElementChild?.textContent ?? '',
+  );
 }
 
 /** Selected cells as "row/col" by data attributes, from the selection tint. */

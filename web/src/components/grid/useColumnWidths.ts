@@ -9,7 +9,7 @@ import {
 } from './columnWidths';
 
 export interface ColumnWidthsInput {
-  theadRef: RefObject<HTMLElement | null>;
+  headerRef: RefObject<HTMLElement | null>;
   scrollContainerRef: RefObject<HTMLElement | null>;
   headers: readonly string[];
   columnWidths?: readonly (string | null | undefined)[] | undefined;
@@ -34,7 +34,7 @@ function sameNumbers(a: readonly number[], b: readonly number[]): boolean {
 }
 
 export function useColumnWidths({
-  theadRef,
+  headerRef,
   scrollContainerRef,
   headers,
   columnWidths,
@@ -49,12 +49,12 @@ export function useColumnWidths({
 
   // Measured before paint, and only when the headers or the sort column change.
   useLayoutEffect(() => {
-    const head = theadRef.current;
+    const head = headerRef.current;
     if (!head) return;
     const fits = measureHeaderFit(head, headers, (column) => column === sortedColumn);
     // Equal fits keep the old list, so a header list made anew on every drawing cannot loop.
     setHeaderFitPx((current) => (sameNumbers(current, fits) ? current : fits));
-  }, [theadRef, headers, sortedColumn]);
+  }, [headerRef, headers, sortedColumn]);
 
   useLayoutEffect(() => {
     const container = scrollContainerRef.current;

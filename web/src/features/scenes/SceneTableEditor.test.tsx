@@ -93,7 +93,8 @@ function mount(
 
 const charBox = (container: HTMLElement, row: number, col: number) =>
   container.querySelector<HTMLElement>(`[data-character-cell="${row}:${col}"]`)!;
-const headerTexts = (container: HTMLElement) => [...container.querySelectorAll('thead th')].map((th) => th.textContent);
+const headerTexts = (container: HTMLElement) =>
+  [...container.querySelectorAll('[role="columnheader"]')].map((th) => th.textContent);
 
 describe('SceneTableEditor: editing and saving', () => {
   it('saves a typed row when the focus leaves it, placed after the nearest stored row above', async () => {
@@ -160,7 +161,7 @@ describe('SceneTableEditor: editing and saving', () => {
       initialSceneIds: [null, null, null],
       initialCharIdRows: [[], [], []],
     });
-    fireEvent.click(container.querySelector('th[title="Scene #"]')!);
+    fireEvent.click(container.querySelector('[role="columnheader"][title="Scene #"]')!);
     expect(rowNumbers(container)).toEqual(['2', '3', '1']);
     const num = cell(container, 1, 1);
     focus(num);
@@ -174,7 +175,7 @@ describe('SceneTableEditor: wizard and page setups', () => {
   it('in the wizard: starts with empty rows, counts numbered rows and saves all on Finish', async () => {
     const onComplete = vi.fn();
     const { container, sent } = mount({ title: 'Scene Breakdown', actionLabel: 'Finish', onComplete, minRows: 20 });
-    expect(container.querySelectorAll('tbody tr[data-index]').length).toBeGreaterThan(3);
+    expect(container.querySelectorAll('[role="row"][data-index]').length).toBeGreaterThan(3);
     for (const [rowIndex, number] of [
       [0, '1'],
       [2, '2'],

@@ -185,7 +185,7 @@ describe('ScenesPage loading', () => {
   it('opens on the table asking for each list it starts from once', async () => {
     const bridge = backend({ scenes: [scene(1, { scene_number: '1' })] });
     renderPage();
-    await waitFor(() => expect(document.querySelectorAll('tbody tr[data-index]').length).toBeGreaterThan(0));
+    await waitFor(() => expect(document.querySelectorAll('[role="row"][data-index]').length).toBeGreaterThan(0));
     // Anything still on its way arrives before counting.
     await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
     const lists = [

@@ -208,7 +208,7 @@ describe('SceneTableTab', () => {
     installFakeBridge(lists);
     const { container } = withClient(<TabUnderPage />);
     expect(screen.getByText('Loading…')).toBeTruthy();
-    await waitFor(() => expect(container.querySelectorAll('tbody tr[data-index]')).toHaveLength(6));
+    await waitFor(() => expect(container.querySelectorAll('[role="row"][data-index]')).toHaveLength(6));
     expect(container.querySelector<HTMLTextAreaElement>('[data-row="0"][data-col="4"]')?.value).toBe('Pub');
   });
 

@@ -151,7 +151,7 @@ describe('SetupWizard: Quick Import', () => {
     fireEvent.click(screen.getByRole('button', { name: /Quick Import/ }));
 
     await heading('Principal Cast');
-    expect(container.querySelectorAll('tbody tr[data-index]').length).toBeGreaterThan(10);
+    expect(container.querySelectorAll('[role="row"][data-index]').length).toBeGreaterThan(10);
     enter(container, 0, 0, '01');
     enter(container, 0, 1, 'Ann');
     enter(container, 1, 1, 'Ben');
