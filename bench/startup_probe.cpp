@@ -107,7 +107,7 @@ constexpr const char* kObserver = R"(
     }
     if (marks.shell === null && document.querySelector('[data-screen="project"]')) { marks.shell = -1; frame('shell'); }
     const ready = document.querySelector('[data-screen="dashboard"]') ||
-        (document.querySelector('[data-screen="project"]') && document.querySelector('tbody tr[data-index]'));
+        (document.querySelector('[data-screen="project"]') && document.querySelector('[role="row"][data-index]'));
     if (marks.screen === null && ready) { marks.screen = -1; frame('screen'); }
   };
   new MutationObserver(look).observe(document, {childList: true, subtree: true});

@@ -157,7 +157,7 @@ describe('App', () => {
       const bridge = reopening();
       const client = testClient();
       const { container } = renderPage(beginStartup(client), client);
-      await waitFor(() => expect(container.querySelector('tbody tr[data-index]')).not.toBeNull());
+      await waitFor(() => expect(container.querySelector('[role="row"][data-index]')).not.toBeNull());
       // Anything still on its way arrives before counting.
       await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
       const asked = (cmd: string) => bridge.commands().filter((c) => c === cmd).length;
