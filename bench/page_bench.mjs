@@ -11,33 +11,33 @@
 // --profile=DIR keeps the page's CPU profile of the click that opens the history
 // there and prints where its time went; --trace writes a Chromium trace and a CPU
 // profile of the grid's scroll to PREFIX-<scenes>.json and .cpuprofile.
-import { spawn } from "node:child_process";
-import { mkdtemp, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { parseArgs } from "node:util";
+import { spawn } from 'node:child_process';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
 
 const { values: flags } = parseArgs({
   options: {
-    build: { type: "string", default: "build" },
-    dist: { type: "string" },
-    scenes: { type: "string", default: "5000,500" },
+    build: { type: 'string', default: 'build' },
+    dist: { type: 'string' },
+    scenes: { type: 'string', default: '5000,500' },
     // Pixels per frame of the smooth scroll; the jumps are 1,000 px.
-    step: { type: "string", default: "120" },
-    only: { type: "string" },
-    profile: { type: "string" },
-    trace: { type: "string" },
+    step: { type: 'string', default: '120' },
+    only: { type: 'string' },
+    profile: { type: 'string' },
+    trace: { type: 'string' },
   },
 });
 process.env.QM_BUILD_DIR = flags.build;
 if (flags.dist) process.env.QM_DIST_DIR = path.resolve(flags.dist);
-const { openSession, repoRoot } = await import("../tests/browser/harness.mjs");
-const { startProfiler, stopProfiler } = await import("./cpu_profile.mjs");
-if (flags.only && !["grid", "history"].includes(flags.only)) {
+const { openSession, repoRoot } = await import('../tests/browser/harness.mjs');
+const { startProfiler, stopProfiler } = await import('./cpu_profile.mjs');
+if (flags.only && !['grid', 'history'].includes(flags.only)) {
   throw new Error(`--only takes "grid" or "history", not "${flags.only}"`);
 }
 const everything = !flags.only;
-const gridToo = flags.only !== "history";
+const gridToo = flags.only !== 'history';
 
 const FRAME_MS = 1000 / 60;
 const PLAIN_ROWS = 5000;
@@ -45,31 +45,18 @@ const PLAIN_ROWS = 5000;
 function run(command, args) {
   return new Promise((resolve, reject) => {
     const child = spawn(command, args, {
-      stdio: ["ignore", "ignore", "inherit"],
+      stdio: ['ignore', 'ignore', 'inherit'],
     });
-    child.once("error", reject);
-    child.once("exit", (code) =>
-      code === 0
-        ? resolve()
-        : reject(new Error(`${command} exited with ${code}`)),
-    );
+    child.once('error', reject);
+    child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`${command} exited with ${code}`))));
   });
 }
 
 /** The season file, made by the native benchmark's generator without timing anything. */
 async function generateSeason(dir, scenes) {
   const file = path.join(dir, `season-${scenes}.db`);
-  const generator = path.resolve(
-    repoRoot,
-    flags.build,
-    "bench",
-    "breakdown_bench",
-  );
-  await run(generator, [
-    `--scenes=${scenes}`,
-    `--keep-season=${file}`,
-    "--benchmark_list_tests=true",
-  ]);
+  const generator = path.resolve(repoRoot, flags.build, 'bench', 'breakdown_bench');
+  await run(generator, [`--scenes=${scenes}`, `--keep-season=${file}`, '--benchmark_list_tests=true']);
   return file;
 }
 
@@ -100,13 +87,7 @@ function pageTools() {
   /** The nearest scrolling ancestor of the first element matching `selector`. */
   function scrollerOf(selector) {
     let el = document.querySelector(selector);
-    while (
-      el &&
-      !(
-        el.scrollHeight > el.clientHeight &&
-        /(auto|scroll)/.test(getComputedStyle(el).overflowY)
-      )
-    ) {
+    while (el && !(el.scrollHeight > el.clientHeight && /(auto|scroll)/.test(getComputedStyle(el).overflowY))) {
       el = el.parentElement;
     }
     if (!el) throw new Error(`no scroller around ${selector}`);
@@ -185,14 +166,13 @@ function pageTools() {
   function watchKeys() {
     window.__benchKeys = [];
     window.addEventListener(
-      "keydown",
+      'keydown',
       (event) => {
         const start = event.timeStamp;
         requestAnimationFrame(() => {
           // The paint follows the frame's callbacks; a message runs right after it.
           const channel = new MessageChannel();
-          channel.port1.onmessage = () =>
-            window.__benchKeys.push(performance.now() - start);
+          channel.port1.onmessage = () => window.__benchKeys.push(performance.now() - start);
           channel.port2.postMessage(null);
         });
       },
@@ -205,10 +185,7 @@ function pageTools() {
     return new Promise((resolve) => {
       const start = performance.now();
       window.__benchClickAt = start;
-      const done = () =>
-        requestAnimationFrame(() =>
-          setTimeout(() => resolve(performance.now() - start)),
-        );
+      const done = () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
       const observer = new MutationObserver(() => {
         if (document.querySelector(selector)) {
           observer.disconnect();
@@ -230,12 +207,8 @@ function pageTools() {
 
 /** Runs one of the page tools, installing them first when the page has none. */
 async function inPage(page, tool, args) {
-  if (!(await page.evaluate(() => !!window.__bench)))
-    await page.evaluate(pageTools);
-  return page.evaluate(
-    ([name, input]) => window.__bench[name](input),
-    [tool, args],
-  );
+  if (!(await page.evaluate(() => !!window.__bench))) await page.evaluate(pageTools);
+  return page.evaluate(([name, input]) => window.__bench[name](input), [tool, args]);
 }
 
 // ---- statistics and printing ----
@@ -264,12 +237,12 @@ const framesText = (f) =>
 // ---- the runs ----
 
 const TRACE_CATEGORIES = [
-  "devtools.timeline",
-  "disabled-by-default-devtools.timeline",
-  "disabled-by-default-devtools.timeline.frame",
-  "blink",
-  "cc",
-  "v8.execute",
+  'devtools.timeline',
+  'disabled-by-default-devtools.timeline',
+  'disabled-by-default-devtools.timeline.frame',
+  'blink',
+  'cc',
+  'v8.execute',
 ];
 
 /**
@@ -280,33 +253,29 @@ async function traced(cdp, prefix, action) {
   if (!prefix) return action();
   const events = [];
   const collect = ({ value }) => events.push(...value);
-  cdp.on("Tracing.dataCollected", collect);
-  await cdp.send("Profiler.enable");
-  await cdp.send("Profiler.start");
-  await cdp.send("Tracing.start", {
+  cdp.on('Tracing.dataCollected', collect);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.start');
+  await cdp.send('Tracing.start', {
     traceConfig: { includedCategories: TRACE_CATEGORIES },
   });
   try {
     return await action();
   } finally {
-    const complete = new Promise((resolve) =>
-      cdp.once("Tracing.tracingComplete", resolve),
-    );
-    await cdp.send("Tracing.end");
+    const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.end');
     await complete;
-    cdp.off("Tracing.dataCollected", collect);
-    const { profile } = await cdp.send("Profiler.stop");
+    cdp.off('Tracing.dataCollected', collect);
+    const { profile } = await cdp.send('Profiler.stop');
     await writeFile(`${prefix}.json`, JSON.stringify({ traceEvents: events }));
     await writeFile(`${prefix}.cpuprofile`, JSON.stringify(profile));
   }
 }
 
 async function heapAndNodes(page, cdp) {
-  await cdp.send("HeapProfiler.collectGarbage");
-  const { usedSize } = await cdp.send("Runtime.getHeapUsage");
-  const nodes = await page.evaluate(
-    () => document.getElementsByTagName("*").length,
-  );
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  const nodes = await page.evaluate(() => document.getElementsByTagName('*').length);
   return { heap: usedSize, nodes };
 }
 
@@ -315,15 +284,14 @@ async function plainTableFloor(s, step) {
   await page.setContent(`<!doctype html><style>body{margin:0}#box{height:100vh;overflow:auto;font:14px sans-serif}
     td{border-bottom:1px solid #ddd;padding:6px 4px;height:34px;white-space:nowrap}</style><div id="box"><table><tbody></tbody></table></div>`);
   await page.evaluate((rows) => {
-    const body = document.querySelector("tbody");
+    const body = document.querySelector('tbody');
     for (let r = 0; r < rows; r++) {
       const tr = body.insertRow();
-      for (let c = 0; c < 12; c++)
-        tr.insertCell().textContent = `Row ${r + 1} cell ${c + 1}`;
+      for (let c = 0; c < 12; c++) tr.insertCell().textContent = `Row ${r + 1} cell ${c + 1}`;
     }
   }, PLAIN_ROWS);
-  const frames = await inPage(page, "scrollFrames", {
-    selector: "tbody tr",
+  const frames = await inPage(page, 'scrollFrames', {
+    selector: 'tbody tr',
     step,
   });
   await page.close();
@@ -338,10 +306,10 @@ async function measureSeason(file, scenes, step) {
   const add = (measure, value, goal) => results.push({ measure, value, goal });
   try {
     await page.context().addInitScript(countCallsScript);
-    await s.command("open_project", { path: file });
+    await s.command('open_project', { path: file });
     await s.load();
     await page.locator('[data-screen="project"]').waitFor();
-    const gridRow = "[data-index]";
+    const gridRow = '[data-index]';
     await page.locator(gridRow).first().waitFor({ timeout: 120_000 });
     // Start-up is over when the backend has been quiet for a while.
     let calls = [];
@@ -358,19 +326,13 @@ async function measureSeason(file, scenes, step) {
       entry.bytes += call.bytes;
       byCommand.set(call.cmd, entry);
     }
-    const repeated = [...byCommand]
-      .filter(([, e]) => e.count > 1)
-      .map(([cmd, e]) => `${cmd} x${e.count}`);
+    const repeated = [...byCommand].filter(([, e]) => e.count > 1).map(([cmd, e]) => `${cmd} x${e.count}`);
+    add('start-up: commands asked more than once', repeated.join(', ') || 'none', 'none');
+    const overview = byCommand.get('get_project_overview');
     add(
-      "start-up: commands asked more than once",
-      repeated.join(", ") || "none",
-      "none",
-    );
-    const overview = byCommand.get("get_project_overview");
-    add(
-      "start-up: get_project_overview for the table",
-      overview ? `asked (${mb(overview.bytes)})` : "not asked",
-      "not asked",
+      'start-up: get_project_overview for the table',
+      overview ? `asked (${mb(overview.bytes)})` : 'not asked',
+      'not asked',
     );
 
     // Without the plain table (history alone), scrolling is set against one frame.
@@ -378,147 +340,104 @@ async function measureSeason(file, scenes, step) {
     if (gridToo) {
       const floor = await plainTableFloor(s, Number(flags.step));
       scrollGoal = `p95 <= ${ms(1.25 * floor.p95)}`;
-      add(
-        `plain ${PLAIN_ROWS}-row table, scrolled`,
-        framesText(floor),
-        "the floor",
-      );
-      const tracePrefix =
-        flags.trace && path.resolve(`${flags.trace}-${scenes}`);
+      add(`plain ${PLAIN_ROWS}-row table, scrolled`, framesText(floor), 'the floor');
+      const tracePrefix = flags.trace && path.resolve(`${flags.trace}-${scenes}`);
       const gridFrames = await traced(cdp, tracePrefix, () =>
-        inPage(page, "scrollFrames", {
+        inPage(page, 'scrollFrames', {
           selector: gridRow,
           step: Number(flags.step),
         }),
       );
       const grid = frameSummary(gridFrames);
-      add("scene grid, scrolled top to bottom", framesText(grid), scrollGoal);
-      add(
-        "scene grid p95 / plain table p95",
-        (grid.p95 / floor.p95).toFixed(2),
-        "<= 1.25",
-      );
-      const grid1000 = await inPage(page, "blankAfterJumps", {
+      add('scene grid, scrolled top to bottom', framesText(grid), scrollGoal);
+      add('scene grid p95 / plain table p95', (grid.p95 / floor.p95).toFixed(2), '<= 1.25');
+      const grid1000 = await inPage(page, 'blankAfterJumps', {
         selector: gridRow,
-        rowSelector: "[data-index]",
+        rowSelector: '[data-index]',
       });
-      add(
-        "scene grid at 1,000 px a frame: blank one frame on",
-        `${grid1000.blank} of ${grid1000.jumps} jumps`,
-        "0",
-      );
+      add('scene grid at 1,000 px a frame: blank one frame on', `${grid1000.blank} of ${grid1000.jumps} jumps`, '0');
 
-      await inPage(page, "watchKeys");
+      await inPage(page, 'watchKeys');
       const cell = page.locator(`${gridRow} input[type="text"]`).first();
       await cell.scrollIntoViewIfNeeded();
       await cell.focus();
-      await page.keyboard.press("End");
+      await page.keyboard.press('End');
       for (let i = 0; i < 40; i++) {
-        await page.keyboard.press("x");
+        await page.keyboard.press('x');
         await page.waitForTimeout(60);
       }
-      for (let i = 0; i < 40; i++) await page.keyboard.press("Backspace");
+      for (let i = 0; i < 40; i++) await page.keyboard.press('Backspace');
       await page.waitForTimeout(200);
       const keys = (await page.evaluate(() => window.__benchKeys)).slice(1, 41);
       add(
-        "keypress in a cell to paint",
+        'keypress in a cell to paint',
         `median ${ms(quantile(keys, 0.5))}, p95 ${ms(quantile(keys, 0.95))}`,
-        "median <= 16 ms",
+        'median <= 16 ms',
       );
-      await page.keyboard.press("Escape");
-      if (flags.only === "grid") return results;
+      await page.keyboard.press('Escape');
+      if (flags.only === 'grid') return results;
     }
 
     // The busiest character comes first on the Characters page.
-    await page
-      .getByRole("navigation")
-      .getByRole("button", { name: "Characters" })
-      .click();
-    const open = await page
-      .getByTitle("Quillamore")
-      .first()
-      .elementHandle({ timeout: 120_000 });
-    const historyRow = "[data-history-scene]";
-    const profiler =
-      flags.profile && (await startProfiler(page.context(), page));
+    await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
+    const open = await page.getByTitle('Quillamore').first().elementHandle({ timeout: 120_000 });
+    const historyRow = '[data-history-scene]';
+    const profiler = flags.profile && (await startProfiler(page.context(), page));
     const callsBefore = await page.evaluate(() => window.__benchCalls.length);
-    const historyMs = await inPage(page, "clickUntilShown", {
+    const historyMs = await inPage(page, 'clickUntilShown', {
       target: open,
       selector: historyRow,
     });
-    if (profiler)
-      await stopProfiler(
-        profiler,
-        path.resolve(flags.profile, `history-${scenes}.cpuprofile`),
-      );
+    if (profiler) await stopProfiler(profiler, path.resolve(flags.profile, `history-${scenes}.cpuprofile`));
     // Each reply the view asked for, from the click until it was in the page (sent + waited).
-    const historyCalls = (
-      await page.evaluate(() => window.__benchCalls.slice())
-    ).slice(callsBefore);
+    const historyCalls = (await page.evaluate(() => window.__benchCalls.slice())).slice(callsBefore);
     const clickedAt = await page.evaluate(() => window.__benchClickAt);
     const replies = historyCalls
       .sort((a, b) => a.answered - b.answered)
       .map(
-        (c) =>
-          `${c.cmd} ${(c.bytes / 1e3).toFixed(0)} kB ${ms(c.sent - clickedAt)} -> ${ms(c.answered - clickedAt)}`,
+        (c) => `${c.cmd} ${(c.bytes / 1e3).toFixed(0)} kB ${ms(c.sent - clickedAt)} -> ${ms(c.answered - clickedAt)}`,
       );
-    const [busiest] = await s.command("list_all_characters");
-    const busiestHistory = await s.command("get_character_quillamore", {
+    const [busiest] = await s.command('list_all_characters');
+    const busiestHistory = await s.command('get_character_quillamore', {
       characterId: busiest.id,
     });
     const sceneCount =
-      busiestHistory.story_days.reduce((n, day) => n + day.scenes.length, 0) +
-      busiestHistory.unassigned_scenes.length;
+      busiestHistory.story_days.reduce((n, day) => n + day.scenes.length, 0) + busiestHistory.unassigned_scenes.length;
+    add(`character history shown (busiest, ${sceneCount} scenes)`, ms(historyMs), '<= 300 ms');
     add(
-      `character history shown (busiest, ${sceneCount} scenes)`,
-      ms(historyMs),
-      "<= 300 ms",
-    );
-    add(
-      "character history: replies after the click (sent -> in the page)",
-      replies.join("; ") || "none",
-      "where the wait goes",
+      'character history: replies after the click (sent -> in the page)',
+      replies.join('; ') || 'none',
+      'where the wait goes',
     );
     await page.waitForTimeout(500);
     const history = await heapAndNodes(page, cdp);
-    add(
-      "character history: script heap, DOM nodes",
-      `${mb(history.heap)}, ${history.nodes} nodes`,
-      "< 60 MB",
-    );
+    add('character history: script heap, DOM nodes', `${mb(history.heap)}, ${history.nodes} nodes`, '< 60 MB');
     const historyFrames = frameSummary(
-      await inPage(page, "scrollFrames", {
+      await inPage(page, 'scrollFrames', {
         selector: historyRow,
         step: Number(flags.step),
       }),
     );
-    add("character history, scrolled", framesText(historyFrames), scrollGoal);
+    add('character history, scrolled', framesText(historyFrames), scrollGoal);
 
     if (!everything) return results;
-    const overviewButton = await page
-      .getByRole("navigation")
-      .getByRole("button", { name: "Overview" })
-      .elementHandle();
-    const overviewRow = "[data-overview-scene]";
-    const overviewMs = await inPage(page, "clickUntilShown", {
+    const overviewButton = await page.getByRole('navigation').getByRole('button', { name: 'Overview' }).elementHandle();
+    const overviewRow = '[data-overview-scene]';
+    const overviewMs = await inPage(page, 'clickUntilShown', {
       target: overviewButton,
       selector: overviewRow,
     });
-    add(`overview shown (${scenes} scenes)`, ms(overviewMs), "<= 500 ms");
+    add(`overview shown (${scenes} scenes)`, ms(overviewMs), '<= 500 ms');
     await page.waitForTimeout(500);
     const overviewUse = await heapAndNodes(page, cdp);
-    add(
-      "overview: script heap, DOM nodes",
-      `${mb(overviewUse.heap)}, ${overviewUse.nodes} nodes`,
-      "< 60 MB",
-    );
+    add('overview: script heap, DOM nodes', `${mb(overviewUse.heap)}, ${overviewUse.nodes} nodes`, '< 60 MB');
     const overviewFrames = frameSummary(
-      await inPage(page, "scrollFrames", {
+      await inPage(page, 'scrollFrames', {
         selector: overviewRow,
         step: Number(flags.step),
       }),
     );
-    add("overview, scrolled", framesText(overviewFrames), scrollGoal);
+    add('overview, scrolled', framesText(overviewFrames), scrollGoal);
   } finally {
     await s.close();
   }
@@ -526,27 +445,18 @@ async function measureSeason(file, scenes, step) {
 }
 
 function printTable(title, rows) {
-  const width = (key) =>
-    Math.max(...rows.map((r) => String(r[key]).length), key.length);
-  const w = { measure: width("measure"), value: width("value") };
+  const width = (key) => Math.max(...rows.map((r) => String(r[key]).length), key.length);
+  const w = { measure: width('measure'), value: width('value') };
   console.log(`\n${title}`);
-  console.log(
-    `${"measure".padEnd(w.measure)}  ${"value".padEnd(w.value)}  goal`,
-  );
-  for (const r of rows)
-    console.log(
-      `${r.measure.padEnd(w.measure)}  ${String(r.value).padEnd(w.value)}  ${r.goal}`,
-    );
+  console.log(`${'measure'.padEnd(w.measure)}  ${'value'.padEnd(w.value)}  goal`);
+  for (const r of rows) console.log(`${r.measure.padEnd(w.measure)}  ${String(r.value).padEnd(w.value)}  ${r.goal}`);
 }
 
-const dir = await mkdtemp(path.join(tmpdir(), "qm-page-bench-"));
+const dir = await mkdtemp(path.join(tmpdir(), 'qm-page-bench-'));
 try {
-  for (const scenes of flags.scenes.split(",").map(Number)) {
+  for (const scenes of flags.scenes.split(',').map(Number)) {
     const file = await generateSeason(dir, scenes);
-    printTable(
-      `${scenes} scenes`,
-      await measureSeason(file, scenes, Number(flags.step)),
-    );
+    printTable(`${scenes} scenes`, await measureSeason(file, scenes, Number(flags.step)));
   }
 } finally {
   await rm(dir, { recursive: true, force: true });
