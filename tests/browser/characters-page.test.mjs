@@ -79,7 +79,10 @@ describe('characters page', () => {
     await page.locator('#char-type').click();
     assert.deepEqual(await page.getByRole('option').allInnerTexts(), ['Extra', 'Stunt', 'Double', 'Stunt Double']);
     await page.getByRole('option', { name: 'Stunt', exact: true }).click();
+    // The closing list keeps the focus until it is gone; a field filled before then stays as it was.
+    await page.getByRole('listbox').waitFor({ state: 'detached' });
     await page.locator('#char-qty').fill('');
+    assert.equal(await page.locator('#char-qty').inputValue(), '');
     await page.locator('#char-notes').press('Enter');
     await page.locator('[data-character-form]').waitFor({ state: 'detached' });
     await crowdRow.getByText('Stunt', { exact: true }).waitFor();
