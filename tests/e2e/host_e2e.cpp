@@ -254,14 +254,8 @@ void type_text(WebKitWebView* view, const std::string& text) {
                  "; i++) await new Promise(r => setTimeout(r, 10)); return 1;");
 }
 
-// Types a new scene's title into the scene table and closes the window while
-// the row still has the focus, so its save is still pending.
-void close_with_pending_edit(qm::host::HostApplication& application, const std::filesystem::path& project) {
-  WebKitWebView* view = application.window()->view;
-  const std::string created =
-      call_command(view, "create_project", R"({path: ')" + project.string() + R"(', title: 'Harbour'})");
-  check(created.find("\\\"ok\\\"") != std::string::npos, "a project is created", created);
-  // Start-up reopens the project just created.
+// Reloads the page and returns once the new document has finished loading.
+void reload_and_wait(WebKitWebView* view) {
   bool reloaded = false;
   const gulong handler =
       g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
@@ -271,6 +265,17 @@ void close_with_pending_edit(qm::host::HostApplication& application, const std::
   webkit_web_view_reload(view);
   spin_until([&] { return reloaded; }, 20000);
   g_signal_handler_disconnect(view, handler);
+}
+
+// Types a new scene's title into the scene table and closes the window while
+// the row still has the focus, so its save is still pending.
+void close_with_pending_edit(qm::host::HostApplication& application, const std::filesystem::path& project) {
+  WebKitWebView* view = application.window()->view;
+  const std::string created =
+      call_command(view, "create_project", R"({path: ')" + project.string() + R"(', title: 'Harbour'})");
+  check(created.find("\\\"ok\\\"") != std::string::npos, "a project is created", created);
+  // Start-up reopens the project just created.
+  reload_and_wait(view);
   const std::string focused = eval(view, R"(
       let input = null;
       for (let i = 0; i < 1000 && !input; i++) {
@@ -522,15 +527,7 @@ void check_printed_pages(qm::host::HostApplication& application, const std::file
       return plan.length;)",
                                 15000);
   check(made == std::to_string(plan.size()), "a season block is stored", made);
-  bool reloaded = false;
-  const gulong handler =
-      g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
-                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
-                       }),
-                       &reloaded);
-  webkit_web_view_reload(view);
-  spin_until([&] { return reloaded; }, 20000);
-  g_signal_handler_disconnect(view, handler);
+  reload_and_wait(view);
   const std::string opened = eval(view, R"(
       const soon = async (find) => {
         for (let i = 0; i < 1000; i++) {
