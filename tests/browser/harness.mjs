@@ -29,13 +29,29 @@ export function bridgeInitScript() {
   // PDF export's one call holds the whole file, and parsing and writing it
   // again would hold two more copies of it in the page. Such a call goes as a
   // blob: Chromium sends a text body of hundreds of MB at a few MB a second
-  // and holds some six copies of it meanwhile, a blob at once with about two.
+  // and holds some six copies of it meanwhile. The blob is made of slices of
+  // the text, as a blob of one text part is encoded with room for three bytes
+  // a character, some four copies of the call at once; a slice never ends
+  // between the two halves of a character beyond the Basic Multilingual Plane.
   // Others stay text, which tests read back from the request.
+  const SLICE = 0x100000;
+  const bodyOf = (text) => {
+    if (text.length <= SLICE) return text;
+    const slices = [];
+    for (let from = 0; from < text.length;) {
+      let to = Math.min(from + SLICE, text.length);
+      const last = text.charCodeAt(to - 1);
+      if (to < text.length && last >= 0xd800 && last <= 0xdbff) to -= 1;
+      slices.push(text.slice(from, to));
+      from = to;
+    }
+    return new Blob(slices);
+  };
   const postMessage = (text) =>
     fetch('/ipc', {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
-      body: text.length > 0x100000 ? new Blob([text]) : text,
+      body: bodyOf(text),
     }).then((response) => response.text());
   window.webkit = { messageHandlers: { ipc: { postMessage } } };
 }
@@ -153,7 +169,8 @@ export async function setChecked(locator, wanted) {
   for (let i = 0; i < 600 && (await locator.isChecked()) !== wanted; i++) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  if ((await locator.isChecked()) !== wanted) throw new Error(`checkbox did not become ${wanted ? 'checked' : 'unchecked'}`);
+  if ((await locator.isChecked()) !== wanted)
+    throw new Error(`checkbox did not become ${wanted ? 'checked' : 'unchecked'}`);
 }
 
 /** Whether the element has the focus, allowing the page a moment to move it there. */

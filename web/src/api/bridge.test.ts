@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, Rejection, removeFakeBridge } from '../test/fakeBridge';
-import { HOST_ANSWER_BOUND_MS, invoke, invokeWithBase64, settleEnvelope } from './bridge';
+import { HOST_ANSWER_BOUND_MS, invoke, invokeWithBase64, settleEnvelope, type FileLines } from './bridge';
 import { openDialog, saveDialog, setWebviewZoom } from './host';
 
 afterEach(removeFakeBridge);
@@ -104,30 +104,53 @@ describe('invokeWithBase64', () => {
   const binaryOf = (length: number) =>
     Buffer.from(Uint8Array.from({ length }, (_, k) => (k * 167 + 13) & 0xff)).toString('latin1');
 
+  /** The file of `lines`, each a text of one character per byte or bytes. */
+  const fileOf = (lines: FileLines) =>
+    Buffer.concat(
+      lines.map((line, k) => {
+        const bytes = typeof line === 'string' ? Buffer.from(line, 'latin1') : Buffer.from(line);
+        return k === 0 ? bytes : Buffer.concat([Buffer.from('\n'), bytes]);
+      }),
+    );
+  const bytesOf = (length: number) => Uint8Array.from(Buffer.from(binaryOf(length), 'latin1'));
+
   it.each([
-    ['spans several encoding steps and leaves one byte over', 3 * 0x40000 * 2 + 1],
-    ['leaves two bytes over', 5],
-    ['is empty', 0],
-  ])('gives the host the standard Base64 of a file that %s, in an ASCII call text', async (_, length) => {
-    const texts: string[] = [];
-    const bridge = installFakeBridge({ save_pdf_to_path: null }, { key: 'k-ü' });
-    const post = window.webkit!.messageHandlers!.ipc!.postMessage;
-    window.webkit!.messageHandlers!.ipc!.postMessage = (text: string) => {
-      texts.push(text);
-      return post(text);
-    };
-    const binary = binaryOf(length);
-    const path = '/home/jörg/Müller – 😀.pdf';
-    await invokeWithBase64('save_pdf_to_path', { path }, 'data', binary);
-    expect(bridge.calls).toEqual([
-      { key: 'k-ü', cmd: 'save_pdf_to_path', args: { path, data: Buffer.from(binary, 'latin1').toString('base64') } },
-    ]);
-    expect(texts[0]).toMatch(/^[\x20-\x7e]*$/);
-  });
+    [
+      'spans several lines, one empty, and leaves one byte over',
+      () => [binaryOf(0x40000), '', binaryOf(7), binaryOf(2)],
+    ],
+    ['mixes texts and bytes', () => ['%PDF', bytesOf(0x40001), 'stream', bytesOf(1), '%%EOF']],
+    ['leaves two bytes over', () => [binaryOf(5)]],
+    ['is one line feed', () => ['', '']],
+    ['is empty', () => []],
+  ])(
+    'gives the host the standard Base64 of a file that %s, in an ASCII call text, holding the lines no more',
+    async (_, makeLines) => {
+      const lines: FileLines = makeLines();
+      const data = fileOf(lines).toString('base64');
+      const bytes = lines.filter((line) => line instanceof Uint8Array);
+      const texts: string[] = [];
+      const linesWhenPosted: number[] = [];
+      const bridge = installFakeBridge({ save_pdf_to_path: null }, { key: 'k-ü' });
+      const post = window.webkit!.messageHandlers!.ipc!.postMessage;
+      window.webkit!.messageHandlers!.ipc!.postMessage = (text: string) => {
+        texts.push(text);
+        linesWhenPosted.push(file.length);
+        return post(text);
+      };
+      const file = [...lines];
+      const path = '/home/jörg/Müller – 😀.pdf';
+      await invokeWithBase64('save_pdf_to_path', { path }, 'data', file);
+      expect(bridge.calls).toEqual([{ key: 'k-ü', cmd: 'save_pdf_to_path', args: { path, data } }]);
+      expect(texts[0]).toMatch(/^[\x20-\x7e]*$/);
+      expect(linesWhenPosted).toEqual([0]);
+      expect(bytes.map((line) => line.length)).toEqual(bytes.map(() => 0));
+    },
+  );
 
   it('rejects, posting nothing, when the file is not one character per byte', async () => {
     const bridge = installFakeBridge({ save_pdf_to_path: null });
-    await expect(invokeWithBase64('save_pdf_to_path', { path: '/x.pdf' }, 'data', 'PDF €')).rejects.toBeDefined();
+    await expect(invokeWithBase64('save_pdf_to_path', { path: '/x.pdf' }, 'data', ['PDF', '€'])).rejects.toBeDefined();
     expect(bridge.calls).toEqual([]);
   });
 });

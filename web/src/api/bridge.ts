@@ -1,6 +1,7 @@
 // The one transport to the host: a WebKit script message handler with reply.
 // Every call is a JSON text {key, cmd, args}; the host always answers with an
 // envelope {"ok": value} or {"err": rejection}.
+import { releaseBuffer } from './releaseBuffer';
 
 interface IpcHandler {
   postMessage(message: string): Promise<unknown>;
@@ -87,30 +88,58 @@ export async function invoke<T>(cmd: string, args: CommandArgs = {}): Promise<T>
   return (await post(cmd, callText(cmd, args))) as T;
 }
 
+/**
+ * A file as lines, each bytes or a text of one character (0-255) per byte,
+ * the file being the lines joined by line feeds: the form in which the PDF
+ * library writes a file before it joins it into one text.
+ */
+export type FileLines = (string | Uint8Array)[];
+
 // The standard Base64 alphabet, as the bytes that stand for 0-63.
 const BASE64_DIGITS = new TextEncoder().encode('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/');
 const PAD = 0x3d;
+const LINE_FEED = 0x0a;
+
+function fileLength(lines: FileLines): number {
+  return lines.reduce((length, line) => length + line.length, Math.max(0, lines.length - 1));
+}
 
 /**
- * Writes the standard Base64 of `binary` (one character per byte) into
- * `bytes` from `at`; returns where it ends. Done here rather than by `btoa` in
- * steps: each step's text would be garbage of the size of the file, all of it
- * at once before the engine collects it.
+ * Writes the standard Base64 of the file `lines` into `bytes` from `at`,
+ * releasing each line of bytes once written; returns where it ends. Done here rather than by `btoa` in steps: each
+ * step's text would be garbage of the size of the file, all of it at once
+ * before the engine collects it.
  */
-function putBase64(binary: string, bytes: Uint8Array, at: number): number {
+function putBase64(lines: FileLines, bytes: Uint8Array, at: number): number {
   let to = at;
-  for (let from = 0; from < binary.length; from += 3) {
-    // Past the end a character is NaN, which counts as 0 in bit operations.
-    const [a, b, c] = [binary.charCodeAt(from), binary.charCodeAt(from + 1), binary.charCodeAt(from + 2)];
-    if ((a | b | c) > 0xff) throw new Error('The file is not one character per byte');
-    const group = (a << 16) | (b << 8) | c;
+  // Up to three bytes not yet written, and how many.
+  let group = 0;
+  let held = 0;
+  const put = (byte: number) => {
+    if (byte > 0xff) throw new Error('The file is not one character per byte');
+    group = (group << 8) | byte;
+    if (++held < 3) return;
     bytes[to++] = BASE64_DIGITS[group >>> 18]!;
     bytes[to++] = BASE64_DIGITS[(group >>> 12) & 63]!;
     bytes[to++] = BASE64_DIGITS[(group >>> 6) & 63]!;
     bytes[to++] = BASE64_DIGITS[group & 63]!;
+    group = 0;
+    held = 0;
+  };
+  lines.forEach((line, index) => {
+    if (index > 0) put(LINE_FEED);
+    if (typeof line === 'string') {
+      for (let k = 0; k < line.length; k += 1) put(line.charCodeAt(k));
+    } else {
+      for (const byte of line) put(byte);
+      releaseBuffer(line);
+    }
+  });
+  if (held > 0) {
+    const rest = held;
+    while (held > 0) put(0);
+    bytes.fill(PAD, to - (3 - rest), to);
   }
-  const rest = binary.length % 3;
-  if (rest > 0) bytes.fill(PAD, to - (3 - rest), to);
   return to;
 }
 
@@ -118,23 +147,24 @@ const NON_ASCII = /[\u0080-\uffff]/g;
 
 /**
  * Calls like `invoke`, with `args[field]` (the last argument) the standard
- * Base64 of `binary`, a file as one character per byte. The Base64 is written
- * straight into the call's text, as bytes, and that text is made once from
- * them; no Base64 string is held beside it. Characters beyond ASCII in the
- * other arguments are written as JSON escapes, so that the text is ASCII,
- * which the engines hold at one byte a character.
+ * Base64 of the file `lines`. The Base64 is written straight into the call's
+ * text, as bytes, and that text is made once from them; `lines` is emptied
+ * and its bytes and the Base64 bytes are released on the way, so that the
+ * page holds the file once, as the call's text, while the call goes.
+ * Characters beyond ASCII in the other arguments are written as JSON escapes,
+ * so that the text is ASCII, which the engines hold at one byte a character.
  */
-export function invokeWithBase64<T>(cmd: string, args: CommandArgs, field: string, binary: string): Promise<T> {
+export function invokeWithBase64<T>(cmd: string, args: CommandArgs, field: string, lines: FileLines): Promise<T> {
   let text: string;
   try {
-    text = callTextWithBase64(cmd, args, field, binary);
+    text = callTextWithBase64(cmd, args, field, lines);
   } catch (error) {
     return Promise.reject(error);
   }
   return post(cmd, text) as Promise<T>;
 }
 
-function callTextWithBase64(cmd: string, args: CommandArgs, field: string, binary: string): string {
+function callTextWithBase64(cmd: string, args: CommandArgs, field: string, lines: FileLines): string {
   const whole = callText(cmd, { ...args, [field]: '' }).replace(
     NON_ASCII,
     (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`,
@@ -142,9 +172,12 @@ function callTextWithBase64(cmd: string, args: CommandArgs, field: string, binar
   // The field is written last, so its empty text is the last "" of the call.
   const at = whole.lastIndexOf('""') + 1;
   const [before, after] = [whole.slice(0, at), whole.slice(at)];
-  const bytes = new Uint8Array(before.length + 4 * Math.ceil(binary.length / 3) + after.length);
+  const bytes = new Uint8Array(before.length + 4 * Math.ceil(fileLength(lines) / 3) + after.length);
   const encoder = new TextEncoder();
-  const end = putBase64(binary, bytes, encoder.encodeInto(before, bytes).written);
+  const end = putBase64(lines, bytes, encoder.encodeInto(before, bytes).written);
   encoder.encodeInto(after, bytes.subarray(end));
-  return new TextDecoder('latin1').decode(bytes);
+  lines.length = 0;
+  const text = new TextDecoder('latin1').decode(bytes);
+  releaseBuffer(bytes);
+  return text;
 }

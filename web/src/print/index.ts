@@ -77,14 +77,8 @@ export {
 export { pdfLightStyles } from './pdfLightStyles';
 export { bytesToBinaryString } from './binaryString';
 export { renderSection, encodePageImage, CAPTURE_SCALE } from './capture';
-export {
-  writePdf,
-  pdfSections,
-  pageFormat,
-  type PdfOrientation,
-  type WritePdfOptions,
-  type PdfWriterDeps,
-} from './pdfWriter';
+export { writePdf, pdfSections, type WritePdfOptions, type PdfWriterDeps } from './pdfWriter';
+export { pageFormat, type PdfOrientation } from './pdfDocument';
 export {
   usePdfCapture,
   captureReducer,

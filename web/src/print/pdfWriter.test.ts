@@ -1,17 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { bytesToBinaryString } from './binaryString';
-import { greyPng, greyRows } from './greyPng';
-import { pngFile } from './png.testSupport';
-import { readPngStream } from './pngStream';
-import {
-  createPdfDocument,
-  pageFormat,
-  pdfSections,
-  writePdf,
-  type PdfDocumentLike,
-  type PdfPageFormat,
-  type PdfWriterDeps,
-} from './pdfWriter';
+import type { PdfDocumentLike, PdfPageFormat } from './pdfDocument';
+import { pdfSections, writePdf, type PdfWriterDeps } from './pdfWriter';
 
 function container(html: string): HTMLElement {
   const element = document.createElement('div');
@@ -20,7 +9,7 @@ function container(html: string): HTMLElement {
   return element;
 }
 
-const OUTPUT = String.fromCharCode(37, 80, 68, 70, 45, 1, 2, 250);
+const OUTPUT = ['%PDF-1.3', String.fromCharCode(1, 2, 250), '%%EOF'];
 
 /** A writer whose renderer gives each section's `data-size` ("w x h") as the image size. */
 function fakes(saveResult: () => Promise<unknown> = () => Promise.resolve(null)) {
@@ -33,7 +22,7 @@ function fakes(saveResult: () => Promise<unknown> = () => Promise.resolve(null))
     addImage: vi.fn((data: Uint8Array, format: string, x: number, y: number, w: number, h: number) => {
       calls.push(`image ${data[0]} ${format} ${x},${y} ${w}x${h}`);
     }),
-    output: vi.fn(() => OUTPUT),
+    lines: vi.fn(() => OUTPUT),
   };
   const rendered: HTMLElement[] = [];
   const deps: PdfWriterDeps = {
@@ -201,77 +190,5 @@ describe('writePdf', () => {
     const root = container('<div data-pdf-section="a"></div>');
     await expect(writePdf(root, '/o.pdf', {}, deps)).rejects.toThrow('render broke');
     expect(deps.save).not.toHaveBeenCalled();
-  });
-});
-
-// The smallest JPEG header the PDF library accepts: SOI, a baseline frame of
-// 1 × 1 with three components, EOI.
-const TINY_JPEG = new Uint8Array([
-  0xff, 0xd8, 0xff, 0xc0, 0x00, 0x11, 0x08, 0x00, 0x01, 0x00, 0x01, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03,
-  0x11, 0x01, 0xff, 0xd9,
-]);
-
-describe('the PDF document', () => {
-  it('makes px pages of A4 size in points, per page in its own orientation', async () => {
-    const portrait = await createPdfDocument(pageFormat('portrait'));
-    portrait.addImage(TINY_JPEG, 'JPEG', 0, 0, 794, 1122, 'a', 'FAST');
-    portrait.addPage([794, 1122], 'portrait');
-    const landscape = await createPdfDocument(pageFormat('landscape'));
-    landscape.addImage(TINY_JPEG, 'JPEG', 0, 0, 1122, 794, 'a', 'FAST');
-
-    const boxes = (doc: PdfDocumentLike) =>
-      [...doc.output().matchAll(/\/MediaBox \[([^\]]*)\]/g)].map((m) => m[1]!.trim().split(/\s+/).map(Number));
-    expect(boxes(portrait)).toEqual([
-      [0, 0, 595.5, 841.5],
-      [0, 0, 595.5, 841.5],
-    ]);
-    expect(boxes(landscape)).toEqual([[0, 0, 841.5, 595.5]]);
-  });
-});
-
-/** The dictionary and the data of each image in a PDF file. */
-function imagesOf(file: string) {
-  return [
-    ...file.matchAll(/<<\s*\/Type \/XObject\s*\/Subtype \/Image([\s\S]*?)>>\s*stream\r?\n([\s\S]*?)\r?\nendstream/g),
-  ].map((m) => ({ dictionary: m[1]!.replace(/\s+/g, ' ').trim(), data: m[2]! }));
-}
-
-describe('page images in the PDF', () => {
-  it.each([
-    ['an RGB PNG', () => pngFile({ width: 64, height: 48, idatChunks: 2 }), 'DeviceRGB', 3],
-    [
-      'a grey page PNG',
-      () => {
-        const rgba = new Uint8ClampedArray(64 * 48 * 4).map((_, k) => (k % 4 === 3 ? 255 : ((k >> 2) * 7) & 0xff));
-        const png = greyPng(greyRows(rgba, 64, 48)!, 64, 48);
-        return { png, stream: readPngStream(png)!.data };
-      },
-      'DeviceGray',
-      1,
-    ],
-  ])("holds %s's compressed rows as they are, read back by the PNG predictors", async (_, make, space, colors) => {
-    const { png, stream } = make();
-    const doc = await createPdfDocument(pageFormat('portrait'));
-    doc.addImage(png, 'PNG', 0, 0, 794, 1122, 'page-1', 'FAST');
-    const [image, ...others] = imagesOf(doc.output());
-    expect(others).toEqual([]);
-    expect(image!.data).toBe(bytesToBinaryString(stream));
-    expect(image!.dictionary).toBe(
-      `/Width 64 /Height 48 /ColorSpace /${space} /BitsPerComponent 8 ` +
-        `/DecodeParms <</Predictor 15 /Colors ${colors} /BitsPerComponent 8 /Columns 64>> ` +
-        `/Length ${stream.length} /Filter /FlateDecode`,
-    );
-  });
-
-  it('leaves a PNG with an alpha channel to the library, which keeps its pixels and its mask', async () => {
-    const { png, stream } = pngFile({ width: 8, height: 8, colorType: 6 });
-    const doc = await createPdfDocument(pageFormat('portrait'));
-    doc.addImage(png, 'PNG', 0, 0, 794, 1122, 'page-1', 'FAST');
-    const images = imagesOf(doc.output());
-    expect(images.map((i) => i.dictionary)).toEqual([
-      expect.stringContaining('/ColorSpace /DeviceRGB'),
-      expect.stringContaining('/ColorSpace /DeviceGray'),
-    ]);
-    expect(images[0]!.data).not.toBe(bytesToBinaryString(stream));
   });
 });

@@ -2,7 +2,7 @@
 // handed to the backend as Base64.
 import { errorText } from '../api/errorText';
 import { savePdfToPath } from '../api/commands';
-import { bytesToBinaryString } from './binaryString';
+import type { FileLines } from '../api/bridge';
 import {
   createPageCanvases,
   encodePageImage,
@@ -11,33 +11,13 @@ import {
   renderSection,
   type PageCanvases,
 } from './capture';
-import { LANDSCAPE_PAGE, PORTRAIT_PAGE } from './geometry';
-import { pngDecodeParameters, readPngStream } from './pngStream';
-
-export type PdfOrientation = 'portrait' | 'landscape';
-
-export interface PdfPageFormat {
-  width: number;
-  height: number;
-  orientation: PdfOrientation;
-}
-
-/** What the writer needs of the PDF library. */
-export interface PdfDocumentLike {
-  addPage(format: number[], orientation: PdfOrientation): unknown;
-  addImage(
-    data: Uint8Array,
-    format: string,
-    x: number,
-    y: number,
-    width: number,
-    height: number,
-    alias?: string,
-    compression?: 'NONE' | 'FAST' | 'MEDIUM' | 'SLOW',
-  ): unknown;
-  /** The whole file as a binary string. */
-  output(): string;
-}
+import {
+  createPdfDocument,
+  pageFormat,
+  type PdfDocumentLike,
+  type PdfOrientation,
+  type PdfPageFormat,
+} from './pdfDocument';
 
 export interface PdfWriterDeps {
   /** Renders onto `canvas`, the same one for every page of a file. */
@@ -49,60 +29,8 @@ export interface PdfWriterDeps {
    */
   encodeImage(canvas: HTMLCanvasElement, flat: HTMLCanvasElement): Promise<Uint8Array>;
   createDocument(format: PdfPageFormat): Promise<PdfDocumentLike>;
-  /** Saves `file`, the whole PDF as one character per byte. */
-  save(path: string, file: string): Promise<unknown>;
-}
-
-export function pageFormat(orientation: PdfOrientation | undefined): PdfPageFormat {
-  return orientation === 'landscape'
-    ? { ...LANDSCAPE_PAGE, orientation: 'landscape' }
-    : { ...PORTRAIT_PAGE, orientation: 'portrait' };
-}
-
-type PngProcessor = (data: Uint8Array, index: number, alias: string, compression: string) => unknown;
-
-/**
- * The PDF library's own PNG step inflates the pixels, filters and deflates
- * them again; a grey or RGB PNG's compressed rows are already what a PDF
- * image holds, so they go in as they are. The result is what the library's
- * image step returns; any other PNG takes the library's way.
- */
-export function passThroughPng(libraryPng: PngProcessor): PngProcessor {
-  return function (this: unknown, data, index, alias, compression) {
-    const stream = readPngStream(data);
-    if (!stream) return libraryPng.call(this, data, index, alias, compression);
-    return {
-      alias,
-      index,
-      data: bytesToBinaryString(stream.data),
-      width: stream.width,
-      height: stream.height,
-      bitsPerComponent: 8,
-      colorSpace: stream.colors === 3 ? 'DeviceRGB' : 'DeviceGray',
-      filter: 'FlateDecode',
-      decodeParameters: pngDecodeParameters(stream),
-    };
-  };
-}
-
-/**
- * A PDF document measured in CSS px. Without the px hotfix jsPDF takes a px as
- * 96/72 pt and the pages come out a third larger than A4; with it 794 × 1122
- * px is A4 exactly. The library is loaded on the first export.
- */
-export async function createPdfDocument(format: PdfPageFormat): Promise<PdfDocumentLike> {
-  const { jsPDF } = await import('jspdf');
-  const doc = new jsPDF({
-    orientation: format.orientation,
-    unit: 'px',
-    format: [format.width, format.height],
-    hotfixes: ['px_scaling'],
-  });
-  // The library calls its image steps on the document, so this one holds for
-  // this document only.
-  const images = doc as unknown as { processPNG: PngProcessor };
-  images.processPNG = passThroughPng(images.processPNG);
-  return doc;
+  /** Saves `file`, the whole PDF, and may empty it. */
+  save(path: string, file: FileLines): Promise<unknown>;
 }
 
 /**
@@ -173,11 +101,10 @@ export function startPdf(options: WritePdfOptions = {}, deps: PdfWriterDeps = de
       if (canvases) releasePageCanvases(canvases);
       canvases = null;
       if (!doc || placed === 0) return;
-      // The file is taken as the library's own binary string: a byte array
-      // beside it would be one more copy of the whole file. The document's
-      // copy of the pages goes as soon as the file exists, and the file as
-      // soon as the call's text is made of it.
-      let file: string | null = doc.output();
+      // The file is taken as its lines, which hold the images themselves
+      // rather than a copy of them; the document goes at once, and the lines
+      // as the call's text is made of them.
+      let file: FileLines | null = doc.lines();
       doc = null;
       const saving = deps.save(path, file);
       file = null;

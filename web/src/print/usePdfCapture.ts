@@ -5,7 +5,8 @@ import { useCallback, useEffect, useLayoutEffect, useReducer, useRef, useState, 
 import { flushSync } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { errorText } from '../api/errorText';
-import { preloadPdfLibraries, startPdf, type PdfOrientation } from './pdfWriter';
+import type { PdfOrientation } from './pdfDocument';
+import { preloadPdfLibraries, startPdf } from './pdfWriter';
 import type { RowPieces } from './pieces';
 
 export type PdfExportMode = 'combined' | 'separate';

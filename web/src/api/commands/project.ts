@@ -1,5 +1,5 @@
 // Project files, per-user settings, project settings and PDF saving.
-import { invoke, invokeWithBase64 } from '../bridge';
+import { invoke, invokeWithBase64, type FileLines } from '../bridge';
 import { sortEntriesByScene } from '../ordering';
 import type { AppSettings, ProjectInfo, ProjectOverview, ProjectSettings } from '../types';
 
@@ -25,8 +25,8 @@ export const setUiZoom = (zoom: number | null) => invoke<unknown>('set_ui_zoom',
 
 export const setPdfExportPath = (path: string) => invoke<unknown>('set_pdf_export_path', { path });
 
-/** `file` is the whole PDF file, one character per byte; it goes to the host as `data`, in standard Base64. */
-export const savePdfToPath = (path: string, file: string) =>
+/** `file` is the whole PDF file; it goes to the host as `data`, in standard Base64, and is emptied. */
+export const savePdfToPath = (path: string, file: FileLines) =>
   invokeWithBase64<unknown>('save_pdf_to_path', { path }, 'data', file);
 
 export const getProjectSettings = () => invoke<ProjectSettings>('get_project_settings');
