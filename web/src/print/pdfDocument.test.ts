@@ -4,7 +4,14 @@ import { bytesToBinaryString } from './binaryString';
 import { greyPng, greyRows } from './greyPng';
 import { pngFile } from './png.testSupport';
 import { readPngStream } from './pngStream';
-import { createPdfDocument, documentLines, HeldImages, pageFormat, type PdfDocumentLike } from './pdfDocument';
+import {
+  createPdfDocument,
+  documentLines,
+  HeldImages,
+  pageFormat,
+  passThroughPng,
+  type PdfDocumentLike,
+} from './pdfDocument';
 
 /** The file of `lines` as one character per byte. */
 function fileText(lines: FileLines): string {
@@ -109,29 +116,48 @@ describe('page images in the PDF', () => {
 });
 
 describe('held page images', () => {
-  const rows = (length: number, first: number) => Uint8Array.from({ length }, (_, k) => (first + k) & 0xff);
+  async function twinDocuments() {
+    const { jsPDF } = await import('jspdf');
+    return [0, 1].map(() => {
+      const doc = new jsPDF({ unit: 'px', format: [794, 1122], hotfixes: ['px_scaling'] });
+      doc.setFileId('00112233445566778899AABBCCDDEEFF');
+      doc.setCreationDate(new Date(Date.UTC(2026, 0, 2, 3, 4, 5)));
+      return doc;
+    });
+  }
+  const pages = [
+    pngFile({ width: 64, height: 48 }),
+    pngFile({ width: 64, height: 48 }),
+    pngFile({ width: 32, height: 16 }),
+  ];
 
-  it('puts each image back in place of its own stand-in, images of the same size included', () => {
+  it('make the file the library writes with the images as texts, each image put back as its own bytes', async () => {
+    const [asTexts, asBytes] = await twinDocuments();
     const held = new HeldImages();
-    const [a, b, c] = [rows(40, 1), rows(40, 2), rows(70, 3)];
-    const [standInA, standInB, standInC] = [held.hold(a), held.hold(b), held.hold(c)];
-    expect([standInA, standInB, standInC].map((text) => text.length)).toEqual([40, 40, 70]);
-    const file = held.restore(['stream', standInB, 'endstream', standInA, 'x'.repeat(40), standInC]);
-    expect(file).toEqual(['stream', b, 'endstream', a, 'x'.repeat(40), c]);
-    expect(file[1]).toBe(b);
-    expect(file[3]).toBe(a);
+    const heldRows: Uint8Array[] = [];
+    const documents = [
+      [asTexts!, undefined],
+      [asBytes!, (rows: Uint8Array) => (heldRows.push(rows), held.hold(rows))],
+    ] as const;
+    for (const [doc, holdRows] of documents) {
+      const images = doc as unknown as { processPNG: Parameters<typeof passThroughPng>[0] };
+      images.processPNG = passThroughPng(images.processPNG, holdRows);
+      pages.forEach(({ png }, k) => {
+        if (k > 0) doc.addPage([794, 1122], 'portrait');
+        doc.addImage(png, 'PNG', 0, 0, 794, 1122, `page-${k + 1}`, 'FAST');
+      });
+    }
+    const lines = documentLines(asBytes!, held);
+    expect(fileText(lines)).toBe(asTexts!.output());
+    const placed = lines.filter((line) => line instanceof Uint8Array);
+    expect(placed).toHaveLength(3);
+    placed.forEach((rows, k) => expect(rows).toBe(heldRows[k]));
   });
 
-  it('holds a stream shorter than a stand-in as its text', () => {
+  it('fails rather than give a file without one of its page images', async () => {
+    const [doc] = await twinDocuments();
     const held = new HeldImages();
-    expect(held.hold(rows(2, 65))).toBe('AB');
-    expect(held.restore(['AB'])).toEqual(['AB']);
-  });
-
-  it('fails rather than write a file without one of its page images', () => {
-    const held = new HeldImages();
-    const standIn = held.hold(rows(40, 1));
-    held.hold(rows(50, 1));
-    expect(() => held.restore([standIn])).toThrow('The PDF library left out a page image');
+    held.hold(pages[0]!.stream);
+    expect(() => documentLines(doc!, held)).toThrow('The PDF library left out a page image');
   });
 });

@@ -66,51 +66,67 @@ export function passThroughPng(
   };
 }
 
+// Texts joined of long texts are kept as their pieces until read, so a run
+// of zeros built by doubling costs a few pieces whatever its length (a
+// repeat may be written out in full).
+const ZERO_RUNS = ['\0'];
+
+function zeros(length: number): string {
+  let text = '';
+  for (let bit = 0; 2 ** bit <= length; bit += 1) {
+    const run = (ZERO_RUNS[bit] ??= ZERO_RUNS[bit - 1]! + ZERO_RUNS[bit - 1]!);
+    if (Math.floor(length / 2 ** bit) % 2 === 1) text += run;
+  }
+  return text;
+}
+
+/** What the writer reads of one stream the library writes. */
+export interface StreamOptions {
+  data?: string;
+  additionalKeyValues?: { key: string; value: unknown }[];
+}
+
+function isImageStream(options: StreamOptions): boolean {
+  return options.additionalKeyValues?.some(({ key, value }) => key === 'Subtype' && value === '/Image') ?? false;
+}
+
 /**
- * The page images' rows, held as bytes: the library holds each as a text of
- * the same length that costs next to nothing (a repeated character, which
- * the engine keeps as a few joined pieces), and the file's lines get the bytes
- * back in its place. As texts a thousand pages' images would sit in the
- * script heap, which the engine lets grow to a multiple of what it holds.
+ * The page images' rows, held as bytes: the library holds each as a run of
+ * zeros of the same length, which costs next to nothing, and the file's lines
+ * get the bytes back in its place. As texts a thousand pages' images would
+ * sit in the script heap, which the engine lets grow to a multiple of what it
+ * holds. The library writes its images in the order they were added.
  */
 export class HeldImages {
-  private readonly bytesOf = new Map<number, { standIn: string; rows: Uint8Array }[]>();
-  private count = 0;
+  private readonly rows: Uint8Array[] = [];
+  private written = 0;
 
   /** The text the library holds for `rows`. */
   hold(rows: Uint8Array): string {
-    const tag = `\0${this.count}\0`;
-    // So short a stream is held as it is.
-    if (rows.length <= tag.length) return bytesToBinaryString(rows);
-    this.count += 1;
-    const standIn = tag + '\0'.repeat(rows.length - tag.length);
-    const sameLength = this.bytesOf.get(rows.length) ?? [];
-    sameLength.push({ standIn, rows });
-    this.bytesOf.set(rows.length, sameLength);
-    return standIn;
+    this.rows.push(rows);
+    return zeros(rows.length);
   }
 
-  /** `lines` with each held image's bytes in place of its stand-in. */
-  restore(lines: string[]): FileLines {
-    let restored = 0;
-    const file: FileLines = lines.map((line) => {
-      // Compared by length first: only an image's own stand-in is as long
-      // and starts with its tag.
-      const held = this.bytesOf.get(line.length)?.find((image) => image.standIn === line);
-      if (!held) return line;
-      restored += 1;
-      return held.rows;
-    });
-    if (restored !== this.count) throw new Error('The PDF library left out a page image');
-    return file;
+  /** The rows of the stream just written with `options`, when it is the next held image's. */
+  take(options: StreamOptions): Uint8Array | undefined {
+    const next = this.rows[this.written];
+    if (!next || !isImageStream(options) || options.data?.length !== next.length) return undefined;
+    this.written += 1;
+    return next;
+  }
+
+  /** Fails rather than let a file go without one of its page images. */
+  checkAllTaken(): void {
+    if (this.written !== this.rows.length) throw new Error('The PDF library left out a page image');
   }
 }
 
 type JsPdfDocument = InstanceType<typeof import('jspdf').jsPDF>;
 
-interface OutputDestination {
+interface LibraryOutput {
+  internal: { putStream(options: StreamOptions): void };
   __private__: {
-    setCustomOutputDestination(lines: string[]): void;
+    setCustomOutputDestination(lines: FileLines): void;
     resetCustomOutputDestination(): void;
   };
 }
@@ -118,17 +134,30 @@ interface OutputDestination {
 /**
  * The file as the library writes it, line by line, before it joins the lines
  * into one text: a combined export's file is hundreds of MB, and the joined
- * text would be one more copy of it.
+ * text would be one more copy of it. Each image of `held` is put in as its
+ * bytes, in the line between "stream" and "endstream" that its stand-in took.
  */
-export function documentLines(doc: JsPdfDocument): string[] {
-  const lines: string[] = [];
-  const output = (doc as unknown as OutputDestination).__private__;
-  output.setCustomOutputDestination(lines);
+export function documentLines(doc: JsPdfDocument, held = new HeldImages()): FileLines {
+  const lines: FileLines = [];
+  const library = doc as unknown as LibraryOutput;
+  const putStream = library.internal.putStream;
+  // The library writes images through this entry, looked up at each image.
+  library.internal.putStream = (options) => {
+    putStream(options);
+    const rows = held.take(options);
+    if (!rows) return;
+    if (lines[lines.length - 1] !== 'endstream')
+      throw new Error('The PDF library wrote a page image in a form not known');
+    lines[lines.length - 2] = rows;
+  };
+  library.__private__.setCustomOutputDestination(lines);
   try {
     doc.output();
   } finally {
-    output.resetCustomOutputDestination();
+    library.__private__.resetCustomOutputDestination();
+    library.internal.putStream = putStream;
   }
+  held.checkAllTaken();
   return lines;
 }
 
@@ -153,6 +182,6 @@ export async function createPdfDocument(format: PdfPageFormat): Promise<PdfDocum
   return {
     addPage: (pageSize, orientation) => doc.addPage(pageSize, orientation),
     addImage: (...image) => doc.addImage(...image),
-    lines: () => held.restore(documentLines(doc)),
+    lines: () => documentLines(doc, held),
   };
 }
