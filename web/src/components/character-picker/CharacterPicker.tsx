@@ -106,6 +106,8 @@ export function CharacterPicker({
     onBadgeMouseDown?.(id);
   };
 
+  const removeLabel = t('delete');
+
   const toggleByButton = () => {
     if (!open) {
       // Each opening by the Add button starts with an empty search, and gives the focus back to the button.
@@ -143,7 +145,7 @@ export function CharacterPicker({
             <button
               type="button"
               tabIndex={tabIndex}
-              aria-label={`${t('delete')} ${character.character_name}`}
+              aria-label={`${removeLabel} ${character.character_name}`}
               className="flex size-3.5 shrink-0 items-center justify-center rounded-full hover:bg-foreground/10"
               // Neither the badge nor the cell sees this press.
               onMouseDown={(event) => event.stopPropagation()}
