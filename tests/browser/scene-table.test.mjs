@@ -258,7 +258,7 @@ describe('scene table', () => {
     assert.deepEqual(s.pageErrors, []);
   });
 
-  test('rows lay out apart from each other, with their cells under the headers', async () => {
+  test('rows lay out apart from each other, with their cells under the headers and no pick button unless pointed at', async () => {
     await projectWith(async () => {
       await addScene(s, null, { scene_number: '1', episode: '1', title: 'Fight', synopsis: 'A long synopsis. '.repeat(12) });
     });
@@ -279,6 +279,18 @@ describe('scene table', () => {
     });
     assert.ok(layout.length > 1);
     for (const row of layout) assert.deepEqual(row, { inTable: false, contained: true, misaligned: 0 });
+
+    // A cell's pick button is laid out only while the pointer is over its cell: every drawn row has several.
+    const laidOutPickButtons = () =>
+      s.page.evaluate(() =>
+        [...document.querySelectorAll('[data-index] [aria-haspopup="listbox"]')]
+          .filter((button) => button.getClientRects().length > 0)
+          .map((button) => button.getAttribute('aria-label')),
+      );
+    await s.page.mouse.move(0, 0);
+    assert.deepEqual(await laidOutPickButtons(), []);
+    await cell(0, 3).hover();
+    assert.deepEqual(await laidOutPickButtons(), ['Pick Int/Ext · Time of Day']);
   });
 
   test('the Columns menu hides columns and combines the character columns', async () => {

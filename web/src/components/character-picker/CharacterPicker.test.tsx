@@ -1,4 +1,5 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import * as Popover from '@radix-ui/react-popover';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { createRef, useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import type { Character, CharacterType } from '../../api/types';
@@ -6,6 +7,12 @@ import { setupI18n } from '../../i18n/setup';
 import { CharacterPicker, type CharacterPickerHandle, type CharacterPickerProps } from './CharacterPicker';
 
 setupI18n();
+
+// Counts the popovers set up, drawn as they are.
+vi.mock('@radix-ui/react-popover', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('@radix-ui/react-popover')>();
+  return { ...actual, Root: vi.fn(actual.Root) };
+});
 
 function character(
   id: number,
@@ -199,5 +206,36 @@ describe('CharacterPicker', () => {
     read.clear();
     openList();
     expect(read.size).toBe(400);
+  });
+
+  it('a closed picker sets up no popover; the open one does, and closing it gives the focus back', async () => {
+    vi.mocked(Popover.Root).mockClear();
+    const picker = createRef<CharacterPickerHandle>();
+    render(
+      <>
+        <Owner compact initial={[1]} />
+        <div tabIndex={0} data-testid="cell">
+          <Owner ref={picker} compact initial={[10]} />
+        </div>
+      </>,
+    );
+    expect(Popover.Root).not.toHaveBeenCalled();
+
+    const [add] = screen.getAllByRole('button', { name: 'Add' });
+    fireEvent.click(add!);
+    expect(Popover.Root).toHaveBeenCalled();
+    expect(add!.getAttribute('aria-expanded')).toBe('true');
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await waitFor(() => expect(document.activeElement).toBe(add));
+    expect(add!.getAttribute('aria-expanded')).toBe('false');
+
+    // Opened from the keyboard in a cell, it gives the focus back to the cell.
+    const cell = screen.getByTestId('cell');
+    cell.focus();
+    act(() => picker.current?.openWith('b'));
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await waitFor(() => expect(document.activeElement).toBe(cell));
   });
 });

@@ -6,6 +6,7 @@ import {
   useState,
   type KeyboardEvent,
   type MouseEvent,
+  type ReactNode,
   type Ref,
   type RefObject,
 } from 'react';
@@ -62,6 +63,8 @@ export function CharacterPicker({
   const [open, setOpen] = useState(false);
   const [search, setSearch] = useState('');
   const searchRef = useRef<HTMLInputElement>(null);
+  const anchorRef = useRef<HTMLDivElement>(null);
+  const addRef = useRef<HTMLButtonElement>(null);
   // Where the focus goes back to when a list opened from the keyboard closes.
   const returnFocus = useRef<HTMLElement | null>(null);
   const allowed = allowedCharacters(allCharacters, allowedTypes);
@@ -85,11 +88,6 @@ export function CharacterPicker({
     [canAdd, open],
   );
 
-  const changeOpen = (next: boolean) => {
-    // Each opening by the Add button starts with an empty search.
-    if (next) setSearch('');
-    setOpen(next);
-  };
   // In a table cell the buttons stay out of the tab order, so Tab moves from cell to cell.
   const tabIndex = compact ? -1 : undefined;
 
@@ -108,84 +106,80 @@ export function CharacterPicker({
     onBadgeMouseDown?.(id);
   };
 
+  const removeLabel = t('delete');
+
+  const toggleByButton = () => {
+    if (!open) {
+      // Each opening by the Add button starts with an empty search, and gives the focus back to the button.
+      returnFocus.current = null;
+      setSearch('');
+    }
+    setOpen(!open);
+  };
+
+  // The closed picker is plain markup: a table draws thousands of them, and
+  // only the one that opens sets up the popover.
   return (
-    <Popover.Root open={open} onOpenChange={changeOpen}>
-      <Popover.Anchor asChild>
-        <div className={cn('flex min-w-0 flex-wrap items-center', compact ? 'gap-1' : 'gap-1.5')}>
-          {chosen.map((character) => (
-            <Badge
-              key={character.id}
-              variant="secondary"
-              data-character-badge={character.id}
-              title={characterLabel(character)}
-              className={cn(
-                'max-w-full cursor-default gap-1 pr-0.5',
-                copySelectedIds?.has(character.id) && 'outline-2 outline-offset-1 outline-primary outline-solid',
-              )}
-              onMouseDown={(event) => pressBadge(event, character.id)}
+    <>
+      <div ref={anchorRef} className={cn('flex min-w-0 flex-wrap items-center', compact ? 'gap-1' : 'gap-1.5')}>
+        {chosen.map((character) => (
+          <Badge
+            key={character.id}
+            variant="secondary"
+            data-character-badge={character.id}
+            title={characterLabel(character)}
+            className={cn(
+              'max-w-full cursor-default gap-1 pr-0.5',
+              copySelectedIds?.has(character.id) && 'outline-2 outline-offset-1 outline-primary outline-solid',
+            )}
+            onMouseDown={(event) => pressBadge(event, character.id)}
+          >
+            {compact ? (
+              <>
+                {character.role_number && <span className="text-muted-foreground">{character.role_number}</span>}
+                <span className="truncate">{character.character_name}</span>
+              </>
+            ) : (
+              <span className="truncate">{characterLabel(character)}</span>
+            )}
+            <button
+              type="button"
+              tabIndex={tabIndex}
+              aria-label={`${removeLabel} ${character.character_name}`}
+              className="flex size-3.5 shrink-0 items-center justify-center rounded-full hover:bg-foreground/10"
+              // Neither the badge nor the cell sees this press.
+              onMouseDown={(event) => event.stopPropagation()}
+              onClick={() => onRemove(character.id)}
             >
-              {compact ? (
-                <>
-                  {character.role_number && <span className="text-muted-foreground">{character.role_number}</span>}
-                  <span className="truncate">{character.character_name}</span>
-                </>
-              ) : (
-                <span className="truncate">{characterLabel(character)}</span>
-              )}
-              <button
-                type="button"
-                tabIndex={tabIndex}
-                aria-label={`${t('delete')} ${character.character_name}`}
-                className="flex size-3.5 shrink-0 items-center justify-center rounded-full hover:bg-foreground/10"
-                // Neither the badge nor the cell sees this press.
-                onMouseDown={(event) => event.stopPropagation()}
-                onClick={() => onRemove(character.id)}
-              >
-                <XIcon className="size-2.5" />
-              </button>
-            </Badge>
-          ))}
-          {canAdd && (
-            <Popover.Trigger asChild>
-              <Button
-                variant="ghost"
-                size={compact ? 'xs' : 'sm'}
-                tabIndex={tabIndex}
-                className={cn(compact && 'h-5 px-1 text-muted-foreground')}
-              >
-                <PlusIcon />
-                {t('add')}
-              </Button>
-            </Popover.Trigger>
-          )}
-        </div>
-      </Popover.Anchor>
-      <Popover.Portal>
-        <Popover.Content
-          align="start"
-          sideOffset={4}
-          className={cn(
-            'z-50 rounded-lg bg-popover p-2 text-popover-foreground shadow-md ring-1 ring-foreground/10',
-            compact ? 'w-56' : 'w-64',
-          )}
-          onOpenAutoFocus={(event) => {
-            event.preventDefault();
-            const field = searchRef.current;
-            field?.focus();
-            // Typing goes on after the text that opened the list.
-            field?.setSelectionRange(field.value.length, field.value.length);
-          }}
-          onCloseAutoFocus={(event) => {
-            const back = returnFocus.current;
-            returnFocus.current = null;
-            if (!back?.isConnected) return;
-            event.preventDefault();
-            back.focus();
-          }}
-          // React passes events on through the portal to the picker's owner; presses
-          // in the list are no presses on a table cell (which would take the focus and close it).
-          onMouseDown={(event) => event.stopPropagation()}
-          onDoubleClick={(event) => event.stopPropagation()}
+              <XIcon className="size-2.5" />
+            </button>
+          </Badge>
+        ))}
+        {canAdd && (
+          <Button
+            ref={addRef}
+            variant="ghost"
+            size={compact ? 'xs' : 'sm'}
+            tabIndex={tabIndex}
+            aria-haspopup="dialog"
+            aria-expanded={open}
+            data-state={open ? 'open' : 'closed'}
+            className={cn(compact && 'h-5 px-1 text-muted-foreground')}
+            onClick={toggleByButton}
+          >
+            <PlusIcon />
+            {t('add')}
+          </Button>
+        )}
+      </div>
+      {open && (
+        <PickerPopover
+          anchorRef={anchorRef}
+          addRef={addRef}
+          searchRef={searchRef}
+          returnFocus={returnFocus}
+          compact={compact}
+          onClose={() => setOpen(false)}
         >
           <PickerList
             allowed={allowed}
@@ -203,6 +197,62 @@ export function CharacterPicker({
               })
             }
           />
+        </PickerPopover>
+      )}
+    </>
+  );
+}
+
+interface PickerPopoverProps {
+  anchorRef: RefObject<HTMLDivElement | null>;
+  addRef: RefObject<HTMLButtonElement | null>;
+  searchRef: RefObject<HTMLInputElement | null>;
+  /** Where the focus goes on closing, when the list was opened from the keyboard. */
+  returnFocus: RefObject<HTMLElement | null>;
+  compact: boolean;
+  onClose: () => void;
+  children: ReactNode;
+}
+
+/** The open list's popover, anchored to the badge row. */
+function PickerPopover({ anchorRef, addRef, searchRef, returnFocus, compact, onClose, children }: PickerPopoverProps) {
+  // A press elsewhere closes the list and leaves the focus where it went.
+  const pressedOutside = useRef(false);
+  return (
+    <Popover.Root open onOpenChange={(next) => next || onClose()}>
+      <Popover.Anchor virtualRef={anchorRef} />
+      <Popover.Portal>
+        <Popover.Content
+          align="start"
+          sideOffset={4}
+          className={cn(
+            'z-50 rounded-lg bg-popover p-2 text-popover-foreground shadow-md ring-1 ring-foreground/10',
+            compact ? 'w-56' : 'w-64',
+          )}
+          onOpenAutoFocus={(event) => {
+            event.preventDefault();
+            const field = searchRef.current;
+            field?.focus();
+            // Typing goes on after the text that opened the list.
+            field?.setSelectionRange(field.value.length, field.value.length);
+          }}
+          onInteractOutside={(event) => {
+            // The Add button closes the list itself.
+            if (event.target instanceof Node && addRef.current?.contains(event.target)) event.preventDefault();
+            else pressedOutside.current = true;
+          }}
+          onCloseAutoFocus={(event) => {
+            event.preventDefault();
+            const back = returnFocus.current ?? (pressedOutside.current ? null : addRef.current);
+            returnFocus.current = null;
+            if (back?.isConnected) back.focus();
+          }}
+          // React passes events on through the portal to the picker's owner; presses
+          // in the list are no presses on a table cell (which would take the focus and close it).
+          onMouseDown={(event) => event.stopPropagation()}
+          onDoubleClick={(event) => event.stopPropagation()}
+        >
+          {children}
         </Popover.Content>
       </Popover.Portal>
     </Popover.Root>

@@ -21,7 +21,7 @@ export interface CellPickListProps {
 /**
  * The small button at a cell's top right corner and the floating list it
  * opens. Neither takes the focus, so typing goes on in the cell's field. The
- * button shows while the pointer is over the surrounding `group` or the list is open.
+ * button is there only while the pointer is over the surrounding `group` or the list is open.
  * Only an open list sets up its positioning and dismissal: every cell of a
  * table has a closed one.
  */
@@ -46,8 +46,9 @@ export function CellPickList({
         aria-haspopup="listbox"
         aria-expanded={open}
         className={cn(
-          'absolute right-0.5 top-0.5 flex size-5 items-center justify-center rounded-sm text-muted-foreground hover:bg-muted hover:text-foreground',
-          open ? 'visible' : 'invisible group-hover:visible',
+          'absolute right-0.5 top-0.5 size-5 items-center justify-center rounded-sm text-muted-foreground hover:bg-muted hover:text-foreground',
+          // Hidden ones take no box: every cell of every drawn row has one.
+          open ? 'flex' : 'hidden group-hover:flex',
         )}
         onMouseDown={(event) => event.preventDefault()}
         onClick={onToggle}

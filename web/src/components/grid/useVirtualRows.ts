@@ -22,7 +22,6 @@ export interface VirtualRows {
   /** Heights of the spacer rows before and after the drawn rows; 0 means none. */
   spaceBefore: number;
   spaceAfter: number;
-  scrollOffset: number;
   /** Measures a drawn row element carrying `data-index`. */
   measureRow: (element: Element | null) => void;
   /** Brings a display position into view with the least movement. */
@@ -92,7 +91,6 @@ export function useVirtualRows({
     items,
     spaceBefore,
     spaceAfter,
-    scrollOffset: virtualizer.scrollOffset ?? 0,
     measureRow: virtualizer.measureElement,
     scrollToPosition,
   };
