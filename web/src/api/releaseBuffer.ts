@@ -1,6 +1,8 @@
-// A page's pixels and a combined export's file are tens to hundreds of MB,
-// which the engine gives back only at its next full collection; handing the
-// buffer off lets it go at once.
+// A combined export's file is hundreds of MB, which the engine gives back
+// only at its next full collection; handing its buffers off lets them go at
+// once. Only for buffers the script made: one the browser made (a canvas's
+// image data) stays held by the browser, and the engine, counting it gone,
+// would collect the rest later.
 
 interface TransferableBuffer extends ArrayBuffer {
   transfer?: (length: number) => ArrayBuffer;

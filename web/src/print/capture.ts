@@ -1,7 +1,6 @@
 // Renders one page box into an image: fonts first, then the HTML-to-canvas
 // renderer on a copy of the document in the light colours, then PNG bytes.
 import type { Options as RendererOptions } from 'html2canvas-pro';
-import { releaseBuffer } from '../api/releaseBuffer';
 import { greyPng, greyRows } from './greyPng';
 import { pdfLightStyles } from './pdfLightStyles';
 
@@ -140,16 +139,8 @@ export async function encodePageImage(canvas: HTMLCanvasElement, flat: HTMLCanva
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, flat.width, flat.height);
   context.drawImage(canvas, 0, 0);
-  // The pixels and rows are let go at once: a page's are some 18 MB, and a
-  // long export would otherwise pile up hundreds of MB of them.
-  const pixels = context.getImageData(0, 0, flat.width, flat.height).data;
-  const rows = greyRows(pixels, flat.width, flat.height);
-  releaseBuffer(pixels);
-  if (rows) {
-    const png = greyPng(rows, flat.width, flat.height);
-    releaseBuffer(rows);
-    return png;
-  }
+  const rows = greyRows(context.getImageData(0, 0, flat.width, flat.height).data, flat.width, flat.height);
+  if (rows) return greyPng(rows, flat.width, flat.height);
   const blob = await canvasToPng(flat);
   return new Uint8Array(await blob.arrayBuffer());
 }
