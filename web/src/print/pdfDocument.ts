@@ -73,9 +73,9 @@ const ZERO_RUNS = ['\0'];
 
 function zeros(length: number): string {
   let text = '';
-  for (let bit = 0; 2 ** bit <= length; bit += 1) {
-    const run = (ZERO_RUNS[bit] ??= ZERO_RUNS[bit - 1]! + ZERO_RUNS[bit - 1]!);
-    if (Math.floor(length / 2 ** bit) % 2 === 1) text += run;
+  for (let bit = 0; length >> bit > 0; bit += 1) {
+    ZERO_RUNS[bit] ??= ZERO_RUNS[bit - 1]! + ZERO_RUNS[bit - 1]!;
+    if ((length >> bit) & 1) text += ZERO_RUNS[bit];
   }
   return text;
 }
