@@ -303,7 +303,11 @@ async function measureSeason(file, scenes, step) {
   const { page } = s;
   const cdp = await page.context().newCDPSession(page);
   const results = [];
-  const add = (measure, value, goal) => results.push({ measure, value, goal });
+  // Each figure is also shown as it is taken: a whole run takes minutes.
+  const add = (measure, value, goal) => {
+    results.push({ measure, value, goal });
+    console.error(`  ${measure}: ${value}`);
+  };
   try {
     await page.context().addInitScript(countCallsScript);
     await s.command('open_project', { path: file });

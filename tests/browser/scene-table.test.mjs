@@ -172,6 +172,21 @@ describe('scene table', () => {
     await page.keyboard.press('Escape');
     assert.deepEqual(await until(() => castOf(ids.a), (cast) => cast.length === 2), ['Anna', 'Crowd']);
     await s.screenshot('scene-table-characters');
+    // A table draws hundreds of badges: each draws its X as an image, with no
+    // element inside its remove button and no clip of its own.
+    const badges = await page.locator('[data-character-badge]').evaluateAll((all) =>
+      all.map((badge) => {
+        const remove = badge.querySelector('button');
+        return {
+          clipped: getComputedStyle(badge).overflow !== 'visible',
+          elements: remove.childElementCount,
+          drawn: getComputedStyle(remove).backgroundImage.startsWith('url("data:image/svg+xml'),
+          size: [remove.offsetWidth, remove.offsetHeight],
+        };
+      }),
+    );
+    assert.equal(badges.length, 3);
+    for (const badge of badges) assert.deepEqual(badge, { clipped: false, elements: 0, drawn: true, size: [14, 14] });
 
     // A press on Anna's badge stages her; copied and pasted into the principals of row 2, she replaces Bert.
     await charCell(0, 6).locator('[data-character-badge]').click();

@@ -1,5 +1,5 @@
 import * as Popover from '@radix-ui/react-popover';
-import { PlusIcon, SearchIcon, XIcon } from 'lucide-react';
+import { PlusIcon, SearchIcon } from 'lucide-react';
 import {
   useImperativeHandle,
   useRef,
@@ -129,7 +129,8 @@ export function CharacterPicker({
             data-character-badge={character.id}
             title={characterLabel(character)}
             className={cn(
-              'max-w-full cursor-default gap-1 pr-0.5',
+              // Unclipped: the name cuts itself off, and a clip of its own per badge costs every frame.
+              'max-w-full cursor-default gap-1 overflow-visible pr-0.5',
               copySelectedIds?.has(character.id) && 'outline-2 outline-offset-1 outline-primary outline-solid',
             )}
             onMouseDown={(event) => pressBadge(event, character.id)}
@@ -146,13 +147,12 @@ export function CharacterPicker({
               type="button"
               tabIndex={tabIndex}
               aria-label={`${removeLabel} ${character.character_name}`}
-              className="flex size-3.5 shrink-0 items-center justify-center rounded-full hover:bg-foreground/10"
+              // Its X is a background image, not an element (see qm-remove-mark).
+              className="qm-remove-mark size-3.5 shrink-0 rounded-full hover:bg-foreground/10"
               // Neither the badge nor the cell sees this press.
               onMouseDown={(event) => event.stopPropagation()}
               onClick={() => onRemove(character.id)}
-            >
-              <XIcon className="size-2.5" />
-            </button>
+            />
           </Badge>
         ))}
         {canAdd && (
