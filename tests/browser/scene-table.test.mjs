@@ -173,7 +173,16 @@ describe('scene table', () => {
     assert.deepEqual(await until(() => castOf(ids.a), (cast) => cast.length === 2), ['Anna', 'Crowd']);
     await s.screenshot('scene-table-characters');
     // A table draws hundreds of badges: each draws its X as an image, with no
-    // element inside its remove button and no clip of its own.
+    // element inside its remove button and no clip of its own; so does each
+    // cell's Add button its plus.
+    const addMarks = await page.locator('[data-character-cell] button', { hasText: 'Add' }).evaluateAll((all) =>
+      all.map((add) => ({
+        svg: add.querySelector('svg') !== null,
+        drawn: getComputedStyle(add.firstElementChild).backgroundImage.startsWith('url("data:image/svg+xml'),
+      })),
+    );
+    assert.ok(addMarks.length > 0);
+    for (const mark of addMarks) assert.deepEqual(mark, { svg: false, drawn: true });
     const badges = await page.locator('[data-character-badge]').evaluateAll((all) =>
       all.map((badge) => {
         const remove = badge.querySelector('button');

@@ -167,7 +167,8 @@ export function CharacterPicker({
             className={cn(compact && 'h-5 px-1 text-muted-foreground')}
             onClick={toggleByButton}
           >
-            <PlusIcon />
+            {/* In a table cell the plus is a background image, as the badges' X is. */}
+            {compact ? <span aria-hidden="true" className="qm-add-mark size-3" /> : <PlusIcon />}
             {t('add')}
           </Button>
         )}

@@ -101,7 +101,8 @@ const GutterButton = memo(function GutterButton({
         className="text-muted-foreground hover:text-destructive"
         onClick={() => onDeleteRow(dataRow)}
       >
-        <Trash2 size={14} />
+        {/* A hidden slot draws nothing: every drawn row with text has one. */}
+        {shown && <Trash2 size={14} />}
       </Button>
     </div>
   );

@@ -352,10 +352,14 @@ describe('delete gutter', () => {
     // The row whose only content lies in a custom column has none.
     expect(buttons()).toHaveLength(2);
     const shown = () => buttons().filter((button) => button.parentElement?.classList.contains('opacity-100'));
+    // Only a shown button draws its icon: every drawn row with text has a button.
+    const withIcon = () => buttons().filter((button) => button.querySelector('svg'));
     expect(shown()).toHaveLength(0);
+    expect(withIcon()).toHaveLength(0);
     fireEvent.mouseEnter(container.querySelector('[role="row"][data-index="0"]') as HTMLElement);
     focus(cell(container, 0, 0));
     expect(shown()).toHaveLength(2);
+    expect(withIcon()).toEqual(shown());
     fireEvent.click(shown()[0] as HTMLElement);
     expect(onDeleteRow).toHaveBeenCalledWith(2);
     fireEvent.mouseLeave(container.firstElementChild as HTMLElement);
