@@ -315,6 +315,12 @@ describe('scene table', () => {
     assert.deepEqual(await laidOutPickButtons(), []);
     await cell(0, 3).hover();
     assert.deepEqual(await laidOutPickButtons(), ['Pick Int/Ext · Time of Day']);
+    // Its chevron is an image, not elements of its own.
+    const chevron = await s.page.locator('[data-index] [aria-label="Pick Int/Ext · Time of Day"]').first().evaluate((button) => ({
+      elements: button.childElementCount,
+      drawn: getComputedStyle(button).backgroundImage.startsWith('url("data:image/svg+xml'),
+    }));
+    assert.deepEqual(chevron, { elements: 0, drawn: true });
   });
 
   test('the Columns menu hides columns and combines the character columns', async () => {

@@ -1,5 +1,4 @@
 import { autoUpdate, FloatingPortal, offset, size, useDismiss, useFloating, useInteractions } from '@floating-ui/react';
-import { ChevronDown } from 'lucide-react';
 import { useLayoutEffect, useRef, type ReactNode, type RefObject } from 'react';
 import { cn } from '../ui';
 
@@ -46,15 +45,14 @@ export function CellPickList({
         aria-haspopup="listbox"
         aria-expanded={open}
         className={cn(
-          'absolute right-0.5 top-0.5 size-5 items-center justify-center rounded-sm text-muted-foreground hover:bg-muted hover:text-foreground',
-          // Hidden ones take no box: every cell of every drawn row has one.
-          open ? 'flex' : 'hidden group-hover:flex',
+          // Its chevron is a background image, not an element: every cell of every drawn row has one.
+          'qm-chevron-mark absolute right-0.5 top-0.5 size-5 rounded-sm hover:bg-muted',
+          // Hidden ones take no box.
+          open ? 'block' : 'hidden group-hover:block',
         )}
         onMouseDown={(event) => event.preventDefault()}
         onClick={onToggle}
-      >
-        <ChevronDown size={12} />
-      </button>
+      />
       {open && (
         <FloatingPickList
           buttonRef={buttonRef}

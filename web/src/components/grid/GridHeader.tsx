@@ -1,5 +1,5 @@
 import { ChevronDown, ChevronUp } from 'lucide-react';
-import type { RefObject } from 'react';
+import { memo, type RefObject } from 'react';
 import { cn } from '../ui';
 
 export interface SortState {
@@ -18,8 +18,11 @@ export interface GridHeaderProps {
   onColumnCollapseToggle?: ((col: number) => void) | undefined;
 }
 
-/** The sticky header row: "#", then each drawn column with its sort and collapse controls. */
-export function GridHeader({
+/**
+ * The sticky header row: "#", then each drawn column with its sort and collapse
+ * controls. Drawn again only when its own inputs change, not on every scroll.
+ */
+export const GridHeader = memo(function GridHeader({
   headerRef,
   headers,
   hiddenColumns,
@@ -86,4 +89,4 @@ export function GridHeader({
       </div>
     </div>
   );
-}
+});

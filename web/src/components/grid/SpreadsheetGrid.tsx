@@ -126,6 +126,8 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   const onAddRow = useStableCallback(props.onAddRow);
   const renderCell = useStableCallback((row: number, col: number): ReactNode => props.renderCell?.(row, col));
   const renderNumber = useStableCallback((row: number): ReactNode => props.renderRowNumber?.(row));
+  const toggleSort = useStableCallback((col: number) => props.onToggleSort?.(col));
+  const toggleCollapse = useStableCallback((col: number) => props.onColumnCollapseToggle?.(col));
 
   const keyboard = useGridKeyboard({
     tableRef,
@@ -197,8 +199,8 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
               collapsedColumns={collapsedColumns}
               sortableColumns={props.sortableColumns}
               sortState={props.sortState}
-              onToggleSort={props.onToggleSort}
-              onColumnCollapseToggle={props.onColumnCollapseToggle}
+              onToggleSort={props.onToggleSort && toggleSort}
+              onColumnCollapseToggle={props.onColumnCollapseToggle && toggleCollapse}
             />
             <div role="rowgroup">
               <VirtualSpace height={virtual.spaceBefore} />
