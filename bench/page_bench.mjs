@@ -331,12 +331,15 @@ async function measureSeason(file, scenes, step) {
       byCommand.set(call.cmd, entry);
     }
     const repeated = [...byCommand].filter(([, e]) => e.count > 1).map(([cmd, e]) => `${cmd} x${e.count}`);
-    add('start-up: commands asked more than once', repeated.join(', ') || 'none', 'none');
+    // Reopening changes the settings (recent list, last path), so they are read
+    // again once the project is open; every other command is asked once.
+    add('start-up: commands asked more than once', repeated.join(', ') || 'none', 'get_app_settings x2 only');
+    // The table's character columns are built from the overview's casts.
     const overview = byCommand.get('get_project_overview');
     add(
       'start-up: get_project_overview for the table',
-      overview ? `asked (${mb(overview.bytes)})` : 'not asked',
-      'not asked',
+      overview ? `asked x${overview.count} (${mb(overview.bytes)})` : 'not asked',
+      'asked x1 (the cast columns)',
     );
 
     // Without the plain table (history alone), scrolling is set against one frame.
