@@ -7,6 +7,7 @@ namespace qm {
 // such a block on its own), so the next call takes fresh pages and faults
 // each one in again; that cost a list more than writing its JSON. Called once
 // at start-up, before the first command, by each program that runs commands.
-void keep_reply_memory();
+// Says whether the allocator took the setting (false where it has none).
+bool keep_reply_memory();
 
 }  // namespace qm
