@@ -23,6 +23,7 @@
 #include "commands/locations/location_row.h"
 #include "commands/scenes/scene_row.h"
 #include "core/dispatch.h"
+#include "core/envelope.h"
 #include "core/reply_memory.h"
 #include "db/db_state.h"
 #include "db/open_project_db.h"
@@ -251,12 +252,13 @@ void generate(sqlite3* db, const SeasonSize& size) {
 
 // ---- the dispatch side ----
 
-// One call as the host makes it: parse the argument text, dispatch, keep the reply text.
+// One call as the host's bridge makes it: parse the argument text, dispatch,
+// and wrap the reply in the envelope text the page receives, so the copy and
+// the memory of that wrapping are timed too.
 std::size_t call(const std::string& name, const std::string& args) {
-  auto reply = qm::dispatch_command(qm::CommandRequest{name, qm::Json::parse(args), g_season->app, g_season->state});
-  if (!reply) throw std::runtime_error(name + " is not in the index");
-  if (!reply->ok) throw std::runtime_error(name + " failed: " + reply->json);
-  return reply->json.size();
+  const std::string envelope = qm::run_call_envelope(name, qm::Json::parse(args), g_season->app, g_season->state);
+  if (envelope.rfind(R"({"ok":)", 0) != 0) throw std::runtime_error(name + " failed: " + envelope);
+  return envelope.size();
 }
 
 void open_season(Season& s, const std::string& keep_path) {
