@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "config/app_config.h"
+#include "core/rendering_mode.h"
 #include "host/bridge_key.h"
 #include "host/glib_ptr.h"
 #include "host/host_internal.h"
@@ -27,19 +28,22 @@ GObjectPtr<WebKitWebContext> make_web_context(const Application& app) {
   return GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager.get()));
 }
 
-void apply_settings(WebKitWebView* view) {
+void apply_settings(WebKitWebView* view, const RenderingMode& mode) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
+  if (mode.acceleration_off) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   webkit_settings_set_enable_javascript(settings, TRUE);
   // The page copies to the clipboard outside a user gesture too.
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
 }
 
-// Until the page's first frame the webview shows its own background. It is
-// the page's background for the theme the page picks when none is stored (the
-// desktop's dark preference), so the window opens in the loading screen's
-// colours instead of a blank frame of another colour.
-void set_page_background(WebKitWebView* view) {
+// Until the page's first frame the window shows its own background, and the
+// webview its own once it draws. Both are the page's background for the
+// theme the page picks when none is stored (the desktop's dark preference),
+// so the window opens in the loading screen's colours instead of GTK's grey.
+GdkRGBA page_background() {
   gboolean prefer_dark = FALSE;
   gchar* theme_name = nullptr;
   g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
@@ -48,8 +52,18 @@ void set_page_background(WebKitWebView* view) {
   const std::string name = theme ? theme.get() : "";
   const bool dark = prefer_dark || name.ends_with("-dark") || name.ends_with(":dark");
   const double level = dark ? 10.0 / 255.0 : 1.0;  // the themes' --background
-  const GdkRGBA colour{level, level, level, 1.0};
+  return GdkRGBA{level, level, level, 1.0};
+}
+
+void set_page_background(GtkWidget* window, WebKitWebView* view) {
+  const GdkRGBA colour = page_background();
   webkit_web_view_set_background_color(view, &colour);
+  GCharPtr rgb(gdk_rgba_to_string(&colour));
+  const std::string css = std::string("window { background-color: ") + rgb.get() + "; }";
+  GObjectPtr<GtkCssProvider> provider(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(provider.get(), css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 // Only the page's own origin may load in the window; links to the outside go
@@ -95,6 +109,10 @@ HostWindowPtr open_main_window(const AppContext& context, DbState& db, Applicati
 
   std::error_code ignored;
   std::filesystem::create_directories(host->app.data_dir, ignored);
+  // Read by the web process when it starts: set before the first load.
+  const RenderingMode mode = choose_rendering_mode(read_graphics_path());
+  if (mode.dmabuf_renderer_off) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  g_debug("Rendering: %s", mode.reason.c_str());
   GObjectPtr<WebKitWebContext> web_context = make_web_context(host->app);
   register_page_scheme(web_context.get(), context);
 
@@ -104,8 +122,7 @@ HostWindowPtr open_main_window(const AppContext& context, DbState& db, Applicati
   host->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(),
                                             "user-content-manager", content.get(), nullptr));
   host->web_context = web_context.get();  // the view holds its own reference
-  apply_settings(host->view);
-  set_page_background(host->view);
+  apply_settings(host->view, mode);
   g_signal_connect(host->view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   // The load starts the web process, the longest step of start-up: before the
   // window is made, so that the process starts while the window is set up.
@@ -117,6 +134,7 @@ HostWindowPtr open_main_window(const AppContext& context, DbState& db, Applicati
   gtk_window_set_default_size(GTK_WINDOW(host->window), config::kMainWindowWidth, config::kMainWindowHeight);
   gtk_widget_set_name(host->window, std::string(config::kMainWindowLabel).c_str());
   set_icon(GTK_WINDOW(host->window), context);
+  set_page_background(host->window, host->view);
   gtk_container_add(GTK_CONTAINER(host->window), GTK_WIDGET(host->view));
   guard_window_close(*host);
 

@@ -25,6 +25,7 @@
 #include "assets/embedded_assets.h"
 #include "core/app_data_dir.h"
 #include "core/json_read.h"
+#include "core/rendering_mode.h"
 #include "db/db_state.h"
 #include "host/app_context.h"
 #include "host/host_application.h"
@@ -563,6 +564,25 @@ void check_printed_pages(qm::host::HostApplication& application, const std::file
   }
 }
 
+// Before the page's first frame the window shows the page's own background,
+// not GTK's grey, and the webview draws in the mode chosen for this machine.
+void check_first_frame_and_rendering(qm::host::HostWindow* host) {
+  GdkRGBA* shown = nullptr;
+  GtkStyleContext* style = gtk_widget_get_style_context(host->window);
+  gtk_style_context_get(style, gtk_style_context_get_state(style), "background-color", &shown, nullptr);
+  GdkRGBA page{};
+  webkit_web_view_get_background_color(host->view, &page);
+  const bool same = shown != nullptr && gdk_rgba_equal(shown, &page);
+  qm::host::GCharPtr text(shown != nullptr ? gdk_rgba_to_string(shown) : g_strdup("none"));
+  check(same, "the window's first frame is the page's background", text.get());
+  if (shown != nullptr) gdk_rgba_free(shown);
+
+  const auto chosen = qm::choose_rendering_mode(qm::read_graphics_path());
+  const auto policy = webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(host->view));
+  check((policy == WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER) == chosen.acceleration_off,
+        "the webview renders in the mode chosen for this machine", chosen.reason);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -583,6 +603,7 @@ int main(int argc, char** argv) {
   WebKitWebView* view = host->view;
   const std::string mode = argc > 1 ? argv[1] : "";
   const bool second_run = mode == "--second-run";
+  if (mode.rfind("--", 0) != 0) check_first_frame_and_rendering(host);
 
   bool loaded = false;
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {

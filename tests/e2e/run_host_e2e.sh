@@ -11,7 +11,8 @@ export XDG_CONFIG_HOME=$cfg XDG_DATA_HOME=$cfg/data XDG_CACHE_HOME=$cfg/cache GS
 # A documents folder of its own, which file dialogs open in.
 mkdir -p "$cfg/Documents"
 echo "XDG_DOCUMENTS_DIR=\"$cfg/Documents\"" >"$cfg/user-dirs.dirs"
-export WEBKIT_DISABLE_COMPOSITING_MODE=1 LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
+# The rendering mode is the one users get: the program chooses it.
+export NO_AT_BRIDGE=1
 run() { xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- "$binary" "$@"; }
 run "$@"
 # A second start on the same folders finds what the first one stored.
