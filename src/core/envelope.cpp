@@ -6,7 +6,13 @@
 namespace qm {
 
 std::string reply_envelope(const CommandReply& reply) {
-  return (reply.ok ? std::string(R"({"ok":)") : std::string(R"({"err":)")) + reply.json + "}";
+  // One allocation of the final size: a season's reply is megabytes, and a
+  // growing copy would fault its pages in twice.
+  const std::string_view opening = reply.ok ? R"({"ok":)" : R"({"err":)";
+  std::string out;
+  out.reserve(opening.size() + reply.json.size() + 1);
+  out.append(opening).append(reply.json).push_back('}');
+  return out;
 }
 
 std::string run_call_envelope(std::string name, Json args, const Application& app, DbState& db) {
