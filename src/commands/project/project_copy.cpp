@@ -1,0 +1,131 @@
+#include "commands/project/project_copy.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "core/file_replace.h"
+#include "db/database_copy.h"
+#include "db/open_project_db.h"
+#include "db/write_lock.h"
+
+namespace qm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What SQLite may keep beside a database file; a stale one is played into
+// whatever file next takes the name.
+constexpr std::string_view kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// SQLite's own words, without the "Database error: " of a reply.
+std::string sqlite_words(const CommandError& error) {
+  const auto* db = std::get_if<CommandError::Database>(&error.value());
+  return db ? db->detail : error.text();
+}
+
+CommandError copy_error(const std::string& why) {
+  return CommandError::message("Could not copy file: " + why);
+}
+CommandError copy_error(const std::error_code& ec) {
+  return copy_error(ec.message());
+}
+
+void remove_with_companions(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+  for (auto suffix : kCompanions) fs::remove(fs::path(file.string() + std::string(suffix)), ec);
+}
+
+// The temporary files of copies to `dst` whose process is gone (killed
+// half-way through).
+void remove_abandoned_temporaries(const fs::path& dst) {
+  const fs::path folder = dst.parent_path().empty() ? fs::path(".") : dst.parent_path();
+  const std::string name = dst.filename().string();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (!is_temporary_of(file, name)) continue;
+    const std::string_view digits = std::string_view(file).substr(name.size() + 1, file.size() - name.size() - 5);
+    pid_t owner = 0;
+    const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), owner);
+    (void)end;
+    if (fault != std::errc{}) continue;
+    if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH)) {
+      remove_with_companions(entry.path());
+    }
+  }
+}
+
+// A temporary file beside `dst` made by hand, so that a folder that is
+// missing or cannot be written is told in the file system's words.
+Result<fs::path> make_temporary(const fs::path& dst) {
+  remove_abandoned_temporaries(dst);
+  const fs::path temp = temporary_beside(dst);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return copy_error(std::error_code(errno, std::generic_category()));
+  ::close(fd);
+  return temp;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The file about to be replaced: an interrupted commit in it is rolled back
+// (so that, should the program die now, it stays sound), and what lies
+// beside it goes, so the copy never meets it.
+void clear_the_way(const std::string& dst) {
+  std::optional<db::WriteLock> lock;
+  if (struct stat st{}; ::stat(dst.c_str(), &st) == 0) {
+    if (auto taken = db::WriteLock::take(dst); taken.ok()) lock.emplace(std::move(taken).value());
+  }
+  std::error_code ec;
+  for (auto suffix : kCompanions) fs::remove(fs::path(dst + std::string(suffix)), ec);
+}
+
+}  // namespace
+
+Status copy_database_file(const std::string& src, const std::string& dst,
+                          const std::function<Status(const db::Connection&)>& finish) {
+  if (struct stat st{}; ::stat(src.c_str(), &st) != 0) {
+    return copy_error(std::error_code(errno, std::generic_category()));
+  }
+  if (same_file(src, dst)) return copy_error(std::make_error_code(std::errc::file_exists));
+  auto source = db::open_plain_connection(src);
+  if (!source.ok()) return copy_error(sqlite_words(source.error()));
+  QM_TRY_ASSIGN(fs::path temp, make_temporary(dst));
+  Status copied = ok_status();
+  Status finished = ok_status();
+  {
+    auto copy = db::open_plain_connection(temp.string());
+    if (!copy.ok()) {
+      remove_with_companions(temp);
+      return CommandError::message("Could not open copy: " + sqlite_words(copy.error()));
+    }
+    copied = db::copy_database(source.value(), copy.value());
+    if (copied.ok()) finished = finish(copy.value());
+  }  // the copy is closed here, its journal gone
+  if (!copied.ok()) {
+    remove_with_companions(temp);
+    return copy_error(sqlite_words(copied.error()));
+  }
+  clear_the_way(dst);
+  if (const auto ec = move_into_place(temp, dst)) {
+    remove_with_companions(temp);
+    return copy_error(ec);
+  }
+  return finished;
+}
+
+}  // namespace qm

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/application.h"
+#include "core/result.h"
+#include "db/sqlite.h"
+
+namespace qm {
+
+// The open project while a rename runs. The rename takes it out of the slot
+// (closing it first when it is the file being renamed, which must not move
+// under an open connection); a rename that fails puts it back as it was.
+class HeldProject {
+ public:
+  HeldProject(std::optional<db::Connection>& slot, const std::string& renamed_path);
+  bool was_open() const { return was_open_; }
+  // Puts the project back: the same connection, or the renamed file opened
+  // again at `renamed_path` when it was the open one.
+  void put_back(std::optional<db::Connection>& slot);
+
+ private:
+  std::optional<db::Connection> other_;
+  std::string renamed_path_;
+  bool was_open_;
+};
+
+// Moves a project file to its new name so that it is never separated from a
+// commit that a crash cut short, and so that the recent list names the file
+// wherever it lies at any moment: the interrupted commit is rolled back and
+// the write lock held across the move, and the recent list learns the new
+// path before the move and forgets the old one after it (complete).
+class ProjectMove {
+ public:
+  static Result<ProjectMove> start(const Application& app, const std::string& from, const std::string& to,
+                                   const std::string& title);
+  // The recent list forgets the old path; the move is then final.
+  Status complete() const;
+  // Moves the file back and withdraws the new path from the recent list. The
+  // file must not be open.
+  void undo() const;
+
+ private:
+  ProjectMove(const Application& app, std::string from, std::string to, std::string title)
+      : app_(&app), from_(std::move(from)), to_(std::move(to)), title_(std::move(title)) {}
+  const Application* app_;
+  std::string from_, to_, title_;
+};
+
+// Whether "<stem>.db" can have its journals beside it in `folder`: SQLite
+// needs "<stem>.db-journal" for every write, and a file system's names have
+// a longest length (255 bytes on Linux).
+bool journal_name_fits(const std::string& folder, const std::string& stem);
+
+}  // namespace qm
