@@ -108,10 +108,14 @@ struct Driver {
     if (call("set_pdf_export_path", {{"path", folder}})) say("P " + folder);
   }
 
+  // Titles differ from every earlier run's, so that the checker can tell
+  // which one a file holds.
+  std::string unique_text() { return std::to_string(rng() % 1000000000000); }
+
   std::string folder() const { return std::filesystem::path(project).parent_path().string(); }
 
   void rename_project() {
-    const std::string title = "Crash " + std::to_string(++serial);
+    const std::string title = "Crash " + unique_text();
     say("N? " + title);
     if (call("rename_project", {{"path", project}, {"newTitle", title}})) {
       project = folder() + "/" + title + ".db";
@@ -120,7 +124,7 @@ struct Driver {
   }
 
   void duplicate_project() {
-    const std::string title = "Copy " + std::to_string(++serial);
+    const std::string title = "Copy " + unique_text();
     say("D? " + title);
     const qm::Json args = {{"srcPath", project}, {"dstPath", folder() + "/copy.db"}, {"newTitle", title}};
     if (call("duplicate_project_file", args)) say("D " + title);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "core/file_replace.h"
 #include "db/database_copy.h"
@@ -39,30 +40,37 @@ CommandError copy_error(const std::error_code& ec) {
   return copy_error(ec.message());
 }
 
+// The companions first: a kill in between leaves the temporary file, which
+// the next copy finds.
 void remove_with_companions(const fs::path& file) {
   std::error_code ec;
-  fs::remove(file, ec);
   for (auto suffix : kCompanions) fs::remove(fs::path(file.string() + std::string(suffix)), ec);
+  fs::remove(file, ec);
 }
 
-// The temporary files of copies to `dst` whose process is gone (killed
-// half-way through).
+// The temporary file of a copy to `dst` (or one that SQLite keeps beside it)
+// whose process is gone, killed half-way through; such files are removed.
+bool abandoned_temporary(std::string_view file, const std::string& name) {
+  for (auto suffix : kCompanions) {
+    if (file.ends_with(suffix)) file.remove_suffix(suffix.size());
+  }
+  if (!is_temporary_of(file, name)) return false;
+  const std::string_view digits = file.substr(name.size() + 1, file.size() - name.size() - 5);
+  pid_t owner = 0;
+  const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), owner);
+  (void)end;
+  return fault == std::errc{} && (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH));
+}
+
 void remove_abandoned_temporaries(const fs::path& dst) {
   const fs::path folder = dst.parent_path().empty() ? fs::path(".") : dst.parent_path();
   const std::string name = dst.filename().string();
   std::error_code ec;
+  std::vector<fs::path> abandoned;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const std::string file = entry.path().filename().string();
-    if (!is_temporary_of(file, name)) continue;
-    const std::string_view digits = std::string_view(file).substr(name.size() + 1, file.size() - name.size() - 5);
-    pid_t owner = 0;
-    const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), owner);
-    (void)end;
-    if (fault != std::errc{}) continue;
-    if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH)) {
-      remove_with_companions(entry.path());
-    }
+    if (abandoned_temporary(entry.path().filename().string(), name)) abandoned.push_back(entry.path());
   }
+  for (const auto& file : abandoned) remove_with_companions(file);
 }
 
 // A temporary file beside `dst` made by hand, so that a folder that is

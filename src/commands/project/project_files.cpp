@@ -128,13 +128,14 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
   QM_TRY_ASSIGN(bool move, needs_move(current, target, stem));
 
   QM_TRY_ASSIGN(DbState::Guard guard, req.db.lock());
-  HeldProject before(guard.slot(), path);
+  HeldProject before(guard.slot());
   // Every failure from here on leaves the file where it was, its title and
   // the open project as they were.
   std::optional<ProjectMove> moved;
   const auto fail = [&](CommandError error) -> Result<ProjectInfo> {
-    if (moved) moved->undo();
-    before.put_back(guard.slot());
+    // A connection to a file that stayed at the new name would write its
+    // journal under the old one: then nothing is open.
+    if (!moved || moved->undo()) before.put_back(guard.slot());
     return error;
   };
   if (move) {

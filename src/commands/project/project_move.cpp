@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "commands/settings/recent_moves.h"
-#include "db/open_project_db.h"
 #include "db/write_lock.h"
 
 namespace qm {
@@ -19,12 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kJournalSuffix = "-journal";  // the longest name SQLite puts beside a file
-
-bool same_file(const db::Connection& conn, const std::string& path) {
-  const char* name = sqlite3_db_filename(conn.handle(), "main");
-  std::error_code ec;
-  return name != nullptr && *name != '\0' && fs::equivalent(name, path, ec);
-}
 
 CommandError rename_error(const std::error_code& ec) {
   return CommandError::message("Could not rename project file: " + ec.message());
@@ -43,21 +36,6 @@ std::error_code rename_file(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
-
-HeldProject::HeldProject(std::optional<db::Connection>& slot, const std::string& renamed_path)
-    : renamed_path_(renamed_path), was_open_(slot.has_value()) {
-  if (was_open_ && !same_file(*slot, renamed_path)) other_ = std::move(slot);
-  slot.reset();
-}
-
-void HeldProject::put_back(std::optional<db::Connection>& slot) {
-  if (!was_open_) return;
-  if (other_) {
-    slot = std::move(other_);
-    return;
-  }
-  if (auto reopened = db::open_project_db(renamed_path_); reopened.ok()) slot = std::move(reopened).value();
-}
 
 Result<ProjectMove> ProjectMove::start(const Application& app, const std::string& from, const std::string& to,
                                        const std::string& title) {
@@ -80,10 +58,11 @@ Status ProjectMove::complete() const {
   return complete_project_move(*app_, from_, to_);
 }
 
-void ProjectMove::undo() const {
+bool ProjectMove::undo() const {
   // Left where it is if it cannot go back: the recent list names both paths.
-  if (rename_file(to_, from_)) return;
+  if (rename_file(to_, from_)) return false;
   (void)withdraw_project_move(*app_, to_, title_);
+  return true;
 }
 
 bool journal_name_fits(const std::string& folder, const std::string& stem) {

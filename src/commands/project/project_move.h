@@ -9,21 +9,19 @@
 
 namespace qm {
 
-// The open project while a rename runs. The rename takes it out of the slot
-// (closing it first when it is the file being renamed, which must not move
-// under an open connection); a rename that fails puts it back as it was.
+// The open project while a rename runs, taken out of the slot. A rename
+// that fails puts the very connection back, so the project stays open as it
+// was even where it could not be opened again (a folder that cannot be
+// written). An idle connection holds no lock and no journal, so the file
+// may move while it is held, as long as it is never used at the new name.
 class HeldProject {
  public:
-  HeldProject(std::optional<db::Connection>& slot, const std::string& renamed_path);
-  bool was_open() const { return was_open_; }
-  // Puts the project back: the same connection, or the renamed file opened
-  // again at `renamed_path` when it was the open one.
-  void put_back(std::optional<db::Connection>& slot);
+  explicit HeldProject(std::optional<db::Connection>& slot) : held_(std::move(slot)) { slot.reset(); }
+  bool was_open() const { return held_.has_value(); }
+  void put_back(std::optional<db::Connection>& slot) { slot = std::move(held_); }
 
  private:
-  std::optional<db::Connection> other_;
-  std::string renamed_path_;
-  bool was_open_;
+  std::optional<db::Connection> held_;
 };
 
 // Moves a project file to its new name so that it is never separated from a
@@ -37,9 +35,10 @@ class ProjectMove {
                                    const std::string& title);
   // The recent list forgets the old path; the move is then final.
   Status complete() const;
-  // Moves the file back and withdraws the new path from the recent list. The
-  // file must not be open.
-  void undo() const;
+  // Moves the file back and withdraws the new path from the recent list;
+  // false when the file could not go back. The file must not be open at
+  // its new path.
+  bool undo() const;
 
  private:
   ProjectMove(const Application& app, std::string from, std::string to, std::string title)
