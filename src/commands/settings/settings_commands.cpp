@@ -58,6 +58,8 @@ Status write_pdf(const std::string& path, const std::vector<std::uint8_t>& bytes
   const auto fail = [](const std::string& why) { return CommandError::message("Failed to write PDF: " + why); };
   // The system takes a C string: a NUL would cut the path and write elsewhere.
   if (path.find('\0') != std::string::npos) return fail("the path holds a NUL byte");
+  // The rename would replace a file that may not be written; it stays refused.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return fail(errno_text(errno));
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (const auto ec = replace_file(path, data)) return fail(ec.message());
   return ok_status();
