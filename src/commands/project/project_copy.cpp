@@ -92,14 +92,16 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // The file about to be replaced: an interrupted commit in it is rolled back
 // (so that, should the program die now, it stays sound), and what lies
-// beside it goes, so the copy never meets it.
-void clear_the_way(const std::string& dst) {
+// beside it goes, so the copy never meets it. The lock it gives, held until
+// the copy has the name, keeps any other writer from making a new journal.
+std::optional<db::WriteLock> clear_the_way(const std::string& dst) {
   std::optional<db::WriteLock> lock;
   if (struct stat st{}; ::stat(dst.c_str(), &st) == 0) {
     if (auto taken = db::WriteLock::take(dst); taken.ok()) lock.emplace(std::move(taken).value());
   }
   std::error_code ec;
   for (auto suffix : kCompanions) fs::remove(fs::path(dst + std::string(suffix)), ec);
+  return lock;
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ Status copy_database_file(const std::string& src, const std::string& dst,
     remove_with_companions(temp);
     return copy_error(sqlite_words(copied.error()));
   }
-  clear_the_way(dst);
+  const auto lock = clear_the_way(dst);
   if (const auto ec = move_into_place(temp, dst)) {
     remove_with_companions(temp);
     return copy_error(ec);
