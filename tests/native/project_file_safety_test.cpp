@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "command_fixture.h"
+#include "db/migrations.h"
 #include "db/open_project_db.h"
 #include "hot_journal.h"
 
@@ -169,16 +170,18 @@ TEST_F(FileSafety, ATitleTooLongForTheJournalsNameIsRefusedBeforeAnythingMoves) 
   ok("open_project", Json{{"path", longest}}.dump());
 }
 
-// The file's own migration refuses it once it has moved.
+// A project of the first version whose costumes cannot be carried over:
+// opening it refuses it, once it has moved.
 TEST_F(FileSafety, ARenameThatFailsAfterTheMovePutsTheFileBack) {
   const auto other = create("other.db", "Other");
   ok("insert_scene_after");
   const auto legacy = path("legacy.db");
   {
     auto conn = db::open_plain_connection(legacy);
+    ASSERT_TRUE(conn.value().execute_batch(db::migration_scripts()[0].sql).ok());
     ASSERT_TRUE(conn.value()
-                    .execute_batch("CREATE TABLE costume (id INTEGER PRIMARY KEY, scene_id INTEGER);"
-                                   "INSERT INTO costume VALUES (1, 1);")
+                    .execute_batch("INSERT INTO scene (position) VALUES (1); INSERT INTO character (character_name) "
+                                   "VALUES ('A'); INSERT INTO costume (character_id, scene_id) VALUES (1, 1);")
                     .ok());
   }
   const std::string before = read_file(legacy);
