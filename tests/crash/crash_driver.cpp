@@ -6,12 +6,15 @@
 //   S <scene id>               K <costume id> <character id>
 //   C <character id>           A <scene id> <character id> <costume id>
 //   R (scenes reordered)       Z? / Z <zoom>, P? / P <pdf folder>
+//   N? / N <title> (the project retitled, its file moved to "<title>.db")
+//   D? / D <title> (the project duplicated to "copy.db" with that title)
 //   O (the project is open: writing starts)
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 namespace {
 
 struct Driver {
+  std::string project;  // where the project file lies now
   qm::Application app;
   qm::DbState db;
   std::mt19937_64 rng;
@@ -104,9 +108,31 @@ struct Driver {
     if (call("set_pdf_export_path", {{"path", folder}})) say("P " + folder);
   }
 
+  // Titles differ from every earlier run's, so that the checker can tell
+  // which one a file holds.
+  std::string unique_text() { return std::to_string(rng() % 1000000000000); }
+
+  std::string folder() const { return std::filesystem::path(project).parent_path().string(); }
+
+  void rename_project() {
+    const std::string title = "Crash " + unique_text();
+    say("N? " + title);
+    if (call("rename_project", {{"path", project}, {"newTitle", title}})) {
+      project = folder() + "/" + title + ".db";
+      say("N " + title);
+    }
+  }
+
+  void duplicate_project() {
+    const std::string title = "Copy " + unique_text();
+    say("D? " + title);
+    const qm::Json args = {{"srcPath", project}, {"dstPath", folder() + "/copy.db"}, {"newTitle", title}};
+    if (call("duplicate_project_file", args)) say("D " + title);
+  }
+
   void run() {
     for (;;) {
-      switch (rng() % 7) {
+      switch (rng() % 9) {
         case 0:
           insert_scene();
           break;
@@ -125,6 +151,12 @@ struct Driver {
         case 5:
           set_zoom();
           break;
+        case 6:
+          rename_project();
+          break;
+        case 7:
+          duplicate_project();
+          break;
         default:
           set_pdf_folder();
           break;
@@ -140,11 +172,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <project file> <settings folder> <seed>\n", argv[0]);
     return 2;
   }
-  Driver driver{qm::Application{argv[2], [](const std::string&) { return std::nullopt; }},
-                {},
-                std::mt19937_64(std::stoull(argv[3])),
-                {},
-                {},
+  Driver driver{argv[1], qm::Application{argv[2], [](const std::string&) { return std::nullopt; }},
+                {},      std::mt19937_64(std::stoull(argv[3])),
+                {},      {},
                 0};
   if (!driver.call("open_project", {{"path", argv[1]}})) return 1;
   if (auto listed = driver.call("list_scenes", qm::Json::object())) {

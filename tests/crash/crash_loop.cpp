@@ -1,8 +1,12 @@
 // Kills the crash driver with SIGKILL at random moments, many times, on one
-// project and one settings folder. After every kill: the project passes
-// SQLite's integrity check, every row whose write was acknowledged is there,
-// settings.json reads and holds the last acknowledged value or the one in
-// flight. At the end one more settings change must leave no temporary file.
+// project and one settings folder. After every kill: the project is one file,
+// named in the recent list (the dashboard finds it), under its last
+// acknowledged title or the one in flight; it passes SQLite's integrity
+// check, and every row whose write was acknowledged is there; settings.json
+// reads and holds the last acknowledged value or the one in flight; the
+// latest acknowledged duplicate is whole and holds every row acknowledged
+// before it began. At the end one more settings change and one more duplicate
+// must leave no temporary file.
 // Usage: crash_loop <driver> <kills> [seed]
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -47,7 +52,10 @@ struct Acknowledged {
   std::set<std::int64_t> scenes, characters, costumes;
   std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> assignments;
   Expected zoom, pdf;
-  std::uint64_t writes = 0;
+  Expected title{"Crash", std::nullopt}, copy_title;
+  // The scenes that the latest duplicate must hold, and those of the one in flight.
+  std::set<std::int64_t> copy_scenes, copy_scenes_in_flight;
+  std::uint64_t writes = 0, renames = 0, duplicates = 0;
 
   void take(const std::string& line) {
     std::istringstream in(line);
@@ -58,6 +66,21 @@ struct Acknowledged {
     if (tag == "Z?" || tag == "P?") {
       in >> value;
       (tag == "Z?" ? zoom : pdf).in_flight = value;
+      return;
+    }
+    if (tag == "N?" || tag == "N" || tag == "D?" || tag == "D") {
+      std::getline(in >> std::ws, value);
+      Expected& e = tag[0] == 'N' ? title : copy_title;
+      if (tag.size() == 2) {
+        e.in_flight = value;
+        if (tag == "D?") copy_scenes_in_flight = scenes;
+        return;
+      }
+      e.settled = value;
+      e.in_flight.reset();
+      if (tag == "D") copy_scenes = copy_scenes_in_flight;
+      ++(tag == "N" ? renames : duplicates);
+      ++writes;
       return;
     }
     if (tag == "O") return;
@@ -76,7 +99,13 @@ struct Acknowledged {
 
 struct Figures {
   std::uint64_t kills = 0, lost_rows = 0, torn_settings = 0, wrong_settings = 0, damaged_projects = 0;
+  std::uint64_t projects_not_one_file = 0, projects_not_listed = 0, wrong_titles = 0;
+  std::uint64_t damaged_copies = 0, rows_missing_from_copies = 0;
   std::uint64_t kills_leaving_temporaries = 0, temporaries_left = 0;
+  bool failed() const {
+    return lost_rows > 0 || damaged_projects > 0 || projects_not_one_file > 0 || projects_not_listed > 0 ||
+           wrong_titles > 0 || damaged_copies > 0 || rows_missing_from_copies > 0;
+  }
 };
 
 // Starts the driver with its output on a pipe, lets it write for `run_for`
@@ -163,13 +192,40 @@ std::optional<std::string> zoom_text(const std::optional<double>& zoom) {
   return std::to_string(static_cast<long>(*zoom * 100.0 + 0.5));
 }
 
-std::uint64_t count_temporaries(const fs::path& settings_dir) {
+// Temporary files of settings.json in its folder, and of copies (with their
+// journals) in the project's.
+std::uint64_t count_temporaries(const fs::path& settings_dir, const fs::path& project_dir) {
   std::uint64_t n = 0;
   for (const auto& e : fs::directory_iterator(settings_dir)) {
     const std::string name = e.path().filename().string();
     n += name.starts_with("settings.json.") && name.ends_with(".tmp") ? 1 : 0;
   }
+  for (const auto& e : fs::directory_iterator(project_dir)) {
+    const std::string name = e.path().filename().string();
+    n += name.starts_with("copy.db.") && (name.ends_with(".tmp") || name.ends_with(".tmp-journal")) ? 1 : 0;
+  }
   return n;
+}
+
+// The project files in the folder: every ".db" but the copy.
+std::vector<fs::path> project_files(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() == ".db" && e.path().filename() != "copy.db") out.push_back(e.path());
+  }
+  return out;
+}
+
+std::optional<std::string> stored_title(const qm::db::Connection& conn) {
+  auto title = qm::db::query_one(conn, "SELECT value FROM project_meta WHERE key = 'title'",
+                                 [](qm::db::RowReader& r) { return r.text(); });
+  if (!title.ok()) return std::nullopt;
+  return title.value();
+}
+
+bool sound(const qm::db::Connection& conn) {
+  auto verdict = qm::db::query_all(conn, "PRAGMA integrity_check", [](qm::db::RowReader& r) { return r.text(); });
+  return verdict.ok() && verdict.value() == std::vector<std::string>{"ok"};
 }
 
 // After a check the file's value is the one that holds, whichever it was.
@@ -178,21 +234,47 @@ void settle(Expected& e, const std::optional<std::string>& value) {
   e.in_flight.reset();
 }
 
-void check(const fs::path& project, const fs::path& settings_dir, Acknowledged& acks, Figures& f) {
-  auto conn = qm::db::open_plain_connection(project.string());
-  if (!conn.ok()) {
-    ++f.damaged_projects;
+// Checks the latest duplicate, when one was acknowledged.
+void check_copy(const fs::path& dir, Acknowledged& acks, Figures& f) {
+  const fs::path copy = dir / "copy.db";
+  if (!acks.copy_title.settled && !fs::exists(copy)) return;
+  auto conn = qm::db::open_plain_connection(copy.string());
+  if (!conn.ok() || !sound(conn.value())) {
+    ++f.damaged_copies;
     return;
   }
-  auto verdict =
-      qm::db::query_all(conn.value(), "PRAGMA integrity_check", [](qm::db::RowReader& r) { return r.text(); });
-  if (!verdict.ok() || verdict.value() != std::vector<std::string>{"ok"}) ++f.damaged_projects;
+  const auto title = stored_title(conn.value());
+  if (!acks.copy_title.allows(title)) ++f.wrong_titles;
+  const bool new_copy = acks.copy_title.in_flight && title == acks.copy_title.in_flight;
+  if (new_copy) acks.copy_scenes = acks.copy_scenes_in_flight;
+  settle(acks.copy_title, title);
+  f.rows_missing_from_copies += missing(acks.copy_scenes, read_set<std::int64_t>(conn.value(), "SELECT id FROM scene"));
+}
+
+// Checks every file after a kill; gives where the project lies now.
+fs::path check(const fs::path& project, const fs::path& settings_dir, Acknowledged& acks, Figures& f) {
+  const auto files = project_files(project.parent_path());
+  if (files.size() != 1) {
+    ++f.projects_not_one_file;
+    return project;
+  }
+  const fs::path found = files.front();
+  auto conn = qm::db::open_plain_connection(found.string());
+  if (!conn.ok()) {
+    ++f.damaged_projects;
+    return found;
+  }
+  if (!sound(conn.value())) ++f.damaged_projects;
   f.lost_rows = missing(acks.scenes, read_set<std::int64_t>(conn.value(), "SELECT id FROM scene")) +
                 missing(acks.characters, read_set<std::int64_t>(conn.value(), "SELECT id FROM character")) +
                 missing(acks.costumes, read_set<std::int64_t>(conn.value(), "SELECT id FROM costume")) +
                 missing(acks.assignments,
                         read_set<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
                             conn.value(), "SELECT scene_id, character_id, costume_id FROM scene_character_costume"));
+  const auto title = stored_title(conn.value());
+  if (!acks.title.allows(title)) ++f.wrong_titles;
+  settle(acks.title, title);
+  check_copy(project.parent_path(), acks, f);
 
   std::ifstream in(settings_dir / "settings.json", std::ios::binary);
   std::ostringstream text;
@@ -200,14 +282,19 @@ void check(const fs::path& project, const fs::path& settings_dir, Acknowledged& 
   auto settings = qm::parse_settings_text(text.str());
   if (!settings.ok()) {
     ++f.torn_settings;
-    return;
+    return found;
+  }
+  const auto& recent = settings.value().recent_projects;
+  if (std::none_of(recent.begin(), recent.end(), [&](const auto& e) { return e.path == found.string(); })) {
+    ++f.projects_not_listed;
   }
   if (!acks.zoom.allows(zoom_text(settings.value().ui_zoom)) || !acks.pdf.allows(settings.value().pdf_export_path)) {
     ++f.wrong_settings;
   }
   settle(acks.zoom, zoom_text(settings.value().ui_zoom));
   settle(acks.pdf, settings.value().pdf_export_path);
-  f.kills_leaving_temporaries += count_temporaries(settings_dir) > 0 ? 1 : 0;
+  f.kills_leaving_temporaries += count_temporaries(settings_dir, project.parent_path()) > 0 ? 1 : 0;
+  return found;
 }
 
 }  // namespace
@@ -223,7 +310,7 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / ("qm-crash-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const fs::path project = dir / "project.db";
+  fs::path project = dir / "project.db";
   const fs::path settings_dir = dir / "config";
   qm::Application app{settings_dir, [](const std::string&) { return std::nullopt; }};
   {
@@ -247,29 +334,38 @@ int main(int argc, char** argv) {
       acks.take(line);
     }
     ++f.kills;
-    check(project, settings_dir, acks, f);
-    if (f.lost_rows > 0 || f.damaged_projects > 0) break;
+    project = check(project, settings_dir, acks, f);
+    if (f.failed()) break;
   }
   {
+    // Each clears what killed writers of its kind left behind.
     qm::DbState db;
     (void)qm::dispatch_command(qm::CommandRequest{"set_ui_zoom", qm::Json{{"zoom", 1.0}}, app, db});
+    const qm::Json copy = {
+        {"srcPath", project.string()}, {"dstPath", (dir / "copy.db").string()}, {"newTitle", "Last"}};
+    (void)qm::dispatch_command(qm::CommandRequest{"duplicate_project_file", copy, app, db});
   }
-  f.temporaries_left = count_temporaries(settings_dir);
+  f.temporaries_left = count_temporaries(settings_dir, dir);
   const auto seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
+  using ull = unsigned long long;
   std::printf(
       "crash loop (seed %llu): %llu kills in %.1f s, %llu acknowledged writes (%zu scenes, %zu characters, "
-      "%zu costumes, %zu assignments), lost rows %llu, damaged projects %llu, unreadable settings %llu, "
+      "%zu costumes, %zu assignments, %llu renames, %llu duplicates), lost rows %llu, damaged projects %llu, "
+      "projects not one file %llu, projects missing from the recent list %llu, wrong titles %llu, "
+      "damaged copies %llu, rows missing from copies %llu, unreadable settings %llu, "
       "settings neither old nor new %llu, kills that left a temporary file %llu, "
       "temporary files left at the end %llu\n",
-      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(f.kills), seconds,
-      static_cast<unsigned long long>(acks.writes), acks.scenes.size(), acks.characters.size(), acks.costumes.size(),
-      acks.assignments.size(), static_cast<unsigned long long>(f.lost_rows),
-      static_cast<unsigned long long>(f.damaged_projects), static_cast<unsigned long long>(f.torn_settings),
-      static_cast<unsigned long long>(f.wrong_settings), static_cast<unsigned long long>(f.kills_leaving_temporaries),
-      static_cast<unsigned long long>(f.temporaries_left));
-  const bool sound = acks.writes > 0 && f.lost_rows == 0 && f.damaged_projects == 0 && f.torn_settings == 0 &&
-                     f.wrong_settings == 0 && f.temporaries_left == 0;
+      static_cast<ull>(seed), static_cast<ull>(f.kills), seconds, static_cast<ull>(acks.writes), acks.scenes.size(),
+      acks.characters.size(), acks.costumes.size(), acks.assignments.size(), static_cast<ull>(acks.renames),
+      static_cast<ull>(acks.duplicates), static_cast<ull>(f.lost_rows), static_cast<ull>(f.damaged_projects),
+      static_cast<ull>(f.projects_not_one_file), static_cast<ull>(f.projects_not_listed),
+      static_cast<ull>(f.wrong_titles), static_cast<ull>(f.damaged_copies),
+      static_cast<ull>(f.rows_missing_from_copies), static_cast<ull>(f.torn_settings),
+      static_cast<ull>(f.wrong_settings), static_cast<ull>(f.kills_leaving_temporaries),
+      static_cast<ull>(f.temporaries_left));
+  const bool sound =
+      acks.writes > 0 && !f.failed() && f.torn_settings == 0 && f.wrong_settings == 0 && f.temporaries_left == 0;
   std::error_code ec;
   if (sound)
     fs::remove_all(dir, ec);

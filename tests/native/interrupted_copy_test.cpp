@@ -1,8 +1,8 @@
-// A signal that arrives while duplicate_project_file copies the file: the
-// system call fails with EINTR, exactly as sendfile does when interrupted.
+// A signal that arrives while duplicate_project_file writes the copy: the
+// system call fails with EINTR, exactly as a write does when interrupted.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/sendfile.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -13,17 +13,18 @@ namespace {
 std::atomic<int> interruptions_left{0};
 }  // namespace
 
-// Stands in for the C library's sendfile in this test program: the first
-// calls fail as if a signal had arrived, the rest do the real copy.
-extern "C" ssize_t sendfile(int out_fd, int in_fd, off_t* offset, size_t count) noexcept {
+// Stands in for the C library's pwrite64, through which SQLite writes pages,
+// in this test program: the first calls fail as if a signal had arrived, the
+// rest do the real write.
+extern "C" ssize_t pwrite64(int fd, const void* buf, size_t count, off64_t offset) {
   if (interruptions_left.load() > 0) {
     --interruptions_left;
     errno = EINTR;
     return -1;
   }
-  using Real = ssize_t (*)(int, int, off_t*, size_t);
-  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "sendfile"));
-  return real(out_fd, in_fd, offset, count);
+  using Real = ssize_t (*)(int, const void*, size_t, off64_t);
+  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "pwrite64"));
+  return real(fd, buf, count, offset);
 }
 
 namespace qm::testing {

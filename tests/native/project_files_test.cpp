@@ -176,13 +176,17 @@ TEST_F(ProjectFiles, RenameOfAMissingPathToItsOwnNameCreatesTheFile) {
   EXPECT_EQ(stored_title(ghost), "Ghost");
 }
 
-TEST_F(ProjectFiles, RenameReportsASettingsFailureButKeepsItsWork) {
+// The recent list could not follow the file, so the file does not move: the
+// dashboard would no longer find it.
+TEST_F(ProjectFiles, RenameReportsASettingsFailureAndLeavesTheProjectAsItWas) {
   const auto a = create("a.db", "A");
   write_file(settings_file(), "{oops");
   const auto text = err("rename_project", Json{{"path", a}, {"newTitle", "New"}}.dump());
   EXPECT_EQ(text.rfind("Failed to parse settings: ", 0), 0u) << text;
-  EXPECT_EQ(stored_title(path("New.db")), "New");
+  EXPECT_FALSE(fs::exists(path("New.db")));
   EXPECT_TRUE(project_open());
+  ok("close_project");
+  EXPECT_EQ(stored_title(a), "A");
   EXPECT_EQ(read_file(settings_file()), "{oops");
 }
 

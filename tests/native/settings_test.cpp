@@ -4,6 +4,7 @@
 
 #include "command_fixture.h"
 #include "commands/settings/base64.h"
+#include "commands/settings/recent_moves.h"
 #include "commands/settings/settings_file.h"
 
 namespace qm::testing {
@@ -119,6 +120,55 @@ TEST_F(Settings, UpdateAfterRename) {
   EXPECT_EQ(s.recent_projects.size(), 3u);
   EXPECT_EQ(seconds_since_epoch_text(std::chrono::system_clock::time_point(std::chrono::seconds(-5))), "0");
   EXPECT_EQ(seconds_since_epoch_text(std::chrono::system_clock::time_point(std::chrono::seconds(0))), "0");
+}
+
+// A rename's two writes around the move end where the one update would, and
+// in between the list names both paths.
+TEST_F(Settings, MoveInTwoStepsEndsAsTheUpdate) {
+  std::string ten;
+  for (int i = 0; i < 10; ++i)
+    ten += R"(, {"path": "/p/)" + std::to_string(i) + R"(", "title": "T", "last_opened_at": "3"})";
+  const std::string listed =
+      R"({"last_opened_path": "/old", "recent_projects": [{"path": "/old", "title": "Old", "last_opened_at": "1"},)"
+      R"({"path": "/x", "title": "X", "last_opened_at": "2"}, {"path": "/old", "title": "O", "last_opened_at": "4"},)"
+      R"({"path": "/new", "title": "Stale", "last_opened_at": "5"}]})";
+  const std::string unlisted_in_a_full_list =
+      R"({"last_opened_path": "/x", "recent_projects": [)" + ten.substr(2) + "]}";
+  // Each entry as text; a time taken from the clock (not one of the short
+  // fixed ones) reads "now", as the two ways may take it a second apart.
+  const auto entries = [&] {
+    const auto s = load_settings(app).value();
+    std::vector<std::string> out{s.last_opened_path.value_or("none")};
+    for (const auto& e : s.recent_projects) {
+      out.push_back(e.path + " " + e.title + " " + (e.last_opened_at.size() > 5 ? "now" : e.last_opened_at));
+    }
+    return out;
+  };
+  const auto lists = [&](const std::string& p) {
+    const auto s = load_settings(app).value();
+    return std::any_of(s.recent_projects.begin(), s.recent_projects.end(),
+                       [&](const RecentProject& e) { return e.path == p; });
+  };
+  for (const auto& start : {listed, unlisted_in_a_full_list}) {
+    SCOPED_TRACE(start);
+    put(start);
+    ASSERT_TRUE(update_recent_project(app, "/old", "/new", "New").ok());
+    const auto updated = entries();
+
+    put(start);
+    ASSERT_TRUE(announce_project_move(app, "/old", "/new", "New").ok());
+    EXPECT_TRUE(lists("/new"));
+    EXPECT_EQ(lists("/old"), start == listed);
+    ASSERT_TRUE(complete_project_move(app, "/old", "/new").ok());
+    EXPECT_EQ(entries(), updated);
+  }
+
+  // A move undone takes its announcement back.
+  put(listed);
+  const auto before = entries();
+  ASSERT_TRUE(announce_project_move(app, "/old", "/new", "New").ok());
+  ASSERT_TRUE(withdraw_project_move(app, "/new", "New").ok());
+  EXPECT_EQ(entries(), before);
 }
 
 TEST_F(Settings, ChangingCommands) {

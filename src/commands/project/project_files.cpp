@@ -8,6 +8,8 @@
 
 #include "commands/command_frame.h"
 #include "commands/families.h"
+#include "commands/project/project_copy.h"
+#include "commands/project/project_move.h"
 #include "commands/settings/settings_file.h"
 #include "commands/text_trim.h"
 #include "db/db_state.h"
@@ -49,14 +51,6 @@ Status refuse_missing_folder(const fs::path& file) {
   std::error_code ec;
   if (folder.empty() || fs::is_directory(folder, ec)) return ok_status();
   return CommandError::database("unable to open database file");
-}
-
-// fs::copy_file gives up when a signal interrupts it; it starts over then.
-void copy_file_over(const fs::path& src, const fs::path& dst, std::error_code& ec) {
-  do {
-    ec.clear();
-    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
-  } while (ec == std::errc::interrupted);
 }
 
 Result<ProjectInfo> open_project(const CommandRequest& req, const std::string& path) {
@@ -126,31 +120,46 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
     return CommandError::message("Cannot determine parent directory of project file");
   }
   QM_TRY(refuse_missing_folder(current));
+  if (!journal_name_fits(current.parent_path().string(), stem)) {
+    return CommandError::message("Project title is too long for a file name");
+  }
   const fs::path target = current.parent_path() / (stem + ".db");
   const std::string target_text = target.string();
   QM_TRY_ASSIGN(bool move, needs_move(current, target, stem));
 
   QM_TRY_ASSIGN(DbState::Guard guard, req.db.lock());
-  const bool was_open = guard.slot().has_value();
-  guard.slot().reset();
-
+  HeldProject before(guard.slot());
+  // Every failure from here on leaves the file where it was, its title and
+  // the open project as they were.
+  std::optional<ProjectMove> moved;
+  const auto fail = [&](CommandError error) -> Result<ProjectInfo> {
+    // A connection to a file that stayed at the new name would write its
+    // journal under the old one: then nothing is open.
+    if (!moved || moved->undo()) before.put_back(guard.slot());
+    return error;
+  };
   if (move) {
-    std::error_code ec;
-    fs::rename(current, target, ec);
-    if (ec) {
-      if (was_open) {
-        auto reopened = db::open_project_db(path);
-        if (reopened.ok()) guard.slot() = std::move(reopened).value();
-      }
-      return CommandError::message("Could not rename project file: " + ec.message());
-    }
+    auto started = ProjectMove::start(req.app, path, target_text, title);
+    if (!started.ok()) return fail(started.error());
+    moved = std::move(started).value();
   }
-  QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(target_text));
-  QM_TRY(write_title(conn, title));
-  auto version = read_text(conn, kVersionRead);
+  auto opened = db::open_project_db(target_text);
+  if (!opened.ok()) return fail(opened.error());
+  std::optional<db::Connection> conn = std::move(opened).value();
+  const auto old_title = read_text(*conn, kTitleRead);
+  if (auto written = write_title(*conn, title); !written.ok()) {
+    conn.reset();  // closed before the file moves back
+    return fail(written.error());
+  }
+  auto version = read_text(*conn, kVersionRead);
   const std::string schema_version = version.ok() ? version.value() : "1";
-  if (was_open) guard.slot() = std::move(conn);
-  QM_TRY(update_recent_project(req.app, path, target_text, title));
+  const Status recorded = moved ? moved->complete() : update_recent_project(req.app, path, target_text, title);
+  if (!recorded.ok()) {
+    if (old_title.ok()) (void)write_title(*conn, old_title.value());
+    conn.reset();
+    return fail(recorded.error());
+  }
+  if (before.was_open()) guard.slot() = std::move(conn);
   return ProjectInfo{title, schema_version};
 }
 
@@ -158,17 +167,7 @@ Result<ProjectInfo> duplicate_project_file(const CommandRequest& req, const std:
                                            const std::string& new_title) {
   QM_TRY(db::refuse_nul_in_path(src));
   QM_TRY(db::refuse_nul_in_path(dst));
-  std::error_code ec;
-  // copy_file refuses to copy a file onto itself (which would empty it).
-  copy_file_over(src, dst, ec);
-  if (ec) return CommandError::message("Could not copy file: " + ec.message());
-  auto conn = db::open_plain_connection(dst);
-  if (!conn.ok()) {
-    const auto* sqlite = std::get_if<CommandError::Database>(&conn.error().value());
-    return CommandError::message("Could not open copy: " + (sqlite ? sqlite->detail : conn.error().text()));
-  }
-  QM_TRY(write_title(conn.value(), new_title));
-  { auto closing = std::move(conn).value(); }
+  QM_TRY(copy_database_file(src, dst, [&](const db::Connection& copy) { return write_title(copy, new_title); }));
   (void)record_recent_project(req.app, dst, new_title);
   return ProjectInfo{new_title, "1"};
 }

@@ -11,6 +11,7 @@
 #include "commands/families.h"
 #include "commands/settings/base64.h"
 #include "commands/settings/settings_file.h"
+#include "core/file_replace.h"
 
 extern char** environ;
 
@@ -51,24 +52,16 @@ Result<AppSettings> set_pdf_export_path(const CommandRequest& req, const std::op
   return change_settings(req.app, [&](AppSettings& s) { s.pdf_export_path = path; });
 }
 
+// Written beside the target and renamed over it: a failed save leaves the
+// PDF that was there before.
 Status write_pdf(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const auto fail = [](const std::string& why) { return CommandError::message("Failed to write PDF: " + why); };
   // The system takes a C string: a NUL would cut the path and write elsewhere.
   if (path.find('\0') != std::string::npos) return fail("the path holds a NUL byte");
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(errno_text(errno));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail(errno_text(err));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(errno_text(errno));
+  // The rename would replace a file that may not be written; it stays refused.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return fail(errno_text(errno));
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (const auto ec = replace_file(path, data)) return fail(ec.message());
   return ok_status();
 }
 

@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <utility>
 
+#include "core/file_replace.h"
 #include "core/strict_json.h"
 
 namespace qm {
@@ -45,17 +45,6 @@ Result<std::string> read_whole_file(const fs::path& path) {
   }
   ::close(fd);
   return text;
-}
-
-// A temporary file of replace_file: "<name>.<pid>.tmp".
-bool is_temporary_of(const std::string& name, const std::string& target) {
-  const std::string prefix = target + ".";
-  constexpr std::string_view suffix = ".tmp";
-  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
-    return false;
-  }
-  const std::string_view pid(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
-  return std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Only called under the lock: every writer holds it while its temporary file
@@ -107,39 +96,6 @@ class SettingsLock {
   bool locked_ = false;
 };
 
-// Writes the text to a fresh file beside the target and then renames it over
-// the target, so a crash leaves the old file or the new one, never half.
-Status replace_file(const fs::path& path, const std::string& text) {
-  const auto fail = [](int err) { return CommandError::message("Failed to write settings: " + errno_text(err)); };
-  fs::path temp = path;
-  temp += "." + std::to_string(::getpid()) + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(errno);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return fail(err);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return fail(err);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    return fail(err);
-  }
-  return ok_status();
-}
-
 }  // namespace
 
 std::string seconds_since_epoch_text(std::chrono::system_clock::time_point now) {
@@ -175,7 +131,10 @@ Result<fs::path> settings_path_in_made_folder(const Application& app) {
 
 Status save_settings(const Application& app, const AppSettings& settings) {
   QM_TRY_ASSIGN(fs::path path, settings_path_in_made_folder(app));
-  return replace_file(path, settings_pretty_text(settings));
+  if (const auto ec = replace_file(path, settings_pretty_text(settings))) {
+    return CommandError::message("Failed to write settings: " + ec.message());
+  }
+  return ok_status();
 }
 
 Result<AppSettings> change_settings(const Application& app, const std::function<void(AppSettings&)>& change) {
