@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/migrations.h"
+#include "db/project_file_check.h"
 
 namespace qm::db {
 
@@ -128,7 +129,9 @@ Result<Connection> open_project_db(const std::string& path) {
   static constexpr std::array<std::string_view, 1> kColumn{kDuplicateColumn};
   static constexpr std::array<std::string_view, 2> kColumnOrTable{kDuplicateColumn, kAlreadyExists};
 
+  const bool created_here = !path_names_existing_file(path);
   QM_TRY_ASSIGN(Connection conn, open_plain_connection(path));
+  QM_TRY(refuse_non_project_database(conn, created_here));
   QM_TRY(conn.execute_batch("PRAGMA foreign_keys = ON;"));
   QM_TRY(refuse_legacy_costume_with_rows(conn));
   QM_TRY(run_script(conn, "001_initial"));

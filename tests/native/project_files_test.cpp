@@ -50,11 +50,6 @@ TEST_F(ProjectFiles, FailedOpensLeaveThePreviousProjectOpen) {
   EXPECT_EQ(err("open_project", Json{{"path", missing}}.dump()), "File not found: " + missing);
   EXPECT_FALSE(fs::exists(missing));
 
-  const auto zero = path("zero.db");
-  write_file(zero, "");
-  EXPECT_EQ(err("open_project", Json{{"path", zero}}.dump()), "Database error: Query returned no rows");
-  EXPECT_GT(fs::file_size(zero), 0u);  // migrated all the same
-
   const auto junk = path("junk.db");
   write_file(junk, std::string(2048, 'j'));
   EXPECT_EQ(err("open_project", Json{{"path", junk}}.dump()), "Database error: file is not a database");
@@ -62,6 +57,35 @@ TEST_F(ProjectFiles, FailedOpensLeaveThePreviousProjectOpen) {
             "Database error: unable to open database file");
   EXPECT_TRUE(project_open());
   EXPECT_EQ(settings()["recent_projects"].size(), 1u);
+}
+
+// A file that holds none of a project's tables belongs to someone else:
+// opening or retitling it must not write the project's schema into it.
+TEST_F(ProjectFiles, FilesThatAreNotProjectsAreRefusedAndLeftAsTheyWere) {
+  create("keep.db", "Keep");
+  const auto sqlite_file = [&](const std::string& name, const std::string& sql) {
+    auto conn = db::open_plain_connection(path(name));
+    EXPECT_TRUE(conn.value().execute_batch(sql).ok()) << sql;
+    return path(name);
+  };
+  write_file(path("zero.db"), "");
+  const std::string files[] = {
+      path("zero.db"),
+      sqlite_file("no-tables.db", "PRAGMA user_version = 7;"),
+      sqlite_file("invoices.db",
+                  "CREATE TABLE invoice (id INTEGER PRIMARY KEY, total REAL); INSERT INTO invoice (total) VALUES (1);"),
+  };
+  const std::string refusal =
+      "This file is not a Quillamore project: it holds none of a project's tables, and it was left unchanged.";
+  for (const auto& file : files) {
+    const std::string before = read_file(file);
+    EXPECT_EQ(err("open_project", Json{{"path", file}}.dump()), refusal) << file;
+    EXPECT_EQ(err("rename_project", Json{{"path", file}, {"newTitle", "Taken over"}}.dump()), refusal) << file;
+    EXPECT_EQ(read_file(file), before) << file;
+    EXPECT_FALSE(fs::exists(path("Taken over.db")));
+  }
+  EXPECT_TRUE(project_open());
+  EXPECT_EQ(settings()["last_opened_path"], path("keep.db"));
 }
 
 // SQLite takes ".." out of the text before the folders are looked up, the

@@ -12,6 +12,7 @@
 #include "commands/text_trim.h"
 #include "db/db_state.h"
 #include "db/open_project_db.h"
+#include "db/project_file_check.h"
 
 namespace qm {
 
@@ -126,6 +127,7 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
     return CommandError::message("Cannot determine parent directory of project file");
   }
   QM_TRY(refuse_missing_folder(current));
+  QM_TRY(db::refuse_non_project_file(path));
   const fs::path target = current.parent_path() / (stem + ".db");
   const std::string target_text = target.string();
   QM_TRY_ASSIGN(bool move, needs_move(current, target, stem));
