@@ -116,6 +116,30 @@ TEST_F(ProjectFiles, PathThroughAMissingFolderIsRefused) {
   EXPECT_EQ(ok("open_project", Json{{"path", through}}.dump()), info("D"));
 }
 
+// The page hands over file paths: a name that SQLite would read as a URI or
+// as its in-memory database must still name that file on disk, or every
+// acknowledged write vanishes when the project closes.
+TEST_F(ProjectFiles, PathsThatLookLikeSqliteNamesAreFilesOnDisk) {
+  struct WorkingFolder {
+    fs::path home = fs::current_path();
+    explicit WorkingFolder(const fs::path& dir) { fs::current_path(dir); }
+    ~WorkingFolder() { fs::current_path(home); }
+  } in_tmp(tmp.path());
+  for (const std::string name : {"file:x.db?mode=memory", ":memory:", "file:plain.db"}) {
+    ok("create_project", Json{{"path", name}, {"title", "T"}}.dump());
+    ok("set_project_settings", R"({"settings": {"quillamore_print_mode": "kept"}})");
+    ok("close_project");
+    EXPECT_TRUE(fs::is_regular_file(tmp.path() / name)) << name;
+    EXPECT_EQ(ok("open_project", Json{{"path", name}}.dump()), info("T")) << name;
+    EXPECT_EQ(Json::parse(ok("get_project_settings"))["quillamore_print_mode"], "kept") << name;
+  }
+  ok("duplicate_project_file",
+     Json{{"srcPath", "file:plain.db"}, {"dstPath", "file:copy.db"}, {"newTitle", "Copy"}}.dump());
+  EXPECT_EQ(stored_title((tmp.path() / "file:copy.db").string()), "Copy");
+  EXPECT_EQ(err("create_project", R"({"path": "", "title": "T"})"), "Database error: unable to open database file");
+  for (const char* other : {"x.db", "plain.db", "copy.db"}) EXPECT_FALSE(fs::exists(tmp.path() / other)) << other;
+}
+
 TEST_F(ProjectFiles, NulInAPathDeletesNothing) {
   const auto victim = create("victim.db", "Victim");
   const std::string cut = victim + std::string(1, '\0') + "x";
