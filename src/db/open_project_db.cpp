@@ -107,6 +107,7 @@ Status refuse_nul_in_path(std::string_view path) {
 
 Result<Connection> open_plain_connection(const std::string& path) {
   QM_TRY(refuse_nul_in_path(path));
+  QM_TRY(refuse_overlong_path(path));
   QM_TRY_ASSIGN(Connection conn, Connection::open(sqlite_file_name(path), kOpenFlags));
   sqlite3_extended_result_codes(conn.handle(), 1);
   sqlite3_busy_timeout(conn.handle(), kBusyTimeoutMs);

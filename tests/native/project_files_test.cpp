@@ -265,6 +265,42 @@ TEST_F(ProjectFiles, DuplicateWorksOnTheCopyOnly) {
             0u);
 }
 
+// SQLite opens no path longer than 504 bytes (its journal's path must fit its
+// limit of 512), and a file's journal needs 8 bytes more name than the file.
+// Such a path is refused as too long, not as missing, and before create
+// deletes what is there.
+TEST_F(ProjectFiles, OverlongPathsAreRefusedAsTooLongBeforeAnythingChanges) {
+  const fs::path deep = tmp.path() / std::string(200, 'a') / std::string(200, 'b');
+  fs::create_directories(deep);
+  const auto fill = [&](std::size_t total) {
+    const std::size_t used = deep.string().size() + 1 + std::string_view(".db").size();
+    return (deep / (std::string(total - used, 'c') + ".db")).string();
+  };
+  const std::string long_path = fill(505);
+  const std::string long_name = path(std::string(245, 'n') + ".db");
+  const std::string too_long_name = path(std::string(256, 'n') + ".db");
+  for (const auto& p : {long_path, long_name}) write_file(p, "someone's file");
+  const std::string path_text = "The path is too long: a project file's path can have at most 504 bytes.";
+  const std::string name_text =
+      "The path is too long: a folder's name can have at most 255 bytes and a project file's name 247, so that its "
+      "journal's name fits.";
+  const std::pair<std::string, std::string> cases[] = {
+      {long_path, path_text}, {long_name, name_text}, {too_long_name, name_text}};
+  for (const auto& [p, text] : cases) {
+    EXPECT_EQ(err("open_project", Json{{"path", p}}.dump()), text) << p.size();
+    EXPECT_EQ(err("create_project", Json{{"path", p}, {"title", "T"}}.dump()), text) << p.size();
+  }
+  for (const auto& p : {long_path, long_name}) EXPECT_EQ(read_file(p), "someone's file");
+  // A path one byte shorter is a project like any other, and a rename that
+  // would lengthen it is refused before the file moves.
+  create(fs::relative(fill(504), tmp.path()).string(), "Deep");
+  EXPECT_EQ(ok("open_project", Json{{"path", fill(504)}}.dump()), info("Deep"));
+  const std::string longer_title(fs::path(fill(505)).stem().string().size(), 'd');
+  EXPECT_EQ(err("rename_project", Json{{"path", fill(504)}, {"newTitle", longer_title}}.dump()), path_text);
+  EXPECT_EQ(stored_title(fill(504)), "Deep");
+  EXPECT_TRUE(project_open());
+}
+
 TEST_F(ProjectFiles, MissingArgumentsAreRejectedBeforeAnythingRuns) {
   EXPECT_EQ(err("create_project", R"({"path": 5})"),
             "invalid args `path` for command `create_project`: invalid type: integer `5`, expected a string");

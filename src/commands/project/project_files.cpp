@@ -13,6 +13,7 @@
 #include "db/db_state.h"
 #include "db/open_project_db.h"
 #include "db/project_file_check.h"
+#include "db/sqlite_path.h"
 
 namespace qm {
 
@@ -61,6 +62,7 @@ void copy_file_over(const fs::path& src, const fs::path& dst, std::error_code& e
 }
 
 Result<ProjectInfo> open_project(const CommandRequest& req, const std::string& path) {
+  QM_TRY(db::refuse_overlong_path(path));  // the file system would call it missing
   if (!status_known(path)) return CommandError::file_not_found(path);
   QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(path));
   QM_TRY_ASSIGN(std::string title, read_text(conn, kTitleRead));
@@ -76,6 +78,7 @@ Result<ProjectInfo> open_project(const CommandRequest& req, const std::string& p
 Result<ProjectInfo> create_project(const CommandRequest& req, const std::string& path, const std::string& title) {
   // Checked before the old file is deleted: a cut-short path would delete another file.
   QM_TRY(db::refuse_nul_in_path(path));
+  QM_TRY(db::refuse_overlong_path(path));
   QM_TRY(refuse_missing_folder(path));
   if (status_known(path) && ::unlink(path.c_str()) != 0) {
     return CommandError::message("Cannot remove old file: " +
@@ -130,6 +133,7 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
   QM_TRY(db::refuse_non_project_file(path));
   const fs::path target = current.parent_path() / (stem + ".db");
   const std::string target_text = target.string();
+  QM_TRY(db::refuse_overlong_path(target_text));
   QM_TRY_ASSIGN(bool move, needs_move(current, target, stem));
 
   QM_TRY_ASSIGN(DbState::Guard guard, req.db.lock());
