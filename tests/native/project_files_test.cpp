@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "command_fixture.h"
 #include "db/open_project_db.h"
 
@@ -299,6 +301,27 @@ TEST_F(ProjectFiles, OverlongPathsAreRefusedAsTooLongBeforeAnythingChanges) {
   EXPECT_EQ(err("rename_project", Json{{"path", fill(504)}, {"newTitle", longer_title}}.dump()), path_text);
   EXPECT_EQ(stored_title(fill(504)), "Deep");
   EXPECT_TRUE(project_open());
+}
+
+// SQLite refuses every write to a file that left its path while open, with
+// "attempt to write a readonly database": the reply must say what happened.
+TEST_F(ProjectFiles, WritesToAProjectThatLeftItsPathNameTheCause) {
+  const std::function<void(const std::string&)> ways[] = {
+      [](const std::string& p) { fs::remove(p); },
+      [this](const std::string& p) { fs::rename(p, path("elsewhere.db")); },
+      [this](const std::string& p) {
+        create("other.db", "Other");
+        fs::rename(path("other.db"), p);
+      },
+  };
+  for (const auto& leave : ways) {
+    const auto p = create("gone.db", "Gone");
+    leave(p);
+    EXPECT_EQ(err("set_project_settings", R"({"settings": {}})"),
+              "Database error: the project file was moved, replaced or deleted while it was open, so nothing more can "
+              "be saved to it; open it again from where it is now.");
+    fs::remove(path("elsewhere.db"));
+  }
 }
 
 TEST_F(ProjectFiles, MissingArgumentsAreRejectedBeforeAnythingRuns) {

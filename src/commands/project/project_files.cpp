@@ -10,6 +10,7 @@
 #include "commands/families.h"
 #include "commands/settings/settings_file.h"
 #include "commands/text_trim.h"
+#include "core/folder_write_error.h"
 #include "db/db_state.h"
 #include "db/open_project_db.h"
 #include "db/project_file_check.h"
@@ -148,7 +149,8 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
         auto reopened = db::open_project_db(path);
         if (reopened.ok()) guard.slot() = std::move(reopened).value();
       }
-      return CommandError::message("Could not rename project file: " + ec.message());
+      return CommandError::message("Could not rename project file: " +
+                                   folder_write_error_text(ec.value(), fs::absolute(current).parent_path()));
     }
   }
   QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(target_text));

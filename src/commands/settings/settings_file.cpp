@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/folder_write_error.h"
 #include "core/strict_json.h"
 
 namespace qm {
@@ -92,12 +93,16 @@ class SettingsLock {
   static Result<SettingsLock> take(const fs::path& path) {
     for (;;) {
       const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-      if (fd < 0) return CommandError::message("Failed to lock settings: " + errno_text(errno));
+      if (fd < 0) {
+        return CommandError::message("Failed to write settings: " + folder_write_error_text(errno, path.parent_path()));
+      }
       SettingsLock lock(path, fd);
       int rc;
       while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
       }
-      if (rc != 0) return CommandError::message("Failed to lock settings: " + errno_text(errno));
+      if (rc != 0) {
+        return CommandError::message("Failed to write settings: they cannot be locked (" + errno_text(errno) + ")");
+      }
       struct stat held {};
       struct stat named {};
       if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
