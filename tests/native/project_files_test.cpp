@@ -310,7 +310,7 @@ TEST_F(ProjectFiles, WritesToAProjectThatLeftItsPathNameTheCause) {
       [](const std::string& p) { fs::remove(p); },
       [this](const std::string& p) { fs::rename(p, path("elsewhere.db")); },
       [this](const std::string& p) {
-        create("other.db", "Other");
+        fs::copy_file(p, path("other.db"));
         fs::rename(path("other.db"), p);
       },
   };
