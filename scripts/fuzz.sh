@@ -3,6 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs each for FUZZ_SECONDS (default 60) on a
 # working copy of its seed corpus. Inputs that break a check land in
 # $FUZZ_BUILD_DIR/findings; add them to tests/fuzz/corpus/<harness> with the fix.
+# With --build-only it stops once both harnesses are built (CI, so that the
+# clang build cannot break unnoticed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
@@ -22,9 +24,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_HOST=OFF \
+# Warnings are errors in CI, as for the main build.
+werror=()
+[ -n "${CI:-}" ] && werror=(-DQM_WERROR=ON)
+CC=clang CXX=clang++ cmake -S . -B "$build" "${werror[@]}" -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_HOST=OFF \
   -DQM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target dispatch_fuzzer settings_fuzzer
+[ "${1:-}" = --build-only ] && exit 0
 
 mkdir -p "$build/findings"
 # Every input writes SQLite files with fsync: in memory that costs nothing.

@@ -17,7 +17,11 @@ ReadError read_record(const Json& v, R& out) {
   constexpr std::size_t n = field_count<R>();
   if (v.is_object()) {
     std::array<bool, n> seen{};
-    for (const auto& [key, value] : v.items()) {
+    for (const auto& item : v.items()) {
+      // Plain references: clang 14, which builds the fuzzers, cannot capture
+      // structured bindings in a lambda.
+      const auto& key = item.key();
+      const auto& value = item.value();
       ReadError err;
       std::size_t i = 0;
       for_each_field<R>([&](const auto& f) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "db/migrations.h"
+#include "db/project_file_check.h"
+#include "db/sqlite_path.h"
 
 namespace qm::db {
 
@@ -105,7 +107,8 @@ Status refuse_nul_in_path(std::string_view path) {
 
 Result<Connection> open_plain_connection(const std::string& path) {
   QM_TRY(refuse_nul_in_path(path));
-  QM_TRY_ASSIGN(Connection conn, Connection::open(path, kOpenFlags));
+  QM_TRY(refuse_overlong_path(path));
+  QM_TRY_ASSIGN(Connection conn, Connection::open(sqlite_file_name(path), kOpenFlags));
   sqlite3_extended_result_codes(conn.handle(), 1);
   sqlite3_busy_timeout(conn.handle(), kBusyTimeoutMs);
   return conn;
@@ -128,7 +131,9 @@ Result<Connection> open_project_db(const std::string& path) {
   static constexpr std::array<std::string_view, 1> kColumn{kDuplicateColumn};
   static constexpr std::array<std::string_view, 2> kColumnOrTable{kDuplicateColumn, kAlreadyExists};
 
+  const bool created_here = !path_names_existing_file(path);
   QM_TRY_ASSIGN(Connection conn, open_plain_connection(path));
+  QM_TRY(refuse_non_project_database(conn, created_here));
   QM_TRY(conn.execute_batch("PRAGMA foreign_keys = ON;"));
   QM_TRY(refuse_legacy_costume_with_rows(conn));
   QM_TRY(run_script(conn, "001_initial"));

@@ -1,11 +1,15 @@
 #include "db/sqlite.h"
 
 #include "core/utf8.h"
+#include "db/write_refusal_text.h"
 
 namespace qm::db {
 
 CommandError sqlite_error(sqlite3* handle, int rc) {
   if (handle != nullptr) {
+    if (auto plain = write_refusal_text(handle, sqlite3_extended_errcode(handle))) {
+      return CommandError::database(*std::move(plain));
+    }
     if (const char* msg = sqlite3_errmsg(handle); msg != nullptr && *msg != '\0') {
       return CommandError::database(msg);
     }

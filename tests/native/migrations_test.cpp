@@ -258,12 +258,12 @@ TEST_F(Migrations, HalfAddedColumnPairsAreCompleted) {
 }
 
 TEST_F(Migrations, FilesThatCannotBeOpened) {
+  // An empty file is no project: only a path where nothing exists yet becomes one.
   const auto zero = path("zero.db");
   write_file(zero, "");
-  {
-    auto conn = must_open(zero);
-    EXPECT_EQ(columns(conn, "scene"), kSceneColumns);
-  }
+  EXPECT_EQ(open_error(zero),
+            "This file is not a Quillamore project: it holds none of a project's tables, and it was left unchanged.");
+  EXPECT_EQ(std::filesystem::file_size(zero), 0u);
   const auto junk = path("junk.db");
   write_file(junk, std::string(4096, 'x'));
   EXPECT_EQ(open_error(junk), "Database error: file is not a database");

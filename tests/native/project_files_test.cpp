@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "command_fixture.h"
 #include "db/open_project_db.h"
 
@@ -50,11 +52,6 @@ TEST_F(ProjectFiles, FailedOpensLeaveThePreviousProjectOpen) {
   EXPECT_EQ(err("open_project", Json{{"path", missing}}.dump()), "File not found: " + missing);
   EXPECT_FALSE(fs::exists(missing));
 
-  const auto zero = path("zero.db");
-  write_file(zero, "");
-  EXPECT_EQ(err("open_project", Json{{"path", zero}}.dump()), "Database error: Query returned no rows");
-  EXPECT_GT(fs::file_size(zero), 0u);  // migrated all the same
-
   const auto junk = path("junk.db");
   write_file(junk, std::string(2048, 'j'));
   EXPECT_EQ(err("open_project", Json{{"path", junk}}.dump()), "Database error: file is not a database");
@@ -62,6 +59,35 @@ TEST_F(ProjectFiles, FailedOpensLeaveThePreviousProjectOpen) {
             "Database error: unable to open database file");
   EXPECT_TRUE(project_open());
   EXPECT_EQ(settings()["recent_projects"].size(), 1u);
+}
+
+// A file that holds none of a project's tables belongs to someone else:
+// opening or retitling it must not write the project's schema into it.
+TEST_F(ProjectFiles, FilesThatAreNotProjectsAreRefusedAndLeftAsTheyWere) {
+  create("keep.db", "Keep");
+  const auto sqlite_file = [&](const std::string& name, const std::string& sql) {
+    auto conn = db::open_plain_connection(path(name));
+    EXPECT_TRUE(conn.value().execute_batch(sql).ok()) << sql;
+    return path(name);
+  };
+  write_file(path("zero.db"), "");
+  const std::string files[] = {
+      path("zero.db"),
+      sqlite_file("no-tables.db", "PRAGMA user_version = 7;"),
+      sqlite_file("invoices.db",
+                  "CREATE TABLE invoice (id INTEGER PRIMARY KEY, total REAL); INSERT INTO invoice (total) VALUES (1);"),
+  };
+  const std::string refusal =
+      "This file is not a Quillamore project: it holds none of a project's tables, and it was left unchanged.";
+  for (const auto& file : files) {
+    const std::string before = read_file(file);
+    EXPECT_EQ(err("open_project", Json{{"path", file}}.dump()), refusal) << file;
+    EXPECT_EQ(err("rename_project", Json{{"path", file}, {"newTitle", "Taken over"}}.dump()), refusal) << file;
+    EXPECT_EQ(read_file(file), before) << file;
+    EXPECT_FALSE(fs::exists(path("Taken over.db")));
+  }
+  EXPECT_TRUE(project_open());
+  EXPECT_EQ(settings()["last_opened_path"], path("keep.db"));
 }
 
 // SQLite takes ".." out of the text before the folders are looked up, the
@@ -90,6 +116,30 @@ TEST_F(ProjectFiles, PathThroughAMissingFolderIsRefused) {
   ok("create_project", Json{{"path", through}, {"title", "D"}}.dump());
   EXPECT_EQ(settings()["last_opened_path"], through);
   EXPECT_EQ(ok("open_project", Json{{"path", through}}.dump()), info("D"));
+}
+
+// The page hands over file paths: a name that SQLite would read as a URI or
+// as its in-memory database must still name that file on disk, or every
+// acknowledged write vanishes when the project closes.
+TEST_F(ProjectFiles, PathsThatLookLikeSqliteNamesAreFilesOnDisk) {
+  struct WorkingFolder {
+    fs::path home = fs::current_path();
+    explicit WorkingFolder(const fs::path& dir) { fs::current_path(dir); }
+    ~WorkingFolder() { fs::current_path(home); }
+  } in_tmp(tmp.path());
+  for (const std::string name : {"file:x.db?mode=memory", ":memory:", "file:plain.db"}) {
+    ok("create_project", Json{{"path", name}, {"title", "T"}}.dump());
+    ok("set_project_settings", R"({"settings": {"quillamore_print_mode": "kept"}})");
+    ok("close_project");
+    EXPECT_TRUE(fs::is_regular_file(tmp.path() / name)) << name;
+    EXPECT_EQ(ok("open_project", Json{{"path", name}}.dump()), info("T")) << name;
+    EXPECT_EQ(Json::parse(ok("get_project_settings"))["quillamore_print_mode"], "kept") << name;
+  }
+  ok("duplicate_project_file",
+     Json{{"srcPath", "file:plain.db"}, {"dstPath", "file:copy.db"}, {"newTitle", "Copy"}}.dump());
+  EXPECT_EQ(stored_title((tmp.path() / "file:copy.db").string()), "Copy");
+  EXPECT_EQ(err("create_project", R"({"path": "", "title": "T"})"), "Database error: unable to open database file");
+  for (const char* other : {"x.db", "plain.db", "copy.db"}) EXPECT_FALSE(fs::exists(tmp.path() / other)) << other;
 }
 
 TEST_F(ProjectFiles, NulInAPathDeletesNothing) {
@@ -219,6 +269,63 @@ TEST_F(ProjectFiles, DuplicateWorksOnTheCopyOnly) {
                 Json{{"srcPath", path("none.db")}, {"dstPath", path("n2.db")}, {"newTitle", "X"}}.dump())
                 .rfind("Could not copy file: ", 0),
             0u);
+}
+
+// SQLite opens no path longer than 504 bytes (its journal's path must fit its
+// limit of 512), and a file's journal needs 8 bytes more name than the file.
+// Such a path is refused as too long, not as missing, and before create
+// deletes what is there.
+TEST_F(ProjectFiles, OverlongPathsAreRefusedAsTooLongBeforeAnythingChanges) {
+  const fs::path deep = tmp.path() / std::string(200, 'a') / std::string(200, 'b');
+  fs::create_directories(deep);
+  const auto fill = [&](std::size_t total) {
+    const std::size_t used = deep.string().size() + 1 + std::string_view(".db").size();
+    return (deep / (std::string(total - used, 'c') + ".db")).string();
+  };
+  const std::string long_path = fill(505);
+  const std::string long_name = path(std::string(245, 'n') + ".db");
+  const std::string too_long_name = path(std::string(256, 'n') + ".db");
+  for (const auto& p : {long_path, long_name}) write_file(p, "someone's file");
+  const std::string path_text = "The path is too long: a project file's path can have at most 504 bytes.";
+  const std::string name_text =
+      "The path is too long: a folder's name can have at most 255 bytes and a project file's name 247, so that its "
+      "journal's name fits.";
+  const std::pair<std::string, std::string> cases[] = {
+      {long_path, path_text}, {long_name, name_text}, {too_long_name, name_text}};
+  for (const auto& [p, text] : cases) {
+    EXPECT_EQ(err("open_project", Json{{"path", p}}.dump()), text) << p.size();
+    EXPECT_EQ(err("create_project", Json{{"path", p}, {"title", "T"}}.dump()), text) << p.size();
+  }
+  for (const auto& p : {long_path, long_name}) EXPECT_EQ(read_file(p), "someone's file");
+  // A path one byte shorter is a project like any other, and a rename that
+  // would lengthen it is refused before the file moves.
+  create(fs::relative(fill(504), tmp.path()).string(), "Deep");
+  EXPECT_EQ(ok("open_project", Json{{"path", fill(504)}}.dump()), info("Deep"));
+  const std::string longer_title(fs::path(fill(505)).stem().string().size(), 'd');
+  EXPECT_EQ(err("rename_project", Json{{"path", fill(504)}, {"newTitle", longer_title}}.dump()), path_text);
+  EXPECT_EQ(stored_title(fill(504)), "Deep");
+  EXPECT_TRUE(project_open());
+}
+
+// SQLite refuses every write to a file that left its path while open, with
+// "attempt to write a readonly database": the reply must say what happened.
+TEST_F(ProjectFiles, WritesToAProjectThatLeftItsPathNameTheCause) {
+  const std::function<void(const std::string&)> ways[] = {
+      [](const std::string& p) { fs::remove(p); },
+      [this](const std::string& p) { fs::rename(p, path("elsewhere.db")); },
+      [this](const std::string& p) {
+        fs::copy_file(p, path("other.db"));
+        fs::rename(path("other.db"), p);
+      },
+  };
+  for (const auto& leave : ways) {
+    const auto p = create("gone.db", "Gone");
+    leave(p);
+    EXPECT_EQ(err("set_project_settings", R"({"settings": {}})"),
+              "Database error: the project file was moved, replaced or deleted while it was open, so nothing more can "
+              "be saved to it; open it again from where it is now.");
+    fs::remove(path("elsewhere.db"));
+  }
 }
 
 TEST_F(ProjectFiles, MissingArgumentsAreRejectedBeforeAnythingRuns) {

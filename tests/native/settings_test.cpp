@@ -1,6 +1,12 @@
 // settings.json through the commands: the reading rules, the exact file form,
 // recording and renaming, and the two commands that touch no settings.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <future>
 
 #include "command_fixture.h"
 #include "commands/settings/base64.h"
@@ -86,7 +92,32 @@ TEST_F(Settings, UnreadableFilesFailEveryCommandAndStayUntouched) {
 
 TEST_F(Settings, FolderInPlaceOfTheFile) {
   fs::create_directories(settings_file());
-  EXPECT_EQ(err("get_app_settings").rfind("Failed to read settings: ", 0), 0u);
+  EXPECT_EQ(err("get_app_settings"), "Failed to read settings: Is a directory");
+}
+
+// A FIFO would hold the open (and the window) until some other program
+// writes to it, and a device such as /dev/zero would be read without end:
+// only a regular file is read, and nothing else is replaced.
+TEST_F(Settings, OnlyARegularFileIsRead) {
+  const auto make_fifo = [this] { ASSERT_EQ(::mkfifo(settings_file().c_str(), 0644), 0); };
+  const auto link_to_device = [this] { fs::create_symlink("/dev/null", settings_file()); };
+  for (const auto& make : {std::function<void()>(make_fifo), std::function<void()>(link_to_device)}) {
+    fs::create_directories(app.data_dir);
+    make();
+    const auto type = fs::status(settings_file()).type();
+    for (const char* command : {"get_app_settings", "clear_last_opened"}) {
+      auto reply = std::async(std::launch::async, [&] { return call(command); });
+      if (reply.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << command << " waits on a settings file of type " << static_cast<int>(type);
+        // Let the reader go: a writer that closes at once gives it the end of the FIFO.
+        ::close(::open(settings_file().c_str(), O_WRONLY | O_NONBLOCK));
+      }
+      const auto settled = reply.get();
+      EXPECT_EQ(settled.json, R"("Failed to read settings: not a regular file")") << command;
+    }
+    EXPECT_EQ(fs::status(settings_file()).type(), type);
+    fs::remove(settings_file());
+  }
 }
 
 TEST_F(Settings, RecordingKeepsTenNewestFirstOnePerPath) {

@@ -36,6 +36,15 @@ deep=$(printf '[%.0s' $(seq 20000))
 closing=$(printf ']%.0s' $(seq 20000))
 expect "deep nesting, unclosed" "{\"cmd\":\"x\",\"args\":$deep" 400 ''
 expect "deep nesting, closed" "{\"cmd\":\"x\",\"args\":$deep$closing}" 200 '{"err":"Command x not found"}'
+# The host reads a few flat keys of a host operation's arguments; a stand-in
+# that copies them whole must not overflow its stack on a deep value.
+body=$(mktemp)
+{ printf '{"cmd":"plugin:dialog.open","args":{"filters":'; printf '[%.0s' $(seq 100000); printf ']%.0s' $(seq 100000); printf '}}'; } >"$body"
+expect "host operation, deep arguments" "@$body" 200 \
+  '{"err":"invalid args for command plugin:dialog.open: nested more than 32 levels deep"}'
+rm -f "$body"
+got=$(curl -s "http://127.0.0.1:$port/test/host-log")
+[ "$got" = '[]' ] || { echo "FAIL host log after deep arguments: ${got:0:80}"; fail=1; }
 expect "settings, none yet" '{"cmd":"get_app_settings","args":{}}' 200 '{"ok":{"last_opened_path":null,"recent_projects":[],"pdf_export_path":null,"ui_zoom":null}}'
 [ ! -e "$cfg/app.quillamore.desktop" ] || { echo "FAIL settings folder created by a read"; fail=1; }
 expect "zoom, wrong type" '{"cmd":"set_ui_zoom","args":{"zoom":"1"}}' 200 '{"err":"invalid args `zoom` for command `set_ui_zoom`: invalid type: string \"1\", expected f64"}'

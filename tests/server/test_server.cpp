@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/app_config.h"
 #include "core/app_data_dir.h"
@@ -48,15 +50,40 @@ bool granted(std::string_view name) {
   return false;
 }
 
+// The host reads a few flat keys of an operation's arguments and leaves the
+// rest alone; the stand-in keeps them whole in its log, and writing the log
+// goes as deep as they nest. Arguments nested deeper than any operation
+// takes are refused rather than kept.
+constexpr std::size_t kMaxArgumentDepth = 32;
+
+bool nests_deeper_than(const qm::Json& value, std::size_t limit) {
+  std::vector<std::pair<const qm::Json*, std::size_t>> pending{{&value, 1}};
+  while (!pending.empty()) {
+    const auto [v, depth] = pending.back();
+    pending.pop_back();
+    if (!v->is_structured()) continue;
+    if (depth > limit) return true;
+    for (const auto& child : *v) pending.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 // Stands in for the host's own operations: dialogs answer from what the test
 // queued (null when nothing is queued), and every operation is logged.
 struct HostStandIn {
   std::deque<qm::Json> dialog_answers;
   qm::Json log = qm::Json::array();
 
-  std::string run(const std::string& name, const qm::Json& args) {
+  std::string run(const std::string& name, qm::Json args) {
     if (!granted(name)) return qm::reply_envelope(qm::not_allowed(name));
-    log.push_back({{"cmd", name}, {"args", args}});
+    if (nests_deeper_than(args, kMaxArgumentDepth)) {
+      return error_envelope("invalid args for command " + name + ": nested more than " +
+                            std::to_string(kMaxArgumentDepth) + " levels deep");
+    }
+    qm::Json entry = qm::Json::object();
+    entry["cmd"] = name;
+    entry["args"] = std::move(args);
+    log.push_back(std::move(entry));
     qm::Json answer = nullptr;
     if (name != "plugin:webview.set_zoom" && name != "plugin:dialog.message" && !dialog_answers.empty()) {
       answer = std::move(dialog_answers.front());
@@ -105,7 +132,7 @@ int main(int argc, char** argv) {
     {
       std::lock_guard lock(calls);
       if (name.rfind("plugin:", 0) == 0) {
-        body = host.run(name, args);
+        body = host.run(name, std::move(args));
       } else {
         body = qm::run_call_envelope(std::move(name), std::move(args), app, db);
       }

@@ -12,8 +12,11 @@
 #include "commands/project/project_move.h"
 #include "commands/settings/settings_file.h"
 #include "commands/text_trim.h"
+#include "core/folder_write_error.h"
 #include "db/db_state.h"
 #include "db/open_project_db.h"
+#include "db/project_file_check.h"
+#include "db/sqlite_path.h"
 
 namespace qm {
 
@@ -54,6 +57,7 @@ Status refuse_missing_folder(const fs::path& file) {
 }
 
 Result<ProjectInfo> open_project(const CommandRequest& req, const std::string& path) {
+  QM_TRY(db::refuse_overlong_path(path));  // the file system would call it missing
   if (!status_known(path)) return CommandError::file_not_found(path);
   QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(path));
   QM_TRY_ASSIGN(std::string title, read_text(conn, kTitleRead));
@@ -69,6 +73,7 @@ Result<ProjectInfo> open_project(const CommandRequest& req, const std::string& p
 Result<ProjectInfo> create_project(const CommandRequest& req, const std::string& path, const std::string& title) {
   // Checked before the old file is deleted: a cut-short path would delete another file.
   QM_TRY(db::refuse_nul_in_path(path));
+  QM_TRY(db::refuse_overlong_path(path));
   QM_TRY(refuse_missing_folder(path));
   if (status_known(path) && ::unlink(path.c_str()) != 0) {
     return CommandError::message("Cannot remove old file: " +
@@ -123,8 +128,10 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
   if (!journal_name_fits(current.parent_path().string(), stem)) {
     return CommandError::message("Project title is too long for a file name");
   }
+  QM_TRY(db::refuse_non_project_file(path));
   const fs::path target = current.parent_path() / (stem + ".db");
   const std::string target_text = target.string();
+  QM_TRY(db::refuse_overlong_path(target_text));
   QM_TRY_ASSIGN(bool move, needs_move(current, target, stem));
 
   QM_TRY_ASSIGN(DbState::Guard guard, req.db.lock());

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "commands/settings/recent_moves.h"
+#include "core/folder_write_error.h"
 #include "db/write_lock.h"
 
 namespace qm {
@@ -49,7 +50,8 @@ Result<ProjectMove> ProjectMove::start(const Application& app, const std::string
   QM_TRY(announce_project_move(app, from, to, title));
   if (const auto moved = rename_file(from, to)) {
     (void)withdraw_project_move(app, to, title);
-    return rename_error(moved);
+    return CommandError::message("Could not rename project file: " +
+                                 folder_write_error_text(moved.value(), fs::absolute(from).parent_path()));
   }
   return ProjectMove(app, from, to, title);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/file_replace.h"
+#include "core/folder_write_error.h"
 #include "core/strict_json.h"
 
 namespace qm {
@@ -25,11 +26,27 @@ std::string errno_text(int err) {
   return std::error_code(err, std::generic_category()).message();
 }
 
-// Reads a whole file through its descriptor, so that a folder bearing the
-// file's name fails here rather than reading as empty.
-Result<std::string> read_whole_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Only a regular file is read: a FIFO would hold the open or the read (and
+// the window) until another program writes to it, and a device may never end.
+Status refuse_unless_regular(mode_t mode) {
+  if (S_ISREG(mode)) return ok_status();
+  return CommandError::message("Failed to read settings: " +
+                               (S_ISDIR(mode) ? errno_text(EISDIR) : std::string("not a regular file")));
+}
+
+// Reads a whole file through its descriptor. The type is looked at before the
+// open, so that nothing else is even opened, and again on what was opened:
+// O_NONBLOCK keeps the open from waiting on a FIFO put in the file's place
+// in between.
+Result<std::string> read_whole_file(const fs::path& path, mode_t mode) {
+  QM_TRY(refuse_unless_regular(mode));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return CommandError::message("Failed to read settings: " + errno_text(errno));
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    return refuse_unless_regular(opened.st_mode).error();  // a failed fstat leaves 0: no regular file
+  }
   std::string text;
   char buf[8192];
   for (;;) {
@@ -65,12 +82,16 @@ class SettingsLock {
   static Result<SettingsLock> take(const fs::path& path) {
     for (;;) {
       const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-      if (fd < 0) return CommandError::message("Failed to lock settings: " + errno_text(errno));
+      if (fd < 0) {
+        return CommandError::message("Failed to write settings: " + folder_write_error_text(errno, path.parent_path()));
+      }
       SettingsLock lock(path, fd);
       int rc;
       while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
       }
-      if (rc != 0) return CommandError::message("Failed to lock settings: " + errno_text(errno));
+      if (rc != 0) {
+        return CommandError::message("Failed to write settings: they cannot be locked (" + errno_text(errno) + ")");
+      }
       struct stat held {};
       struct stat named {};
       if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
@@ -110,10 +131,9 @@ Result<fs::path> settings_path(const Application& app) {
 
 Result<AppSettings> load_settings(const Application& app) {
   QM_TRY_ASSIGN(fs::path path, settings_path(app));
-  std::error_code ec;
-  (void)fs::status(path, ec);
-  if (ec) return AppSettings{};
-  QM_TRY_ASSIGN(std::string text, read_whole_file(path));
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return AppSettings{};
+  QM_TRY_ASSIGN(std::string text, read_whole_file(path, st.st_mode));
   if (!valid_utf8(text)) return CommandError::message("Failed to read settings: stream did not contain valid UTF-8");
   return parse_settings_text(text);
 }
