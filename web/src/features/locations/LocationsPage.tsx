@@ -224,7 +224,7 @@ function LocationCard(props: LocationCardProps) {
   const { location, names, editingDetail } = props;
   const details = props.details.filter((detail) => detail.location_id === location.id);
   return (
-    <div data-location-card={location.name} className="overflow-hidden rounded-lg border">
+    <div data-location-card={location.name} className="shrink-0 overflow-hidden rounded-lg border">
       <div className="p-1">
         {props.editing ? (
           <LocationForm
