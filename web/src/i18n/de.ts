@@ -64,6 +64,7 @@ export const de: Record<TextKey, string> = {
   day_title_placeholder: 'Optionaler Titel',
   day_date_placeholder: 'z. B. Mo 5. Jan',
   day_notes_placeholder: 'Optionale Notizen',
+  day_number_too_large: 'Spieltagnummern reichen bis {{max}}.',
   day_add: 'Tag hinzufügen',
   scene_number: 'Szene #',
   scene_title: 'Zusatz',

@@ -62,6 +62,7 @@ export const en = {
   day_title_placeholder: 'Optional title',
   day_date_placeholder: 'e.g. Mon Jan 5',
   day_notes_placeholder: 'Optional notes',
+  day_number_too_large: 'Day numbers go up to {{max}}.',
   day_add: 'Add Day',
   scene_number: 'Scene #',
   scene_title: 'Descriptor',
