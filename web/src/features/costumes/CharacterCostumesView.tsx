@@ -98,11 +98,13 @@ export function CharacterCostumesView({ characterId, setActiveView }: CharacterC
           <TableLoading />
         ) : character ? (
           <>
-            <h1 className="text-lg font-semibold">
+            <h1 className="text-lg font-semibold wrap-anywhere">
               {character.role_number ? `#${character.role_number} · ` : ''}
               {character.character_name}
             </h1>
-            {character.actor_name && <p className="text-sm text-muted-foreground">{character.actor_name}</p>}
+            {character.actor_name && (
+              <p className="text-sm text-muted-foreground wrap-anywhere">{character.actor_name}</p>
+            )}
           </>
         ) : (
           <p className="text-sm text-muted-foreground">{t('costumes_character_not_found')}</p>

@@ -43,7 +43,7 @@ export function OverviewTable({ days, unassigned, locationsById, detailsById, cl
             key="bar"
             ref={virtual.measureRow}
             data-index={index}
-            className="border-x border-b bg-muted px-3 py-1.5 font-semibold"
+            className="border-x border-b bg-muted px-3 py-1.5 font-semibold wrap-anywhere"
           >
             {t('scenes_day_header', { number: item.day.day_number })}
             {item.day.title && <span className="font-normal text-muted-foreground"> — {item.day.title}</span>}

@@ -170,7 +170,7 @@ function DayCard({
           <div className="flex items-start justify-between gap-2">
             <div className="min-w-0">
               <div className="font-medium">{t('scenes_day_header', { number: day.day_number })}</div>
-              {day.title && <div className="text-sm text-muted-foreground">{day.title}</div>}
+              {day.title && <div className="text-sm text-muted-foreground wrap-anywhere">{day.title}</div>}
             </div>
             <Button
               variant="ghost"
@@ -187,14 +187,14 @@ function DayCard({
             </Button>
           </div>
           {(day.date || day.notes) && (
-            <div className="text-sm text-muted-foreground">
+            <div className="text-sm text-muted-foreground wrap-anywhere">
               {day.date && <div>{day.date}</div>}
               {day.notes && <div>{day.notes}</div>}
             </div>
           )}
         </>
       )}
-      <div className="w-fit" onClick={keepInside} onKeyDown={keepInside}>
+      <div className="w-fit max-w-full" onClick={keepInside} onKeyDown={keepInside}>
         <SceneCountToggle scenes={scenes} locationsById={names} />
       </div>
     </div>
