@@ -65,10 +65,10 @@ const made = path.join(tmpdir(), `qm-production-project-${process.pid}`);
 process.on("exit", () => rmSync(made, { recursive: true, force: true }));
 
 /**
- * Opens a copy of the project in the test server and loads the page on it.
- * Returns the ids a test needs.
+ * Opens a copy of the project in the test server and loads the page on it
+ * (`beforeLoad` is given the project's file first). Returns the ids a test needs.
  */
-export async function productionProject(s) {
+export async function productionProject(s, { beforeLoad } = {}) {
   const file = path.join(s.files, "Winterreise.db");
   if (!existsSync(path.join(made, "Winterreise.db"))) {
     await mkdir(made, { recursive: true });
@@ -82,6 +82,7 @@ export async function productionProject(s) {
   await copyFile(path.join(made, "Winterreise.db"), file);
   await s.command("open_project", { path: file });
   const ids = await readIds(s);
+  await beforeLoad?.(file);
   await s.load();
   await s.page.locator('[data-screen="project"]').waitFor();
   return ids;

@@ -25,6 +25,7 @@ export const de: Record<TextKey, string> = {
   dashboard_rename_dialog: 'Projekt umbenennen',
   rename_failed: 'Projekt konnte nicht umbenannt werden: {{error}}',
   error_loading_data: 'Daten konnten nicht geladen werden.',
+  load_retry: 'Erneut versuchen',
   nav_scenes: 'Szenen',
   nav_story_days: 'Spieltage',
   nav_characters: 'Figuren',

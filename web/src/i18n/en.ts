@@ -23,6 +23,7 @@ export const en = {
   dashboard_rename_dialog: 'Rename Project',
   rename_failed: 'Could not rename project: {{error}}',
   error_loading_data: 'Could not load data.',
+  load_retry: 'Try again',
   nav_scenes: 'Scenes',
   nav_story_days: 'Story Days',
   nav_characters: 'Characters',

@@ -32,6 +32,7 @@ import {
 } from '../../print';
 import type { SetActiveView } from '../../lib/activeView';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import type { SceneCostumeChange } from './CostumeSelect';
 import { assignmentsBySceneOf, historyEpisodes, mapById } from './historyData';
 import { HistoryTable } from './HistoryTable';
@@ -95,6 +96,8 @@ function HistoryView({ characterId, setActiveView, projectTitle }: CharacterHist
     [history, selectedEpisodes],
   );
 
+  const reads = [historyQuery, locationsQuery, detailsQuery, costumesQuery, assignmentsQuery];
+  if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
   if (!history) return <TableLoading />;
 
   function toggleEpisode(episode: string) {

@@ -1,6 +1,5 @@
 // The Characters view: principals and extras as a table or as a list with an
 // inline form, and the two character exports.
-import type { UseQueryResult } from '@tanstack/react-query';
 import { FileTextIcon, LayersIcon } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -12,6 +11,7 @@ import { useCharacterExport } from '../export';
 import { PRINT_FRAME_CLASS, SCREEN_ONLY_CLASS } from '../../print';
 import type { SetActiveView } from '../../lib/activeView';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import { CharacterList } from './CharacterList';
 
 type OuterTab = 'table' | 'list';
@@ -19,14 +19,6 @@ type OuterTab = 'table' | 'list';
 export interface CharactersPageProps {
   setActiveView: SetActiveView;
   projectTitle: string;
-}
-
-const noCharacters: readonly Character[] = [];
-
-/** The list to show, or undefined while it is still loading; a list that failed to load is empty. */
-function loadedList(query: UseQueryResult<Character[]>): readonly Character[] | undefined {
-  if (query.data !== undefined) return query.data;
-  return query.isError ? noCharacters : undefined;
 }
 
 /** The table's rows in the list's order, missing values as empty texts. */
@@ -42,17 +34,23 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
   const { t } = useTranslation();
   const [tab, setTab] = useState<OuterTab>('table');
   const [characterTab, setCharacterTab] = useState<CharacterTableType>('principals');
-  const principals = loadedList(usePrincipals());
-  const extras = loadedList(useExtras());
+  const principalsRead = usePrincipals();
+  const extrasRead = useExtras();
+  const principals = principalsRead.data;
+  const extras = extrasRead.data;
   const exp = useCharacterExport(projectTitle);
 
   const openHistory = (characterId: number) => setActiveView({ view: 'character-history', characterId });
   const characters = characterTab === 'principals' ? principals : extras;
+  const read = characterTab === 'principals' ? principalsRead : extrasRead;
+  // A list that could not be read is never offered as an empty table to type into.
+  const unread = failedReads([read]).length > 0 ? <ReadFailed reads={[read]} /> : null;
   // While an export runs only its document reaches the paper.
   const screenOnly = exp.running ? SCREEN_ONLY_CLASS : undefined;
 
   const tableBody = () =>
-    characters === undefined ? (
+    unread ??
+    (characters === undefined ? (
       <TableLoading />
     ) : (
       <CharacterBulkTable
@@ -64,10 +62,11 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
         minRows={5}
         onNavigateToHistory={characterTab === 'principals' ? openHistory : undefined}
       />
-    );
+    ));
 
   const listBody = () =>
-    characters === undefined ? (
+    unread ??
+    (characters === undefined ? (
       <TableLoading />
     ) : characterTab === 'principals' ? (
       <CharacterList
@@ -79,7 +78,7 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
       />
     ) : (
       <CharacterList key="extras" characters={characters} defaultType="extra" emptyLabel={t('char_no_extras')} />
-    );
+    ));
 
   return (
     <Tabs

@@ -24,6 +24,7 @@ import { SceneCard } from './SceneCard';
 import { SceneForm } from './SceneForm';
 import { SceneTableTab, useSceneTableQueries } from './SceneTableTab';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 
 type ScenesTab = 'table' | 'list';
 
@@ -129,12 +130,8 @@ export function ScenesPage() {
     setDeleting(null);
   };
 
-  if (
-    (scenesQuery.isError && scenesQuery.data === undefined) ||
-    (storyDaysQuery.isError && storyDaysQuery.data === undefined)
-  ) {
-    return <div className="p-4 text-center text-sm text-muted-foreground">{t('error_loading_data')}</div>;
-  }
+  const reads = [scenesQuery, storyDaysQuery];
+  if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
   if (scenesQuery.data === undefined || storyDaysQuery.data === undefined) return <TableLoading />;
 
   return (

@@ -8,6 +8,7 @@ import { useDeleteStoryDay, useLocations, useScenes, useStoryDays, useUpsertStor
 import { locationNames } from '../locations';
 import { SceneCountToggle, type LocationNames } from '../locations';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import { StoryDayForm } from './StoryDayForm';
 import { nextDayNumber, sortDays } from './storyDayInput';
 
@@ -42,6 +43,8 @@ export function StoryDaysPage() {
     return groups;
   }, [scenesQuery.data]);
 
+  const reads = [daysQuery, scenesQuery, locationsQuery];
+  if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
   if (daysQuery.data === undefined) return <TableLoading />;
 
   function save(input: StoryDayInput) {
