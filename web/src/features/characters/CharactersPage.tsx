@@ -16,6 +16,9 @@ import { CharacterList } from './CharacterList';
 
 type OuterTab = 'table' | 'list';
 
+/** What the principals and extras tabs switch: the body of whichever outer tab is shown. */
+const CHARACTERS_BODY_ID = 'characters-body';
+
 export interface CharactersPageProps {
   setActiveView: SetActiveView;
   projectTitle: string;
@@ -90,14 +93,21 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
       {/* At a narrow width the export buttons wrap onto a second line rather than widen the page. */}
       <div className={cn('flex shrink-0 flex-wrap items-center justify-between gap-2 border-b px-4 py-2', screenOnly)}>
         <div className="flex flex-wrap items-center gap-3">
+          {/* The tabs name the page to the eye; the heading names it to assistive technology. */}
+          <h1 className="sr-only">{t('nav_characters')}</h1>
           <TabsList>
             <TabsTrigger value="table">{t('bulk_edit_table_label')}</TabsTrigger>
             <TabsTrigger value="list">{t('nav_characters')}</TabsTrigger>
           </TabsList>
           <Tabs value={characterTab} onValueChange={(value) => setCharacterTab(value as CharacterTableType)}>
             <TabsList>
-              <TabsTrigger value="principals">{t('char_principals')}</TabsTrigger>
-              <TabsTrigger value="extras">{t('char_extras')}</TabsTrigger>
+              {/* These tabs have no panels of their own: they choose what the outer tab's panel shows. */}
+              <TabsTrigger value="principals" aria-controls={CHARACTERS_BODY_ID}>
+                {t('char_principals')}
+              </TabsTrigger>
+              <TabsTrigger value="extras" aria-controls={CHARACTERS_BODY_ID}>
+                {t('char_extras')}
+              </TabsTrigger>
             </TabsList>
           </Tabs>
         </div>
@@ -114,10 +124,14 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
       </div>
 
       <TabsContent value="table" className={cn('min-h-0', screenOnly)}>
-        {tableBody()}
+        <div id={CHARACTERS_BODY_ID} className="contents">
+          {tableBody()}
+        </div>
       </TabsContent>
       <TabsContent value="list" className={cn('min-h-0 overflow-auto', screenOnly)}>
-        {listBody()}
+        <div id={CHARACTERS_BODY_ID} className="contents">
+          {listBody()}
+        </div>
       </TabsContent>
       {exp.elements}
     </Tabs>

@@ -143,6 +143,8 @@ export function ScenesPage() {
     >
       {/* At a narrow width the tools wrap onto a second line rather than widen the page. */}
       <div className="flex shrink-0 flex-wrap items-center gap-2 border-b px-4 py-2">
+        {/* The tabs name the page to the eye; the heading names it to assistive technology. */}
+        <h1 className="sr-only">{t('nav_scenes')}</h1>
         <TabsList>
           <TabsTrigger value="table">{t('bulk_edit_table_label')}</TabsTrigger>
           <TabsTrigger value="list">{t('scenes_heading')}</TabsTrigger>
