@@ -94,7 +94,17 @@ export function OverviewTable({ days, unassigned, locationsById, detailsById, cl
   }
 
   return (
-    <div ref={scrollRef} className={cn('min-h-0 flex-1 overflow-auto p-4', className)}>
+    // Focusable, so that the keys that scroll reach it (PageDown in WebKitGTK among them).
+    <div
+      ref={scrollRef}
+      tabIndex={0}
+      role="region"
+      aria-label={t('overview_title')}
+      className={cn(
+        'min-h-0 flex-1 overflow-auto p-4 outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50',
+        className,
+      )}
+    >
       <div data-overview-table className="text-sm">
         <div
           ref={headerRef}
