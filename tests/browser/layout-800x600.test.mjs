@@ -20,7 +20,8 @@ function cutTexts() {
   const controls = 'button, [role="tab"], [role="option"], [role="combobox"], th, label, input, h1, h2, h3';
   const shown = (el) => {
     const r = el.getBoundingClientRect();
-    return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < innerHeight && getComputedStyle(el).visibility !== 'hidden';
+    // A heading for assistive technology only is one pixel wide and shows nothing.
+    return r.width > 1 && r.height > 1 && r.bottom > 0 && r.top < innerHeight && getComputedStyle(el).visibility !== 'hidden';
   };
   // What lies beyond the window's edge inside a sideways scroller is reached by scrolling.
   const inScroller = (el) => {

@@ -147,7 +147,7 @@ describe('story days page', () => {
     assert.deepEqual(days.at(-1), { id: days.at(-1).id, day_number: 6, title: 'Storm  night', date: null, notes: null });
 
     // Space on the focused card opens its form; Cancel closes it unsent.
-    await dayCard(2).focus();
+    await dayCard(2).getByRole('button', { name: /^Day 2/ }).focus();
     await page.keyboard.press(' ');
     assert.equal(await page.locator('#day-date').inputValue(), 'Mon Jan 5');
     await page.locator('#day-title').pressSequentially('a b');

@@ -217,6 +217,7 @@ interface PickerPopoverProps {
 
 /** The open list's popover, anchored to the badge row. */
 function PickerPopover({ anchorRef, addRef, searchRef, returnFocus, compact, onClose, children }: PickerPopoverProps) {
+  const { t } = useTranslation();
   // A press elsewhere closes the list and leaves the focus where it went.
   const pressedOutside = useRef(false);
   return (
@@ -224,6 +225,7 @@ function PickerPopover({ anchorRef, addRef, searchRef, returnFocus, compact, onC
       <Popover.Anchor virtualRef={anchorRef} />
       <Popover.Portal>
         <Popover.Content
+          aria-label={t('nav_characters')}
           align="start"
           sideOffset={4}
           className={cn(

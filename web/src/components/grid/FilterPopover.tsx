@@ -47,6 +47,7 @@ export function FilterPopover({
         </Popover.Trigger>
         <Popover.Portal>
           <Popover.Content
+            aria-label={triggerLabel}
             align="start"
             sideOffset={4}
             className={cn(

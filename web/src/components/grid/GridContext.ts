@@ -5,6 +5,8 @@ export interface GridContextValue {
   focusRowBelow: (dataRow: number, col: number) => void;
   /** Moves the focus to the neighbouring drawn cell (an arrow key in a cell that is no text field). */
   focusNeighbour: (dataRow: number, col: number, key: ArrowKey) => void;
+  /** The column's header text: a cell's field takes it as its accessible name. */
+  columnName: (col: number) => string | undefined;
 }
 
 export type ArrowKey = 'ArrowUp' | 'ArrowDown' | 'ArrowLeft' | 'ArrowRight';

@@ -104,6 +104,7 @@ function GridRowView({
                 onCommit={commitCell}
                 dataRow={dataRow}
                 col={col}
+                label={headers[col]}
                 collapsed={collapsed}
                 selected={selected}
                 placeholder={suggestions[col]}

@@ -57,6 +57,7 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
         type="text"
         data-row={rowIndex}
         data-col={colIndex}
+        aria-label={grid?.columnName(colIndex)}
         value={local}
         placeholder={placeholder || 'I/T'}
         onChange={(event) => setLocal(event.target.value)}

@@ -165,8 +165,12 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   });
 
   const gridContext = useMemo<GridContextValue>(
-    () => ({ focusRowBelow: keyboard.focusRowBelow, focusNeighbour: keyboard.focusNeighbour }),
-    [keyboard.focusRowBelow, keyboard.focusNeighbour],
+    () => ({
+      focusRowBelow: keyboard.focusRowBelow,
+      focusNeighbour: keyboard.focusNeighbour,
+      columnName: (col: number) => headers[col],
+    }),
+    [keyboard.focusRowBelow, keyboard.focusNeighbour, headers],
   );
 
   const customSet = useMemo(() => new Set(customCols ?? []), [customCols]);

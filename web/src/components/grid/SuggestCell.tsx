@@ -91,6 +91,7 @@ export function SuggestCell({
       <textarea
         data-row={rowIndex}
         data-col={colIndex}
+        aria-label={grid?.columnName(colIndex)}
         rows={1}
         value={local}
         placeholder={placeholder ?? undefined}

@@ -24,6 +24,7 @@ export function SynopsisCell({ value, onChange, rowIndex, colIndex }: SynopsisCe
       ref={areaRef}
       data-row={rowIndex}
       data-col={colIndex}
+      aria-label={grid?.columnName(colIndex)}
       rows={1}
       value={local}
       onChange={(event) => setLocal(event.target.value)}

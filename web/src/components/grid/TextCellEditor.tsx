@@ -14,6 +14,8 @@ export interface TextCellEditorProps {
   onFocus: () => void;
   onKeyDown: (event: KeyboardEvent<HTMLInputElement>, text: CellTextAccess) => void;
   placeholder?: string | null | undefined;
+  /** The column's name, as the field's accessible name. */
+  label?: string | undefined;
 }
 
 /** The grid's default cell: a one-line field over a local copy of the text. */
@@ -27,6 +29,7 @@ export function TextCellEditor({
   onFocus,
   onKeyDown,
   placeholder,
+  label,
 }: TextCellEditorProps) {
   const { local, setLocal, localRef } = useLocalCellValue(value);
   const access: CellTextAccess = { get: () => localRef.current, set: setLocal };
@@ -35,6 +38,7 @@ export function TextCellEditor({
       type="text"
       data-row={dataRow}
       data-col={col}
+      aria-label={label}
       value={local}
       placeholder={local === '' ? (placeholder ?? undefined) : undefined}
       tabIndex={collapsed ? -1 : undefined}

@@ -21,7 +21,7 @@ function inGrid(renderCell: (value: string, onChange: (text: string) => void) =>
   function Owner() {
     const [value, setValue] = useState(initial);
     return (
-      <GridContext.Provider value={{ focusRowBelow, focusNeighbour: vi.fn() }}>
+      <GridContext.Provider value={{ focusRowBelow, focusNeighbour: vi.fn(), columnName: () => undefined }}>
         {renderCell(value, (text) => {
           onChange(text);
           setValue(text);

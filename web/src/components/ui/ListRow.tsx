@@ -7,15 +7,30 @@ export interface ListRowProps extends Omit<ComponentProps<'div'>, 'content'> {
   actions?: ReactNode;
 }
 
-/** A press anywhere runs onClick, on an action too unless the action stops it. */
-export function ListRow({ identifier, content, actions, className, ...props }: ListRowProps) {
+/**
+ * A press anywhere runs onClick, on an action too unless the action stops it.
+ * A row that opens something holds its content in a button, so that it takes
+ * the focus and opens with Enter or Space like any control; its actions stay
+ * beside that button rather than inside it.
+ */
+export function ListRow({ identifier, content, actions, className, onClick, ...props }: ListRowProps) {
   return (
     <div
       className={cn('group/row flex cursor-pointer items-center gap-3 rounded-md border px-3 py-2', className)}
+      onClick={onClick}
       {...props}
     >
       {identifier !== undefined && <div className="shrink-0">{identifier}</div>}
-      <div className="min-w-0 flex-1">{content}</div>
+      {onClick ? (
+        <button
+          type="button"
+          className="block min-w-0 flex-1 cursor-pointer rounded-sm text-left outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50"
+        >
+          {content}
+        </button>
+      ) : (
+        <div className="min-w-0 flex-1">{content}</div>
+      )}
       {actions !== undefined && (
         <div className="flex shrink-0 items-center gap-1 opacity-0 transition-opacity group-hover/row:opacity-100 focus-within:opacity-100">
           {actions}

@@ -32,6 +32,7 @@ import {
 } from '../../print';
 import type { SetActiveView } from '../../lib/activeView';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import type { SceneCostumeChange } from './CostumeSelect';
 import { assignmentsBySceneOf, historyEpisodes, mapById } from './historyData';
 import { HistoryTable } from './HistoryTable';
@@ -95,6 +96,8 @@ function HistoryView({ characterId, setActiveView, projectTitle }: CharacterHist
     [history, selectedEpisodes],
   );
 
+  const reads = [historyQuery, locationsQuery, detailsQuery, costumesQuery, assignmentsQuery];
+  if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
   if (!history) return <TableLoading />;
 
   function toggleEpisode(episode: string) {
@@ -161,11 +164,13 @@ function HistoryView({ characterId, setActiveView, projectTitle }: CharacterHist
               </Button>
             </div>
           </div>
-          <div className="flex items-baseline gap-2">
+          <div className="flex min-w-0 items-baseline gap-2">
             {character.role_number && <span className="font-mono text-muted-foreground">#{character.role_number}</span>}
-            <h1 className="text-lg font-semibold">{character.character_name}</h1>
+            <h1 className="min-w-0 text-lg font-semibold wrap-anywhere">{character.character_name}</h1>
           </div>
-          {character.actor_name && <p className="text-sm text-muted-foreground">{character.actor_name}</p>}
+          {character.actor_name && (
+            <p className="text-sm text-muted-foreground wrap-anywhere">{character.actor_name}</p>
+          )}
         </header>
 
         {isEmpty ? (

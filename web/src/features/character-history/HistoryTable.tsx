@@ -85,7 +85,7 @@ export function HistoryTable({
                   ref={virtual.measureRow}
                   data-index={index}
                   data-day-bar={item.day.day_number}
-                  className="border-b bg-muted px-2 py-1 text-sm font-semibold"
+                  className="border-b bg-muted px-2 py-1 text-sm font-semibold wrap-anywhere"
                 >
                   {t('scenes_day_header', { number: item.day.day_number })}
                   {item.day.title && <span className="font-normal text-muted-foreground"> — {item.day.title}</span>}

@@ -50,7 +50,7 @@ export function CharacterListRow({ character, onEdit, onDelete, onOpenHistory }:
             </Badge>
           )}
           {character.actor_name && (
-            <span className="shrink-0 text-sm text-muted-foreground">({character.actor_name})</span>
+            <span className="min-w-0 truncate text-sm text-muted-foreground">({character.actor_name})</span>
           )}
           {typeLabel && (
             <Badge variant="secondary" className="text-[10px]">

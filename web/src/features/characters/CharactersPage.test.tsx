@@ -108,16 +108,20 @@ describe('characters page tabs', () => {
     expect(setActiveView).toHaveBeenCalledWith({ view: 'character-history', characterId: 3 });
   });
 
-  it('shows a list that failed to load as empty', async () => {
+  it('says why a list failed to load instead of showing it empty, in both tabs', async () => {
     backend({
       list_principals: () => {
         throw new Rejection('Database error: gone');
       },
     });
     const { container } = renderPage();
-    chooseTab('Characters');
-    await screen.findByText('No principals yet.');
-    expect(container.textContent).not.toContain('gone');
+    for (const tab of ['Characters', 'Table']) {
+      chooseTab(tab);
+      expect((await screen.findByRole('alert')).textContent).toContain('Could not load data.Database error: gone');
+      expect(screen.getByRole('button', { name: 'Try again' })).toBeTruthy();
+      expect(screen.queryByText('No principals yet.')).toBeNull();
+      expect(container.querySelector('[data-row]')).toBeNull();
+    }
   });
 
   it('offers both exports in every tab and hides the page from print while one runs', async () => {

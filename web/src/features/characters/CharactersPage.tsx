@@ -1,6 +1,5 @@
 // The Characters view: principals and extras as a table or as a list with an
 // inline form, and the two character exports.
-import type { UseQueryResult } from '@tanstack/react-query';
 import { FileTextIcon, LayersIcon } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -12,21 +11,17 @@ import { useCharacterExport } from '../export';
 import { PRINT_FRAME_CLASS, SCREEN_ONLY_CLASS } from '../../print';
 import type { SetActiveView } from '../../lib/activeView';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import { CharacterList } from './CharacterList';
 
 type OuterTab = 'table' | 'list';
 
+/** What the principals and extras tabs switch: the body of whichever outer tab is shown. */
+const CHARACTERS_BODY_ID = 'characters-body';
+
 export interface CharactersPageProps {
   setActiveView: SetActiveView;
   projectTitle: string;
-}
-
-const noCharacters: readonly Character[] = [];
-
-/** The list to show, or undefined while it is still loading; a list that failed to load is empty. */
-function loadedList(query: UseQueryResult<Character[]>): readonly Character[] | undefined {
-  if (query.data !== undefined) return query.data;
-  return query.isError ? noCharacters : undefined;
 }
 
 /** The table's rows in the list's order, missing values as empty texts. */
@@ -42,17 +37,23 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
   const { t } = useTranslation();
   const [tab, setTab] = useState<OuterTab>('table');
   const [characterTab, setCharacterTab] = useState<CharacterTableType>('principals');
-  const principals = loadedList(usePrincipals());
-  const extras = loadedList(useExtras());
+  const principalsRead = usePrincipals();
+  const extrasRead = useExtras();
+  const principals = principalsRead.data;
+  const extras = extrasRead.data;
   const exp = useCharacterExport(projectTitle);
 
   const openHistory = (characterId: number) => setActiveView({ view: 'character-history', characterId });
   const characters = characterTab === 'principals' ? principals : extras;
+  const read = characterTab === 'principals' ? principalsRead : extrasRead;
+  // A list that could not be read is never offered as an empty table to type into.
+  const unread = failedReads([read]).length > 0 ? <ReadFailed reads={[read]} /> : null;
   // While an export runs only its document reaches the paper.
   const screenOnly = exp.running ? SCREEN_ONLY_CLASS : undefined;
 
   const tableBody = () =>
-    characters === undefined ? (
+    unread ??
+    (characters === undefined ? (
       <TableLoading />
     ) : (
       <CharacterBulkTable
@@ -64,10 +65,11 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
         minRows={5}
         onNavigateToHistory={characterTab === 'principals' ? openHistory : undefined}
       />
-    );
+    ));
 
   const listBody = () =>
-    characters === undefined ? (
+    unread ??
+    (characters === undefined ? (
       <TableLoading />
     ) : characterTab === 'principals' ? (
       <CharacterList
@@ -79,7 +81,7 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
       />
     ) : (
       <CharacterList key="extras" characters={characters} defaultType="extra" emptyLabel={t('char_no_extras')} />
-    );
+    ));
 
   return (
     <Tabs
@@ -91,14 +93,21 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
       {/* At a narrow width the export buttons wrap onto a second line rather than widen the page. */}
       <div className={cn('flex shrink-0 flex-wrap items-center justify-between gap-2 border-b px-4 py-2', screenOnly)}>
         <div className="flex flex-wrap items-center gap-3">
+          {/* The tabs name the page to the eye; the heading names it to assistive technology. */}
+          <h1 className="sr-only">{t('nav_characters')}</h1>
           <TabsList>
             <TabsTrigger value="table">{t('bulk_edit_table_label')}</TabsTrigger>
             <TabsTrigger value="list">{t('nav_characters')}</TabsTrigger>
           </TabsList>
           <Tabs value={characterTab} onValueChange={(value) => setCharacterTab(value as CharacterTableType)}>
             <TabsList>
-              <TabsTrigger value="principals">{t('char_principals')}</TabsTrigger>
-              <TabsTrigger value="extras">{t('char_extras')}</TabsTrigger>
+              {/* These tabs have no panels of their own: they choose what the outer tab's panel shows. */}
+              <TabsTrigger value="principals" aria-controls={CHARACTERS_BODY_ID}>
+                {t('char_principals')}
+              </TabsTrigger>
+              <TabsTrigger value="extras" aria-controls={CHARACTERS_BODY_ID}>
+                {t('char_extras')}
+              </TabsTrigger>
             </TabsList>
           </Tabs>
         </div>
@@ -115,10 +124,14 @@ export function CharactersPage({ setActiveView, projectTitle }: CharactersPagePr
       </div>
 
       <TabsContent value="table" className={cn('min-h-0', screenOnly)}>
-        {tableBody()}
+        <div id={CHARACTERS_BODY_ID} className="contents">
+          {tableBody()}
+        </div>
       </TabsContent>
       <TabsContent value="list" className={cn('min-h-0 overflow-auto', screenOnly)}>
-        {listBody()}
+        <div id={CHARACTERS_BODY_ID} className="contents">
+          {listBody()}
+        </div>
       </TabsContent>
       {exp.elements}
     </Tabs>

@@ -327,7 +327,7 @@ describe('the tab Scenes', () => {
     }
   });
 
-  it('says when the character is in no scene, also when the history cannot be read', async () => {
+  it('says when the character is in no scene, and why when the history cannot be read', async () => {
     const world = annaWorld();
     world.history = { character: anna, story_days: [{ story_day: day(1), scenes: [] }], unassigned_scenes: [] };
     backend(world);
@@ -342,7 +342,8 @@ describe('the tab Scenes', () => {
     });
     renderView(2);
     fireEvent.mouseDown(screen.getAllByRole('tab', { name: 'Scenes' })[1] as HTMLElement, { button: 0 });
-    await waitFor(() => expect(screen.getAllByText('This character is not in any scenes.')).toHaveLength(2));
+    expect((await screen.findByRole('alert')).textContent).toContain('Could not load data.Not found');
+    expect(screen.getAllByText('This character is not in any scenes.')).toHaveLength(1);
   });
 
   it('assigns, flags, annotates and removes costumes, keeping text typed during a refresh', async () => {

@@ -14,6 +14,7 @@ import {
 } from '../../data';
 import type { SetActiveView } from '../../lib/activeView';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import { CostumeAssignmentsTab } from './CostumeAssignmentsTab';
 import { CostumeForm } from './CostumeForm';
 
@@ -66,6 +67,8 @@ export function CharacterCostumesView({ characterId, setActiveView }: CharacterC
   }, [editing, costumes]);
 
   const character = charactersQuery.data?.find((c) => c.id === characterId);
+  const reads = [charactersQuery, costumesQuery, assignmentsQuery];
+  const unread = failedReads(reads).length > 0;
 
   function save(input: CostumeInput) {
     const which = editing;
@@ -95,14 +98,16 @@ export function CharacterCostumesView({ characterId, setActiveView }: CharacterC
           {t('costumes_back')}
         </Button>
         {charactersQuery.data === undefined ? (
-          <TableLoading />
+          !unread && <TableLoading />
         ) : character ? (
           <>
-            <h1 className="text-lg font-semibold">
+            <h1 className="text-lg font-semibold wrap-anywhere">
               {character.role_number ? `#${character.role_number} · ` : ''}
               {character.character_name}
             </h1>
-            {character.actor_name && <p className="text-sm text-muted-foreground">{character.actor_name}</p>}
+            {character.actor_name && (
+              <p className="text-sm text-muted-foreground wrap-anywhere">{character.actor_name}</p>
+            )}
           </>
         ) : (
           <p className="text-sm text-muted-foreground">{t('costumes_character_not_found')}</p>
@@ -114,63 +119,67 @@ export function CharacterCostumesView({ characterId, setActiveView }: CharacterC
         )}
       </header>
 
-      <Tabs value={tab} onValueChange={(value) => setTab(value as WardrobeTab)} className="min-h-0 flex-1 pt-3">
-        <TabsList className="mx-4">
-          <TabsTrigger value="wardrobe">{t('costumes_tab_wardrobe')}</TabsTrigger>
-          <TabsTrigger value="scenes">{t('costumes_tab_scenes')}</TabsTrigger>
-        </TabsList>
-        <TabsContent value="wardrobe" className="min-h-0 overflow-auto">
-          {costumes === undefined ? (
-            <TableLoading />
-          ) : (
-            <div className="flex flex-col gap-2 p-4">
-              {costumes.length === 0 && editing !== 'new' && (
-                <p className="py-8 text-center text-sm text-muted-foreground">{t('costumes_no_costumes')}</p>
-              )}
-              {costumes.map((costume) =>
-                editing === costume.id ? (
+      {unread ? (
+        <ReadFailed reads={reads} />
+      ) : (
+        <Tabs value={tab} onValueChange={(value) => setTab(value as WardrobeTab)} className="min-h-0 flex-1 pt-3">
+          <TabsList className="mx-4">
+            <TabsTrigger value="wardrobe">{t('costumes_tab_wardrobe')}</TabsTrigger>
+            <TabsTrigger value="scenes">{t('costumes_tab_scenes')}</TabsTrigger>
+          </TabsList>
+          <TabsContent value="wardrobe" className="min-h-0 overflow-auto">
+            {costumes === undefined ? (
+              <TableLoading />
+            ) : (
+              <div className="flex flex-col gap-2 p-4">
+                {costumes.length === 0 && editing !== 'new' && (
+                  <p className="py-8 text-center text-sm text-muted-foreground">{t('costumes_no_costumes')}</p>
+                )}
+                {costumes.map((costume) =>
+                  editing === costume.id ? (
+                    <CostumeForm
+                      key={costume.id}
+                      characterId={characterId}
+                      costume={costume}
+                      onSave={save}
+                      onCancel={() => setEditing(null)}
+                      isSaving={upsertCostume.isPending}
+                    />
+                  ) : (
+                    <CostumeRow
+                      key={costume.id}
+                      costume={costume}
+                      onEdit={() => setEditing(costume.id)}
+                      onDelete={() => setDeleting(costume)}
+                    />
+                  ),
+                )}
+                {editing === 'new' ? (
                   <CostumeForm
-                    key={costume.id}
                     characterId={characterId}
-                    costume={costume}
                     onSave={save}
                     onCancel={() => setEditing(null)}
                     isSaving={upsertCostume.isPending}
                   />
                 ) : (
-                  <CostumeRow
-                    key={costume.id}
-                    costume={costume}
-                    onEdit={() => setEditing(costume.id)}
-                    onDelete={() => setDeleting(costume)}
-                  />
-                ),
-              )}
-              {editing === 'new' ? (
-                <CostumeForm
-                  characterId={characterId}
-                  onSave={save}
-                  onCancel={() => setEditing(null)}
-                  isSaving={upsertCostume.isPending}
-                />
-              ) : (
-                <Button variant="ghost" className="self-start" onClick={() => setEditing('new')}>
-                  <PlusIcon />
-                  {t('costumes_add_costume')}
-                </Button>
-              )}
-            </div>
-          )}
-        </TabsContent>
-        <TabsContent value="scenes" className="min-h-0 overflow-auto">
-          <CostumeAssignmentsTab
-            key={characterId}
-            characterId={characterId}
-            costumes={costumes ?? NONE}
-            assignments={assignments}
-          />
-        </TabsContent>
-      </Tabs>
+                  <Button variant="ghost" className="self-start" onClick={() => setEditing('new')}>
+                    <PlusIcon />
+                    {t('costumes_add_costume')}
+                  </Button>
+                )}
+              </div>
+            )}
+          </TabsContent>
+          <TabsContent value="scenes" className="min-h-0 overflow-auto">
+            <CostumeAssignmentsTab
+              key={characterId}
+              characterId={characterId}
+              costumes={costumes ?? NONE}
+              assignments={assignments}
+            />
+          </TabsContent>
+        </Tabs>
+      )}
 
       <ConfirmDeleteDialog
         open={deleting !== null}

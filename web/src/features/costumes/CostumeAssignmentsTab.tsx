@@ -14,6 +14,7 @@ import {
   useUpdateCostumeAssignment,
 } from '../../data';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 
 export interface CostumeAssignmentsTabProps {
   characterId: number;
@@ -33,6 +34,7 @@ export function CostumeAssignmentsTab({ characterId, costumes, assignments }: Co
   const setVisibility = useSetCostumeAssignmentVisibility(characterId);
   const byScene = useMemo(() => assignmentsBySceneOf(assignments), [assignments]);
 
+  if (failedReads([historyQuery]).length > 0) return <ReadFailed reads={[historyQuery]} />;
   if (historyQuery.isPending) return <TableLoading className="p-4" />;
 
   const history = historyQuery.data;

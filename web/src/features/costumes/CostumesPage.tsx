@@ -7,6 +7,7 @@ import { Badge, ListRow, Tabs, TabsContent, TabsList, TabsTrigger } from '../../
 import { useExtras, usePrincipals } from '../../data';
 import type { SetActiveView } from '../../lib/activeView';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed, type ListRead } from '../../components/ReadFailed';
 
 export interface CostumesPageProps {
   setActiveView: SetActiveView;
@@ -34,6 +35,7 @@ export function CostumesPage({ setActiveView }: CostumesPageProps) {
         </TabsList>
         <TabsContent value="principals" className="min-h-0 overflow-auto">
           <CharacterRows
+            read={principals}
             characters={principals.data}
             emptyText={t('char_no_principals')}
             withQuantity={false}
@@ -41,7 +43,13 @@ export function CostumesPage({ setActiveView }: CostumesPageProps) {
           />
         </TabsContent>
         <TabsContent value="extras" className="min-h-0 overflow-auto">
-          <CharacterRows characters={extras.data} emptyText={t('char_no_extras')} withQuantity onOpen={open} />
+          <CharacterRows
+            read={extras}
+            characters={extras.data}
+            emptyText={t('char_no_extras')}
+            withQuantity
+            onOpen={open}
+          />
         </TabsContent>
       </Tabs>
     </div>
@@ -49,16 +57,19 @@ export function CostumesPage({ setActiveView }: CostumesPageProps) {
 }
 
 function CharacterRows({
+  read,
   characters,
   emptyText,
   withQuantity,
   onOpen,
 }: {
+  read: ListRead;
   characters: readonly Character[] | undefined;
   emptyText: string;
   withQuantity: boolean;
   onOpen: (character: Character) => void;
 }) {
+  if (failedReads([read]).length > 0) return <ReadFailed reads={[read]} />;
   if (characters === undefined) return <TableLoading />;
   if (characters.length === 0) {
     return <p className="p-8 text-center text-sm text-muted-foreground">{emptyText}</p>;

@@ -4,6 +4,7 @@ import { useEffect, useMemo, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Location, LocationDetail, Scene } from '../../api/types';
 import { useSaveError } from '../../api/useSaveError';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import { Button, ConfirmDeleteDialog, ListRow } from '../../components/ui';
 import {
   useAllLocationDetails,
@@ -55,6 +56,8 @@ export function LocationsPage() {
   const details = useMemo(() => detailsQuery.data ?? [], [detailsQuery.data]);
   const scenes = useMemo(() => scenesQuery.data ?? [], [scenesQuery.data]);
 
+  const reads = [locationsQuery, detailsQuery, scenesQuery];
+  const unread = failedReads(reads).length > 0;
   const names = useMemo(() => locationNames(locations), [locations]);
   const groups = useMemo(() => groupScenes(scenes), [scenes]);
 
@@ -135,46 +138,50 @@ export function LocationsPage() {
       <header className="flex h-12 shrink-0 items-center border-b px-4">
         <h1 className="text-base font-semibold">{t('nav_locations')}</h1>
       </header>
-      <div className="flex min-h-0 flex-1 flex-col gap-2 overflow-auto p-4">
-        {saveError.message && (
-          <p role="alert" className="text-sm text-destructive">
-            {saveError.message}
-          </p>
-        )}
-        {locations.length === 0 && editingLocation !== 'new' && (
-          <p className="py-8 text-center text-sm text-muted-foreground">{t('loc_empty')}</p>
-        )}
-        {locations.map((location) => (
-          <LocationCard
-            key={location.id}
-            location={location}
-            details={details}
-            names={names}
-            withoutDetail={groups.withoutDetail.get(location.id) ?? NO_SCENES}
-            byDetail={groups.byDetail}
-            editing={editingLocation === location.id}
-            editingDetail={editingDetail?.locationId === location.id ? editingDetail.detailId : null}
-            locationSaving={locationSaving}
-            detailSaving={detailSaving}
-            onEdit={() => setEditingLocation(location.id)}
-            onCancelEdit={closeLocationForm(location.id)}
-            onSave={saveLocation}
-            onDelete={() => setDeletingLocation(location)}
-            onEditDetail={(detailId) => setEditingDetail({ locationId: location.id, detailId })}
-            onCancelDetail={() => setEditingDetail(null)}
-            onSaveDetail={saveDetail}
-            onDeleteDetail={setDeletingDetail}
-          />
-        ))}
-        {editingLocation === 'new' ? (
-          <LocationForm onSave={saveLocation} onCancel={closeLocationForm('new')} isSaving={locationSaving} />
-        ) : (
-          <Button variant="ghost" className="self-start" onClick={() => setEditingLocation('new')}>
-            <PlusIcon />
-            {t('loc_add')}
-          </Button>
-        )}
-      </div>
+      {unread ? (
+        <ReadFailed reads={reads} />
+      ) : (
+        <div className="flex min-h-0 flex-1 flex-col gap-2 overflow-auto p-4">
+          {saveError.message && (
+            <p role="alert" className="text-sm text-destructive">
+              {saveError.message}
+            </p>
+          )}
+          {locations.length === 0 && editingLocation !== 'new' && (
+            <p className="py-8 text-center text-sm text-muted-foreground">{t('loc_empty')}</p>
+          )}
+          {locations.map((location) => (
+            <LocationCard
+              key={location.id}
+              location={location}
+              details={details}
+              names={names}
+              withoutDetail={groups.withoutDetail.get(location.id) ?? NO_SCENES}
+              byDetail={groups.byDetail}
+              editing={editingLocation === location.id}
+              editingDetail={editingDetail?.locationId === location.id ? editingDetail.detailId : null}
+              locationSaving={locationSaving}
+              detailSaving={detailSaving}
+              onEdit={() => setEditingLocation(location.id)}
+              onCancelEdit={closeLocationForm(location.id)}
+              onSave={saveLocation}
+              onDelete={() => setDeletingLocation(location)}
+              onEditDetail={(detailId) => setEditingDetail({ locationId: location.id, detailId })}
+              onCancelDetail={() => setEditingDetail(null)}
+              onSaveDetail={saveDetail}
+              onDeleteDetail={setDeletingDetail}
+            />
+          ))}
+          {editingLocation === 'new' ? (
+            <LocationForm onSave={saveLocation} onCancel={closeLocationForm('new')} isSaving={locationSaving} />
+          ) : (
+            <Button variant="ghost" className="self-start" onClick={() => setEditingLocation('new')}>
+              <PlusIcon />
+              {t('loc_add')}
+            </Button>
+          )}
+        </div>
+      )}
 
       <ConfirmDeleteDialog
         open={deletingLocation !== null}
@@ -224,7 +231,7 @@ function LocationCard(props: LocationCardProps) {
   const { location, names, editingDetail } = props;
   const details = props.details.filter((detail) => detail.location_id === location.id);
   return (
-    <div data-location-card={location.name} className="overflow-hidden rounded-lg border">
+    <div data-location-card={location.name} className="shrink-0 overflow-hidden rounded-lg border">
       <div className="p-1">
         {props.editing ? (
           <LocationForm

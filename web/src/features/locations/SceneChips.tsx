@@ -34,10 +34,10 @@ export function SceneChips({ scenes, locationsById }: SceneChipsProps) {
             key={scene.id}
             data-scene-chip={scene.scene_number}
             title={scene.synopsis || undefined}
-            className="flex flex-col items-center rounded-md border border-accent-subtle-border bg-accent-subtle px-2 py-0.5 text-xs"
+            className="flex max-w-full flex-col items-center rounded-md border border-accent-subtle-border bg-accent-subtle px-2 py-0.5 text-xs"
           >
-            <span className="font-medium">{scene.scene_number}</span>
-            {subline !== '' && <span className="text-[10px] text-muted-foreground">{subline}</span>}
+            <span className="max-w-full truncate font-medium">{scene.scene_number}</span>
+            {subline !== '' && <span className="max-w-full truncate text-[10px] text-muted-foreground">{subline}</span>}
           </li>
         );
       })}

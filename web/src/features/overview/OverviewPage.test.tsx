@@ -103,15 +103,14 @@ describe('overview page', () => {
     expect(document.querySelector('[data-overview-unassigned]')?.textContent).toContain('Unassigned');
   });
 
-  it('stays on the loading text while the overview cannot be read', async () => {
-    const host = backend(() => {
+  it('says why the overview cannot be read instead of loading for ever', async () => {
+    backend(() => {
       throw new Rejection('Database error: gone');
     });
     renderPage();
     expect(screen.getByText('Loading…')).toBeTruthy();
-    await waitFor(() => expect(host.commands()).toContain('get_project_overview'));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
-    expect(screen.getByText('Loading…')).toBeTruthy();
+    expect((await screen.findByRole('alert')).textContent).toContain('Could not load data.Database error: gone');
+    expect(screen.getByRole('button', { name: 'Try again' })).toBeTruthy();
     expect(screen.queryByText('Project Overview')).toBeNull();
   });
 

@@ -17,6 +17,7 @@ import { useOverviewPdfExport } from '../export';
 import { EpisodeFilter } from '../../components/grid';
 import { PRINT_FRAME_CLASS, SCREEN_ONLY_CLASS } from '../../print';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import { OverviewTable } from './OverviewTable';
 
 export interface OverviewPageProps {
@@ -67,6 +68,8 @@ export function OverviewPage({ projectTitle }: OverviewPageProps) {
     projectTitle,
   });
 
+  const reads = [overviewQuery, locationsQuery, detailsQuery];
+  if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
   if (overviewQuery.data === undefined) return <TableLoading />;
 
   // While an export runs only its document reaches the paper.

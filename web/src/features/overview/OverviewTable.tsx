@@ -43,7 +43,7 @@ export function OverviewTable({ days, unassigned, locationsById, detailsById, cl
             key="bar"
             ref={virtual.measureRow}
             data-index={index}
-            className="border-x border-b bg-muted px-3 py-1.5 font-semibold"
+            className="border-x border-b bg-muted px-3 py-1.5 font-semibold wrap-anywhere"
           >
             {t('scenes_day_header', { number: item.day.day_number })}
             {item.day.title && <span className="font-normal text-muted-foreground"> — {item.day.title}</span>}
@@ -94,7 +94,17 @@ export function OverviewTable({ days, unassigned, locationsById, detailsById, cl
   }
 
   return (
-    <div ref={scrollRef} className={cn('min-h-0 flex-1 overflow-auto p-4', className)}>
+    // Focusable, so that the keys that scroll reach it (PageDown in WebKitGTK among them).
+    <div
+      ref={scrollRef}
+      tabIndex={0}
+      role="region"
+      aria-label={t('overview_title')}
+      className={cn(
+        'min-h-0 flex-1 overflow-auto p-4 outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50',
+        className,
+      )}
+    >
       <div data-overview-table className="text-sm">
         <div
           ref={headerRef}

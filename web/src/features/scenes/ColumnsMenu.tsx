@@ -26,6 +26,7 @@ export function ColumnsMenu() {
       </Popover.Trigger>
       <Popover.Portal>
         <Popover.Content
+          aria-label={t('scenes_columns_menu')}
           align="end"
           sideOffset={4}
           className="z-50 w-56 rounded-lg bg-popover p-2 text-popover-foreground shadow-md ring-1 ring-foreground/10"

@@ -43,9 +43,12 @@ export const SceneCard = memo(function SceneCard({
       }
       content={
         <div className="grid gap-0.5 text-sm">
-          <div className="flex min-w-0 items-baseline gap-2">
-            {scene.title && <span className="truncate font-medium">{scene.title}</span>}
-            {facts.length > 0 && <span className="shrink-0 text-muted-foreground">{facts.join(' · ')}</span>}
+          {/* A long line of facts moves under the title rather than squeezing it. */}
+          <div className="flex min-w-0 flex-wrap items-baseline gap-x-2">
+            {scene.title && <span className="max-w-full truncate font-medium">{scene.title}</span>}
+            {facts.length > 0 && (
+              <span className="max-w-full min-w-0 truncate text-muted-foreground">{facts.join(' · ')}</span>
+            )}
             {storyDayNumber !== undefined && (
               <span className="shrink-0 text-muted-foreground">
                 {t('scenes_day_header', { number: storyDayNumber })}

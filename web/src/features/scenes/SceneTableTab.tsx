@@ -5,6 +5,7 @@ import { useAllLocationDetails, useLocations, useProjectOverview, useScenes, use
 import { buildSceneTableStart } from './sceneTableRows';
 import { SceneTableEditor } from './SceneTableEditor';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 
 /** What the table starts from; asked for by the page that holds the tab, so each list is asked once. */
 export function useSceneTableQueries() {
@@ -42,9 +43,8 @@ export function SceneTableTab({ queries, externalEpisodeFilter, externalCharacte
   );
 
   // A failed refresh keeps the loaded data, and the table with the user's edits stays.
-  if (Object.values(queries).some((query) => query.isError && query.data === undefined)) {
-    return <div className="p-4 text-center text-sm text-muted-foreground">{t('error_loading_data')}</div>;
-  }
+  const reads = Object.values(queries);
+  if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
   if (!start) return <TableLoading />;
 
   return (

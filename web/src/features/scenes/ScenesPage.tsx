@@ -24,6 +24,7 @@ import { SceneCard } from './SceneCard';
 import { SceneForm } from './SceneForm';
 import { SceneTableTab, useSceneTableQueries } from './SceneTableTab';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 
 type ScenesTab = 'table' | 'list';
 
@@ -129,12 +130,8 @@ export function ScenesPage() {
     setDeleting(null);
   };
 
-  if (
-    (scenesQuery.isError && scenesQuery.data === undefined) ||
-    (storyDaysQuery.isError && storyDaysQuery.data === undefined)
-  ) {
-    return <div className="p-4 text-center text-sm text-muted-foreground">{t('error_loading_data')}</div>;
-  }
+  const reads = [scenesQuery, storyDaysQuery];
+  if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
   if (scenesQuery.data === undefined || storyDaysQuery.data === undefined) return <TableLoading />;
 
   return (
@@ -146,6 +143,8 @@ export function ScenesPage() {
     >
       {/* At a narrow width the tools wrap onto a second line rather than widen the page. */}
       <div className="flex shrink-0 flex-wrap items-center gap-2 border-b px-4 py-2">
+        {/* The tabs name the page to the eye; the heading names it to assistive technology. */}
+        <h1 className="sr-only">{t('nav_scenes')}</h1>
         <TabsList>
           <TabsTrigger value="table">{t('bulk_edit_table_label')}</TabsTrigger>
           <TabsTrigger value="list">{t('scenes_heading')}</TabsTrigger>

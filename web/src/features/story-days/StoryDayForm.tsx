@@ -1,9 +1,9 @@
 // The inline form of a new or an existing story day.
-import { useState, type FormEvent, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { StoryDay, StoryDayInput } from '../../api/types';
 import { Button, Label, Separator, TextInput } from '../../components/ui';
-import { buildStoryDayInput, type StoryDayFields } from './storyDayInput';
+import { buildStoryDayInput, dayNumberTooLarge, LARGEST_DAY_NUMBER, type StoryDayFields } from './storyDayInput';
 
 export interface StoryDayFormProps {
   day?: StoryDay;
@@ -21,12 +21,17 @@ export function StoryDayForm({ day, nextDayNumber, onSave, onCancel, isSaving }:
     date: day?.date ?? '',
     notes: day?.notes ?? '',
   }));
+  const numberField = useRef<HTMLInputElement>(null);
+  const tooLarge = dayNumberTooLarge(fields.number);
+  const tooLargeText = t('day_number_too_large', { max: String(LARGEST_DAY_NUMBER) });
+  // The field's own validation then holds the submission, as it does for a number below 1.
+  useEffect(() => numberField.current?.setCustomValidity(tooLarge ? tooLargeText : ''), [tooLarge, tooLargeText]);
   const set = (key: keyof StoryDayFields) => (event: { target: { value: string } }) =>
     setFields((current) => ({ ...current, [key]: event.target.value }));
 
   function submit(event: FormEvent) {
     event.preventDefault();
-    if (isSaving) return;
+    if (isSaving || tooLarge) return;
     onSave(buildStoryDayInput(fields, nextDayNumber, day?.id));
   }
 
@@ -47,12 +52,15 @@ export function StoryDayForm({ day, nextDayNumber, onSave, onCancel, isSaving }:
         <div className="flex flex-col gap-1.5">
           <Label htmlFor="day-number">{t('day_number')}</Label>
           <TextInput
+            ref={numberField}
             id="day-number"
             type="number"
             min={1}
             step={1}
             autoFocus
             value={fields.number}
+            aria-invalid={tooLarge || undefined}
+            aria-describedby={tooLarge ? 'day-number-error' : undefined}
             onChange={set('number')}
           />
         </div>
@@ -70,6 +78,11 @@ export function StoryDayForm({ day, nextDayNumber, onSave, onCancel, isSaving }:
           <TextInput id="day-date" value={fields.date} placeholder={t('day_date_placeholder')} onChange={set('date')} />
         </div>
       </div>
+      {tooLarge && (
+        <p id="day-number-error" role="alert" className="text-sm text-destructive">
+          {tooLargeText}
+        </p>
+      )}
       <div className="flex flex-col gap-1.5">
         <Label htmlFor="day-notes">{t('day_notes')}</Label>
         <TextInput

@@ -153,11 +153,12 @@ describe('StoryDaysPage', () => {
     expect(screen.getByRole('alertdialog', { name: 'Delete story day' })).toBeTruthy();
   });
 
-  it('opens a card by Enter or Space on the card itself; Cancel and Escape close unsent; blanks stay inside a title', async () => {
+  it('opens a card from its summary button; Cancel and Escape close unsent; blanks stay inside a title', async () => {
     const bridge = backend({ days: fiveDays(), scenes: [] });
     renderPage();
     await screen.findByText('Day 2');
-    fireEvent.keyDown(card(2), { key: ' ' });
+    // The browser turns Enter and Space on that button into the press.
+    fireEvent.click(within(card(2)).getByRole('button', { name: /^Day 2/ }));
     const title = screen.getByLabelText('Title') as HTMLInputElement;
     fireEvent.keyDown(title, { key: ' ' });
     fireEvent.change(title, { target: { value: 'Long day' } });
@@ -165,7 +166,7 @@ describe('StoryDaysPage', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     expect(screen.queryByLabelText('Title')).toBeNull();
 
-    fireEvent.keyDown(card(4), { key: 'Enter' });
+    fireEvent.click(within(card(4)).getByRole('button', { name: /^Day 4/ }));
     fireEvent.keyDown(screen.getByLabelText('Notes'), { key: 'Escape' });
     expect(screen.queryByLabelText('Notes')).toBeNull();
     expect(bridge.argsOf('upsert_story_day')).toEqual([]);

@@ -1,6 +1,6 @@
 // The numbered days of the story: add, edit, delete, and the scenes of each day.
 import { PlusIcon, Trash2Icon } from 'lucide-react';
-import { useMemo, useState, type KeyboardEvent, type SyntheticEvent } from 'react';
+import { useMemo, useState, type SyntheticEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Scene, StoryDay, StoryDayInput } from '../../api/types';
 import { Button, ConfirmDeleteDialog } from '../../components/ui';
@@ -8,6 +8,7 @@ import { useDeleteStoryDay, useLocations, useScenes, useStoryDays, useUpsertStor
 import { locationNames } from '../locations';
 import { SceneCountToggle, type LocationNames } from '../locations';
 import { TableLoading } from '../../components/TableLoading';
+import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import { StoryDayForm } from './StoryDayForm';
 import { nextDayNumber, sortDays } from './storyDayInput';
 
@@ -42,6 +43,8 @@ export function StoryDaysPage() {
     return groups;
   }, [scenesQuery.data]);
 
+  const reads = [daysQuery, scenesQuery, locationsQuery];
+  if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
   if (daysQuery.data === undefined) return <TableLoading />;
 
   function save(input: StoryDayInput) {
@@ -138,22 +141,13 @@ function DayCard({
 }: DayCardProps) {
   const { t } = useTranslation();
 
-  function keyDown(event: KeyboardEvent) {
-    // Only keys on the card itself; a key in a field or on a button belongs there.
-    if (event.target !== event.currentTarget) return;
-    if (event.key !== 'Enter' && event.key !== ' ') return;
-    event.preventDefault();
-    onOpen();
-  }
-
+  // The card opens on a press anywhere; its summary is the button that the keyboard reaches,
+  // so that the delete button and the scene toggle sit beside it rather than inside it.
   return (
     <div
-      role="button"
-      tabIndex={0}
       data-day-card={day.day_number}
       onClick={onOpen}
-      onKeyDown={keyDown}
-      className="flex cursor-pointer flex-col gap-2 rounded-lg border bg-surface-subtle p-3 outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50"
+      className="flex cursor-pointer flex-col gap-2 rounded-lg border bg-surface-subtle p-3"
     >
       {editing ? (
         <div onClick={keepInside} onKeyDown={keepInside}>
@@ -166,35 +160,36 @@ function DayCard({
           />
         </div>
       ) : (
-        <>
-          <div className="flex items-start justify-between gap-2">
-            <div className="min-w-0">
-              <div className="font-medium">{t('scenes_day_header', { number: day.day_number })}</div>
-              {day.title && <div className="text-sm text-muted-foreground">{day.title}</div>}
-            </div>
-            <Button
-              variant="ghost"
-              size="icon-sm"
-              aria-label={t('delete')}
-              title={t('delete')}
-              onClick={(event) => {
-                event.stopPropagation();
-                onDelete();
-              }}
-              onKeyDown={keepInside}
-            >
-              <Trash2Icon />
-            </Button>
-          </div>
-          {(day.date || day.notes) && (
-            <div className="text-sm text-muted-foreground">
-              {day.date && <div>{day.date}</div>}
-              {day.notes && <div>{day.notes}</div>}
-            </div>
-          )}
-        </>
+        <div className="flex items-start justify-between gap-2">
+          <button
+            type="button"
+            className="min-w-0 flex-1 cursor-pointer rounded-sm text-left outline-none focus-visible:ring-[3px] focus-visible:ring-ring/50"
+          >
+            <span className="block font-medium">{t('scenes_day_header', { number: day.day_number })}</span>
+            {day.title && <span className="block text-sm text-muted-foreground wrap-anywhere">{day.title}</span>}
+            {(day.date || day.notes) && (
+              <span className="mt-2 block text-sm text-muted-foreground wrap-anywhere">
+                {day.date && <span className="block">{day.date}</span>}
+                {day.notes && <span className="block">{day.notes}</span>}
+              </span>
+            )}
+          </button>
+          <Button
+            variant="ghost"
+            size="icon-sm"
+            aria-label={t('delete')}
+            title={t('delete')}
+            onClick={(event) => {
+              event.stopPropagation();
+              onDelete();
+            }}
+            onKeyDown={keepInside}
+          >
+            <Trash2Icon />
+          </Button>
+        </div>
       )}
-      <div className="w-fit" onClick={keepInside} onKeyDown={keepInside}>
+      <div className="w-fit max-w-full" onClick={keepInside} onKeyDown={keepInside}>
         <SceneCountToggle scenes={scenes} locationsById={names} />
       </div>
     </div>

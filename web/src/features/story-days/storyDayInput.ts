@@ -18,6 +18,18 @@ export function sortDays(days: readonly StoryDay[]): StoryDay[] {
   return [...days].sort((a, b) => a.day_number - b.day_number);
 }
 
+/**
+ * The largest number the page can send as it was typed: above it a number
+ * reaches the backend changed (9007199254740993 becomes ...992) or not at all.
+ */
+export const LARGEST_DAY_NUMBER = Number.MAX_SAFE_INTEGER;
+
+/** Whether the number field's text reads as a number too large to send. */
+export function dayNumberTooLarge(text: string): boolean {
+  const trimmed = text.trim();
+  return trimmed !== '' && Number(trimmed) > LARGEST_DAY_NUMBER;
+}
+
 function optionalText(text: string): string | null {
   const trimmed = text.trim();
   return trimmed === '' ? null : trimmed;

@@ -135,8 +135,9 @@ export function CharacterBulkTable({
         type="button"
         tabIndex={-1}
         title={t('quillamore_title')}
+        // Number over icon: the 16 px column holds no two-digit number beside an icon.
         className={cn(
-          'flex h-full min-h-8 w-full items-center justify-center gap-0.5',
+          'flex h-full min-h-8 w-full flex-col items-center justify-center gap-0.5 leading-none',
           'text-muted-foreground hover:text-foreground',
         )}
         // Kept from the grid, so the press neither selects nor moves the focus.
