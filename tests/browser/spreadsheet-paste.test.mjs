@@ -152,6 +152,36 @@ describe('pasting from spreadsheets', () => {
     assert.deepEqual(s.pageErrors, []);
   });
 
+  test('a heading with INT or EXT and no time of day stores that value alone', async () => {
+    const { page } = s;
+    await projectWith();
+    const rows = [
+      ['1', 'Flur', 'INT'],
+      ['2', 'Hof', 'EXT'],
+      ['3', 'Tor', 'I+A'],
+    ];
+    await pasteAt(0, 1, clipboardOf('Calc', rows));
+    await cell(3, 1).click();
+    await page.keyboard.type('4');
+    await cell(3, 3).click();
+    await page.keyboard.type('ext');
+    await page.keyboard.press('Enter');
+    assert.equal(await cell(3, 3).inputValue(), 'EXT');
+    await cell(0, 2).click();
+    const list = await storedScenes(4);
+    assert.deepEqual(
+      list.map((scene) => [scene.scene_number, scene.int_ext, scene.time_of_day]),
+      [
+        ['1', 'INT', null],
+        ['2', 'EXT', null],
+        ['3', 'INT/EXT', null],
+        ['4', 'EXT', null],
+      ],
+    );
+    assert.equal(await page.getByRole('alert').count(), 0);
+    assert.deepEqual(s.pageErrors, []);
+  });
+
   test('a 500-row breakdown from Excel is stored once per row, in order', async () => {
     await projectWith();
     const rows = Array.from({ length: 500 }, (_, i) => {
