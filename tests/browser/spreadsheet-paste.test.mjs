@@ -152,6 +152,25 @@ describe('pasting from spreadsheets', () => {
     assert.deepEqual(s.pageErrors, []);
   });
 
+  test('cast names copied from a PDF, with their umlauts decomposed, match the characters', async () => {
+    const { page } = s;
+    const made = await projectWith(async () => {
+      const add = (character_name) =>
+        s.command('upsert_character', { input: { character_name, character_type: 'principal', role_number: null } });
+      // One typed in, one stored as a PDF wrote it.
+      return { jorg: await add('Jörg'), anna: await add('Anna Mu\u0308ller') };
+    });
+    await pasteAt(0, 1, clipboardOf('Sheets', [['1', 'Flur', 'I/T', '', '', 'Jo\u0308rg, Anna Müller']]));
+    const [scene] = await storedScenes(1);
+    const cast = await until(
+      () => s.command('list_scene_characters', { sceneId: scene.id }),
+      (list) => list.length === 2,
+    );
+    assert.deepEqual(cast.map((c) => c.id).sort(), [made.jorg.id, made.anna.id].sort());
+    assert.equal(await page.getByRole('alert').count(), 0);
+    assert.deepEqual(s.pageErrors, []);
+  });
+
   test('a heading with INT or EXT and no time of day stores that value alone', async () => {
     const { page } = s;
     await projectWith();

@@ -8,12 +8,13 @@ export interface PastedCast {
   unmatched: string[];
 }
 
-const normalise = (name: string) => name.trim().toLocaleLowerCase();
+// In NFC, so that a name copied from a PDF (u and a combining diaeresis) is the ü it shows.
+const normalise = (name: string) => name.normalize('NFC').trim().toLocaleLowerCase();
 
 /**
  * Matches each name against the characters of the column's types (null: any
- * type), ignoring case and surrounding blanks. Characters of other types in
- * the row stay, since another column shows them.
+ * type), ignoring case, surrounding blanks and how its letters are composed.
+ * Characters of other types in the row stay, since another column shows them.
  */
 export function castFromNames(
   text: string,
