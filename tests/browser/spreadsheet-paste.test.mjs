@@ -152,6 +152,92 @@ describe('pasting from spreadsheets', () => {
     assert.deepEqual(s.pageErrors, []);
   });
 
+  test('the Characters page reads pasted type labels in either language; a type it cannot read gets its row’s message', async () => {
+    const { page } = s;
+    await s.command('create_project', { path: path.join(s.files, 'Season.db'), title: 'Season' });
+    await s.load();
+    await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
+    await page.getByRole('tab', { name: 'Extras' }).click();
+    await cell(0, 1).waitFor();
+    const rows = [
+      ['', 'Gäste', '12', 'Extra'],
+      ['S1', 'Reiter', '2', 'stunt'],
+      ['', 'Double Anna', '', 'DOUBLE'],
+      ['', 'Sprung', '1', 'Stunt Double'],
+      ['', 'Menge', '30', 'Komparse'],
+      ['', 'Band', '4', 'Musiker'],
+    ];
+    await pasteAt(0, 0, clipboardOf('Excel', rows));
+    await page
+      .getByRole('alert')
+      .getByText('Row 6: Unknown type: "Musiker" — use Extra, Stunt, Double, or Stunt Double')
+      .waitFor();
+    const extras = await until(
+      () => s.command('list_extras'),
+      (list) => list.length === 5,
+    );
+    assert.deepEqual(extras.map((c) => [c.character_name, c.character_type, c.quantity]).sort(), [
+      ['Double Anna', 'double', 1],
+      ['Gäste', 'extra', 12],
+      ['Menge', 'extra', 30],
+      ['Reiter', 'stunt', 2],
+      ['Sprung', 'stuntdouble', 1],
+    ]);
+    assert.equal(await page.getByText(/CHECK constraint/).count(), 0);
+    assert.deepEqual(s.pageErrors, []);
+  });
+
+  test('the wizard stores pasted names as typed and reads type labels; Continue waits for an unreadable type', async () => {
+    const { page } = s;
+    await s.load();
+    await s.queueDialogs([path.join(s.files, 'Cast.db')]);
+    await page.getByRole('button', { name: 'New Project' }).click();
+    await page.getByRole('button', { name: /Quick Import/ }).click();
+    await page.getByRole('heading', { name: 'Principal Cast' }).waitFor();
+    const principals = [
+      ['1', 'Jack Jr.', 'Ben Ode'],
+      ['2', '  Anna "Nan" Berg ', 'Jo\nAnn'],
+      ['3', 'Jörg', ''],
+    ];
+    await pasteAt(0, 0, clipboardOf('Calc', principals));
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await page.getByRole('heading', { name: 'Background & Stunts' }).waitFor();
+    const stored = await s.command('list_principals');
+    assert.deepEqual(
+      stored.map((c) => [c.role_number, c.character_name, c.actor_name]),
+      [
+        ['1', 'Jack Jr.', 'Ben Ode'],
+        ['2', 'Anna "Nan" Berg', 'Jo\nAnn'],
+        ['3', 'Jörg', null],
+      ],
+    );
+
+    const extras = [
+      ['', 'Sprung', '1', 'STUNT DOUBLE'],
+      ['', 'Gäste', '20', 'komparse'],
+      ['', 'Tänzer', '4', 'Tanz'],
+    ];
+    await pasteAt(0, 0, clipboardOf('Sheets', extras));
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await page
+      .getByRole('alert')
+      .getByText('Row 3: Unknown type: "Tanz" — use Extra, Stunt, Double, or Stunt Double')
+      .waitFor();
+    assert.equal(await page.getByText(/CHECK constraint/).count(), 0);
+    await pasteAt(2, 0, clipboardOf('Sheets', [['', 'Tänzer', '4', 'Extra']]));
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await page.getByRole('heading', { name: 'Scene Breakdown' }).waitFor();
+    assert.deepEqual(
+      (await s.command('list_extras')).map((c) => [c.character_name, c.character_type, c.quantity]).sort(),
+      [
+        ['Gäste', 'extra', 20],
+        ['Sprung', 'stuntdouble', 1],
+        ['Tänzer', 'extra', 4],
+      ],
+    );
+    assert.deepEqual(s.pageErrors, []);
+  });
+
   test('cast names copied from a PDF, with their umlauts decomposed, match the characters', async () => {
     const { page } = s;
     const made = await projectWith(async () => {
