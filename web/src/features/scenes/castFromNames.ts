@@ -1,4 +1,5 @@
-// Reading a pasted character cell: names separated by commas or semicolons.
+// Reading a pasted character cell: names separated by commas, semicolons or
+// line breaks (a spreadsheet cell may list them one per line).
 import type { Character, CharacterType } from '../../api/types';
 
 export interface PastedCast {
@@ -26,7 +27,7 @@ export function castFromNames(
   const columnIds = new Set(ofColumn.map((character) => character.id));
   const ids = current.filter((id) => !columnIds.has(id));
   const unmatched: string[] = [];
-  for (const raw of text.split(/[,;]/)) {
+  for (const raw of text.split(/[,;\r\n]/)) {
     const name = raw.trim();
     if (name === '') continue;
     const found = ofColumn.find((character) => normalise(character.character_name) === normalise(name));
