@@ -34,6 +34,17 @@ describe('planning', () => {
     expect(selectionToText(range(0, 0, 2, 2), natural(4), rows, new Set([0]))).toBe('\t b0 \tc0\n\tb1\tc1\n\t\t');
   });
 
+  it('copies a value holding a tab, a line break or a quote quoted, so that it pastes back whole', () => {
+    const held = [
+      ['one\ntwo', 'a\tb'],
+      ['say "hi"', 'plain'],
+    ];
+    const text = selectionToText(range(0, 0, 1, 1), natural(2), held, NO_CUSTOM);
+    expect(text).toBe('"one\ntwo"\t"a\tb"\n"say ""hi"""\tplain');
+    const input = { text, anchorCol: 0, anchorPosition: 0, order: natural(2), rowCount: 2, columnCount: 2 };
+    expect(planMultiPaste(input).changes.map(({ value }) => value)).toEqual(held.flat());
+  });
+
   it('a single value goes trimmed into every text cell of the selection', () => {
     expect(planSingleValuePaste('  v ', range(1, 2, 0, 0), [2, 3], new Set([1]))).toEqual([
       { row: 2, col: 0, value: 'v' },
@@ -45,7 +56,7 @@ describe('planning', () => {
 
   it.each([
     {
-      name: 'drops exactly empty lines only, keeps blank ones, trims values and carriage returns',
+      name: 'ends at the final line break only: every other line, empty or not, is a row; values trimmed',
       input: {
         text: 'a\n\n b \r\n\r\nc\n',
         anchorCol: 0,
@@ -57,9 +68,30 @@ describe('planning', () => {
       rowsToAdd: 0,
       changes: [
         { row: 0, col: 0, value: 'a' },
-        { row: 1, col: 0, value: 'b' },
-        { row: 2, col: 0, value: '' },
-        { row: 3, col: 0, value: 'c' },
+        { row: 1, col: 0, value: '' },
+        { row: 2, col: 0, value: 'b' },
+        { row: 3, col: 0, value: '' },
+        { row: 4, col: 0, value: 'c' },
+      ],
+    },
+    {
+      name: 'reads quoted cells whole: line breaks, tabs and doubled quotes inside stay in the one value',
+      input: {
+        text: '1\t"Der ""Kaiser"""\t"first line\nsecond\tline"\r\n2\t\t"x"\r\n',
+        anchorCol: 0,
+        anchorPosition: 0,
+        order: natural(5),
+        rowCount: 5,
+        columnCount: 3,
+      },
+      rowsToAdd: 0,
+      changes: [
+        { row: 0, col: 0, value: '1' },
+        { row: 0, col: 1, value: 'Der "Kaiser"' },
+        { row: 0, col: 2, value: 'first line\nsecond\tline' },
+        { row: 1, col: 0, value: '2' },
+        { row: 1, col: 1, value: '' },
+        { row: 1, col: 2, value: 'x' },
       ],
     },
     {

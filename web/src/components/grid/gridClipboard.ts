@@ -1,6 +1,7 @@
 // Fill-down, copy and paste of the grid as plain steps over the selection and
 // display order; the hook carries them out on key presses and paste events.
 import { dataIndexAt, type CellRange } from './cellRange';
+import { formatClipboardText, parseClipboardText } from './clipboardText';
 import type { CellChange } from './types';
 
 type Rows = readonly (readonly string[] | undefined)[];
@@ -51,7 +52,7 @@ export function planFillDown(
   return plan;
 }
 
-/** Cells joined by tabs, rows by line feeds; a custom column's cell is empty. */
+/** The selection as spreadsheets write it; a custom column's cell is empty. */
 export function selectionToText(
   normalized: CellRange,
   order: readonly number[],
@@ -59,9 +60,11 @@ export function selectionToText(
   customCols: ReadonlySet<number>,
 ): string {
   const columns = selectionColumns(normalized);
-  return selectionDataRows(normalized, order)
-    .map((row) => columns.map((col) => (customCols.has(col) ? '' : cellText(rows, row, col))).join('\t'))
-    .join('\n');
+  return formatClipboardText(
+    selectionDataRows(normalized, order).map((row) =>
+      columns.map((col) => (customCols.has(col) ? '' : cellText(rows, row, col))),
+    ),
+  );
 }
 
 export function isMultiValue(text: string): boolean {
@@ -96,7 +99,7 @@ export interface MultiPastePlan {
   changes: CellChange[];
 }
 
-/** Lines below the focused cell, values to its right; exactly empty lines are dropped. */
+/** Rows below the focused cell, values to its right; a blank line is a row of one empty value. */
 export function planMultiPaste({
   text,
   anchorCol,
@@ -105,7 +108,7 @@ export function planMultiPaste({
   rowCount,
   columnCount,
 }: MultiPasteInput): MultiPastePlan {
-  const lines = text.split('\n').filter((line) => line !== '');
+  const lines = parseClipboardText(text);
   // Past the end of the display order the lines go to new rows after all existing ones.
   const firstNewRow = Math.max(rowCount, order.length);
   let highest = -1;
@@ -114,7 +117,7 @@ export function planMultiPaste({
     const position = anchorPosition + k;
     const row = position < order.length ? dataIndexAt(order, position) : firstNewRow + (position - order.length);
     highest = Math.max(highest, row);
-    line.split('\t').forEach((raw, j) => {
+    line.forEach((raw, j) => {
       const col = anchorCol + j;
       if (col < columnCount) changes.push({ row, col, value: raw.trim() });
     });

@@ -46,16 +46,23 @@ describe('parseShorthand', () => {
     ['X/T', intExtError('X')],
     ['I /T', intExtError('I ')],
     ['I+A/', timeError('')],
-    ['INT', timeError('NT')],
-    ['I+A', timeError('+A')],
     ['ix', timeError('X')],
-    ['I', formatError],
+    ['INTX', timeError('X')],
     ['A', formatError],
-    ['EXT', formatError],
     ['DAY', formatError],
     ['T', formatError],
   ])('%j is refused with its message', (text, error) => {
     expect(parseShorthand(text)).toEqual({ error });
+  });
+
+  it.each([
+    ['INT', 'INT'],
+    [' ext ', 'EXT'],
+    ['int/ext', 'INT/EXT'],
+    ['I', 'INT'],
+    ['I+A', 'INT/EXT'],
+  ])('%j alone reads as %s with no time of day', (text, intExt) => {
+    expect(parseShorthand(text)).toEqual({ intExt, timeOfDay: null });
   });
 
   it('accepts every interior/exterior code with every time-of-day code across a slash', () => {
@@ -85,6 +92,7 @@ describe('formatShorthand and normalizeShorthand', () => {
     ['it', 'INT/DAY', 'I/T'],
     [' i/t ', 'INT/DAY', 'I/T'],
     ['adä', 'EXT/EVENING', 'A/A'],
+    ['int', 'INT', 'I'],
     ['bogus', 'bogus', 'bogus'],
     ['  ', '  ', '  '],
   ])('%j becomes %j in English and %j in German', (text, english, german) => {
@@ -107,8 +115,11 @@ describe('formatShorthand and normalizeShorthand', () => {
     ).toEqual(['INT/DAY', 'INT/NIGHT', 'INT/MORNING', 'INT/EVENING', 'EXT/DAY']);
   });
 
-  it('a stored value with only one part shows a label that does not parse', () => {
-    expect('error' in parseShorthand(formatShorthand('INT', null, en))).toBe(true);
+  it('a stored interior/exterior value alone reads back; A alone, also the German evening, does not', () => {
+    expect(parseShorthand(formatShorthand('INT/EXT', null, en))).toEqual({ intExt: 'INT/EXT', timeOfDay: null });
+    expect(parseShorthand(formatShorthand('INT', null, de))).toEqual({ intExt: 'INT', timeOfDay: null });
+    expect('error' in parseShorthand(formatShorthand('EXT', null, de))).toBe(true);
+    expect('error' in parseShorthand(formatShorthand(null, 'EVENING', de))).toBe(true);
   });
 });
 

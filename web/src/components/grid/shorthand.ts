@@ -4,7 +4,8 @@
 export type IntExt = 'INT' | 'EXT' | 'INT/EXT';
 export type TimeOfDay = 'DAY' | 'NIGHT' | 'MORNING' | 'EVENING';
 
-export type ShorthandResult = { intExt: IntExt; timeOfDay: TimeOfDay } | { error: string };
+/** A heading without a time of day (INT alone) leaves the time absent. */
+export type ShorthandResult = { intExt: IntExt; timeOfDay: TimeOfDay | null } | { error: string };
 
 /** A translate function as i18next hands it out; only plain keys are asked for. */
 export type Translate = (key: string) => string;
@@ -55,6 +56,9 @@ export function parseShorthand(text: string): ShorthandResult {
   // toUpperCase also raises letters with diacritics (dä → DÄ).
   const code = text.trim().toUpperCase();
   if (code === '') return { error: EMPTY_INPUT };
+  // A alone stays unread: it is also the German label of the evening.
+  const alone = intExtCodes.get(code);
+  if (alone && !timeOfDayCodes.has(code)) return { intExt: alone, timeOfDay: null };
 
   if (code.includes('/')) {
     // INT/EXT holds a slash itself, so every slash is tried as the divider.

@@ -1,4 +1,5 @@
-// Reading a pasted character cell: names separated by commas or semicolons.
+// Reading a pasted character cell: names separated by commas, semicolons or
+// line breaks (a spreadsheet cell may list them one per line).
 import type { Character, CharacterType } from '../../api/types';
 
 export interface PastedCast {
@@ -8,12 +9,13 @@ export interface PastedCast {
   unmatched: string[];
 }
 
-const normalise = (name: string) => name.trim().toLocaleLowerCase();
+// In NFC, so that a name copied from a PDF (u and a combining diaeresis) is the ü it shows.
+const normalise = (name: string) => name.normalize('NFC').trim().toLocaleLowerCase();
 
 /**
  * Matches each name against the characters of the column's types (null: any
- * type), ignoring case and surrounding blanks. Characters of other types in
- * the row stay, since another column shows them.
+ * type), ignoring case, surrounding blanks and how its letters are composed.
+ * Characters of other types in the row stay, since another column shows them.
  */
 export function castFromNames(
   text: string,
@@ -25,7 +27,7 @@ export function castFromNames(
   const columnIds = new Set(ofColumn.map((character) => character.id));
   const ids = current.filter((id) => !columnIds.has(id));
   const unmatched: string[] = [];
-  for (const raw of text.split(/[,;]/)) {
+  for (const raw of text.split(/[,;\r\n]/)) {
     const name = raw.trim();
     if (name === '') continue;
     const found = ofColumn.find((character) => normalise(character.character_name) === normalise(name));

@@ -538,9 +538,9 @@ describe('handleSave', () => {
       rows: [
         row({ num: '1', day: 'x' }),
         row({ num: '2', sh: 'IT' }),
-        row({ num: '3', sh: 'I' }),
+        row({ num: '3', sh: 'A' }),
         row({ num: '', sh: 'junk', day: 'junk' }),
-        row({ num: '5', sh: 'INT', day: '0' }),
+        row({ num: '5', sh: 'INTX', day: '0' }),
       ],
       onComplete,
     });
@@ -560,7 +560,7 @@ describe('handleSave', () => {
     expect(m.current().engine.errors).toEqual([
       'Row 1: Story Day must be a positive whole number.',
       'Row 3: Expected X/Y format (e.g. I/T, A/N, I+A/M) or concatenated code (e.g. AT, IT, IN)',
-      'Row 5: Unknown time of day: "NT" — use T, N, M, A, or Dä',
+      'Row 5: Unknown time of day: "X" — use T, N, M, A, or Dä',
       'Row 5: Story Day must be a positive whole number.',
     ]);
   });

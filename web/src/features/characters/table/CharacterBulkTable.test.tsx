@@ -445,7 +445,7 @@ describe('the extras table', () => {
     });
   });
 
-  it('keeps a stored extra’s actor and notes, and shows a refused pasted type as the backend reports it', async () => {
+  it('keeps a stored extra’s actor and notes; a pasted type label is read, and one that is no type gets the row’s own message', async () => {
     const guests = character({
       id: 30,
       character_name: 'Guests',
@@ -472,11 +472,16 @@ describe('the extras table', () => {
     expect(upserts(bridge)[0]).toEqual({ ...guests, quantity: 4, character_type: 'extra' });
 
     focus(cell(container, 0, 0));
-    paste(cell(container, 0, 0), 'E1\tGuests\t4\tCrowd\n');
-    expect((await screen.findByRole('alert')).textContent).toContain(
-      'Save failed: CHECK constraint failed: character_type',
+    paste(cell(container, 0, 0), 'E1\tGuests\t4\tstunt double\r\nE2\tRiders\t2\tCrowd\r\n');
+    expect((await screen.findByRole('alert')).textContent).toBe(
+      'Row 2: Unknown type: "Crowd" — use Extra, Stunt, Double, or Stunt Double',
     );
-    expect(screen.getAllByRole('combobox', { name: 'Type' })[0]?.textContent).toBe('Crowd');
+    // The readable row is stored; the other is never sent.
+    expect(upserts(bridge).slice(1)).toEqual([
+      { ...guests, role_number: 'E1', quantity: 4, character_type: 'stuntdouble' },
+    ]);
+    const types = screen.getAllByRole('combobox', { name: 'Type' }).map((trigger) => trigger.textContent);
+    expect(types.slice(0, 2)).toEqual(['Stunt Double', 'Crowd']);
   });
 });
 

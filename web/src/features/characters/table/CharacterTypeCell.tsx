@@ -2,6 +2,7 @@ import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { cn, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../../components/ui';
 import { extraTypeOptions } from './characterColumns';
+import { readExtraType } from './extraTypes';
 
 export interface CharacterTypeCellProps {
   /** The cell's text: a type value, blank, or whatever was pasted. */
@@ -17,9 +18,11 @@ const BLANK_LABEL = extraTypeOptions[0]?.label ?? '';
 function CharacterTypeCellView({ value, dataRow, onChange }: CharacterTypeCellProps) {
   const { t } = useTranslation();
   const trimmed = value.trim();
-  const option = extraTypeOptions.find((candidate) => candidate.value === trimmed);
+  // A typed or pasted label shows as the type it names.
+  const read = trimmed === '' ? null : readExtraType(trimmed);
+  const option = extraTypeOptions.find((candidate) => candidate.value === read);
   return (
-    <Select value={trimmed} onValueChange={(next) => onChange(dataRow, next)}>
+    <Select value={option?.value ?? trimmed} onValueChange={(next) => onChange(dataRow, next)}>
       <SelectTrigger
         aria-label={t('char_type')}
         className={cn(
@@ -27,7 +30,7 @@ function CharacterTypeCellView({ value, dataRow, onChange }: CharacterTypeCellPr
           'dark:bg-transparent dark:hover:bg-transparent',
         )}
       >
-        {/* Pasted text that is no type shows as it is, so a refused save can be traced. */}
+        {/* Pasted text that is no type shows as it is, beside its row's message. */}
         <SelectValue placeholder={BLANK_LABEL}>{option?.label ?? trimmed}</SelectValue>
       </SelectTrigger>
       <SelectContent position="popper">

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Character } from '../../../api/types';
-import { characterRecord, isNamedRow, namedRowCount, parseQuantity } from './characterRecord';
+import { characterRecord, isNamedRow, namedRowCount, parseQuantity, unreadType } from './characterRecord';
 
 function stored(overrides: Partial<Character>): Character {
   return {
@@ -73,12 +73,34 @@ describe('characterRecord', () => {
     });
   });
 
-  it('stores a blank type as extra, sends pasted text as it is, and ignores a cache entry without a record id', () => {
+  it('stores a blank type as extra and ignores a cache entry without a record id', () => {
     const blank = characterRecord('extras', ['', 'Waiters', '', ''], null, stored({}));
     expect(blank).toEqual({ role_number: null, character_name: 'Waiters', character_type: 'extra', quantity: 1 });
     // A short row (a displayed row only partly written) counts its missing cells as blank.
     expect(characterRecord('extras', ['', 'Cooks'], null, undefined).character_type).toBe('extra');
-    expect(characterRecord('extras', ['', 'Band', '4', 'Musician'], null, undefined).character_type).toBe('Musician');
+  });
+
+  it.each([
+    ['Stunt Double', 'stuntdouble'],
+    ['  stunt double ', 'stuntdouble'],
+    ['STUNT DBL', 'stuntdouble'],
+    ['stuntdouble', 'stuntdouble'],
+    ['Komparse', 'extra'],
+    ['EXTRA', 'extra'],
+    ['Double', 'double'],
+    ['stunt', 'stunt'],
+  ])('reads the type %j, a label in either language or a stored code, as %s', (text, type) => {
+    const row = ['', 'Jack Jr.', '2', text];
+    expect(unreadType('extras', row)).toBeNull();
+    expect(characterRecord('extras', row, null, undefined)).toMatchObject({
+      character_name: 'Jack Jr.',
+      character_type: type,
+    });
+  });
+
+  it.each(['Musician', 'Principal', 'Hauptdarsteller', 'Stunt-Double'])('names %j as a type it cannot read', (text) => {
+    expect(unreadType('extras', ['', 'Band', '4', ` ${text} `])).toBe(text);
+    expect(unreadType('principals', ['', 'Band', text])).toBeNull();
   });
 
   it('counts only rows with a non-blank name', () => {

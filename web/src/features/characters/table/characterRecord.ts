@@ -1,6 +1,7 @@
 // What a row of the character table becomes when it is stored.
-import type { Character, CharacterInput, CharacterType } from '../../../api/types';
+import type { Character, CharacterInput } from '../../../api/types';
 import { ACTOR_COL, NAME_COL, QTY_COL, ROLE_COL, TYPE_COL, type CharacterTableType } from './characterColumns';
+import { readExtraType } from './extraTypes';
 
 type Row = readonly string[] | undefined;
 
@@ -15,6 +16,13 @@ export function isNamedRow(row: Row): boolean {
 
 export function namedRowCount(rows: readonly Row[]): number {
   return rows.reduce((count, row) => count + (isNamedRow(row) ? 1 : 0), 0);
+}
+
+/** The Type cell's trimmed text when it names no extra type; null for a readable one and for principals. */
+export function unreadType(type: CharacterTableType, row: Row): string | null {
+  if (type === 'principals') return null;
+  const text = cellOf(row, TYPE_COL);
+  return readExtraType(text) === null ? text : null;
 }
 
 /** The integer the text begins with ("3 pax" → 3, "-2" → -2); 1 when there is none or it is 0. */
@@ -49,8 +57,9 @@ export function characterRecord(
     record.actor_name = actor === '' ? null : actor;
     record.quantity = 1;
   } else {
-    // A pasted word that is no type is sent as it is; the backend refuses it.
-    record.character_type = (cellOf(row, TYPE_COL) || 'extra') as CharacterType;
+    // Rows whose type is unread are held back by the caller (`unreadType`); never stored as another type.
+    const typeText = cellOf(row, TYPE_COL);
+    record.character_type = readExtraType(typeText) ?? (typeText as Character['character_type']);
     record.quantity = parseQuantity(cellOf(row, QTY_COL));
   }
   return record;

@@ -13,7 +13,8 @@ import type { BulkRows } from '../../../components/grid/useBulkRows';
 import { useRowSaveEngine, type RowStore, type SaveState } from '../../../components/grid/useRowSaveEngine';
 import { useStableCallback } from '../../../components/grid/useStableCallback';
 import type { CharacterTableType } from './characterColumns';
-import { characterRecord, isNamedRow } from './characterRecord';
+import { characterRecord, isNamedRow, unreadType } from './characterRecord';
+import { UnreadTypeError } from './extraTypes';
 
 export interface CharacterBulkSaveOptions {
   type: CharacterTableType;
@@ -73,6 +74,9 @@ export function useCharacterBulkSave({
     beginBatch: () => ({ refresh: new RefreshSet(), tail: Promise.resolve() }),
     // One after another: new characters are placed in the order they are stored.
     storeRow: (job, batch) => {
+      const unread = unreadType(type, job.row);
+      // Held back with the row's own message rather than sent for the database to refuse.
+      if (unread !== null) return Promise.reject(new UnreadTypeError(unread));
       const step = batch.tail.then(async () => {
         const saved = await upsertCharacter(
           characterRecord(type, job.row, job.recordId, cachedCharacter(job.recordId)),
@@ -88,7 +92,10 @@ export function useCharacterBulkSave({
     discard: async (id) => {
       await deleteCharacter(id);
     },
-    failureNote: (error) => () => saveFailed(error),
+    failureNote: (error) =>
+      error instanceof UnreadTypeError
+        ? (row) => t('setup_row_error', { row, error: error.message })
+        : () => saveFailed(error),
   };
   const engine = useRowSaveEngine(table, store, { saveOnLeave: autoSave });
 
