@@ -7,21 +7,13 @@ import { setupI18n } from '../../i18n/setup';
 import { location, scene, storyDay } from '../../test/locationRecords';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { ScenesPage } from './ScenesPage';
+import { character } from '../../test/records';
 
 setupI18n();
 useGridLayoutStubs();
 afterEach(removeFakeBridge);
 
-const ada: Character = {
-  id: 1,
-  role_number: '1',
-  character_name: 'Ada',
-  actor_name: null,
-  character_type: 'principal',
-  quantity: 1,
-  sort_position: 1,
-  notes: null,
-};
+const ada: Character = character(1, { role_number: '1', character_name: 'Ada', sort_position: 1 });
 
 const settings: ProjectSettings = {
   hidden_scene_columns: [],

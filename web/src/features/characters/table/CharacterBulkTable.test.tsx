@@ -7,6 +7,7 @@ import { cell, focus, rowNumbers, type, useGridLayoutStubs } from '../../../comp
 import { setupI18n } from '../../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../../test/fakeBridge';
 import { CharacterBulkTable, type CharacterBulkTableProps } from './CharacterBulkTable';
+import * as records from '../../../test/records';
 
 setupI18n();
 useGridLayoutStubs();
@@ -17,17 +18,7 @@ beforeAll(() => {
 afterEach(removeFakeBridge);
 
 function character(overrides: Partial<Character>): Character {
-  return {
-    id: 1,
-    role_number: null,
-    character_name: '',
-    actor_name: null,
-    character_type: 'principal',
-    quantity: 1,
-    sort_position: null,
-    notes: null,
-    ...overrides,
-  };
+  return records.character(overrides.id ?? 1, { character_name: '', ...overrides });
 }
 
 const ANN = character({
