@@ -56,7 +56,9 @@ Status run_script_per_statement(const Connection& conn, std::string_view name,
 Result<std::vector<std::string>> costume_columns(const Connection& conn) {
   return query_all(conn, "PRAGMA table_info(costume)", [](RowReader& r) {
     r.skip();
-    return r.text();
+    std::string name = r.text();
+    r.skip_rest();  // its type, notnull, default and pk
+    return name;
   });
 }
 
