@@ -5,7 +5,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { queryKeys } from '../api/queryKeys';
 import { setupI18n } from '../i18n/setup';
 import type { ProjectSettings } from '../api/types';
-import { useGridLayoutStubs } from '../components/grid/gridTestKit';
+import { stubGridLayout } from '../components/grid/gridTestKit';
 import { useStoryDays } from '../data';
 import { installFakeBridge, Rejection, removeFakeBridge, settings } from '../test/fakeBridge';
 import { scene } from '../test/locationRecords';
@@ -20,7 +20,7 @@ vi.mock('./loadProjectScreens', async (original) => ({
 }));
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 const projectSettings: ProjectSettings = {

@@ -149,7 +149,7 @@ describe('CharacterPicker', () => {
     const onBadgeMouseDown = vi.fn();
     const cellPress = vi.fn();
     const { container } = render(
-      <div onMouseDown={cellPress}>
+      <div role="presentation" onMouseDown={cellPress}>
         <Owner
           compact
           initial={[1, 2]}
@@ -206,7 +206,7 @@ describe('CharacterPicker', () => {
     render(
       <>
         <Owner compact initial={[1]} />
-        <div tabIndex={0} data-testid="cell">
+        <div role="gridcell" tabIndex={0} data-testid="cell">
           <Owner ref={picker} compact initial={[10]} />
         </div>
       </>,

@@ -2,14 +2,14 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Character, CharacterType, ProjectSettings, Scene } from '../../api/types';
-import { cell, click, focus, rowNumbers, type, useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { cell, click, focus, rowNumbers, type, stubGridLayout } from '../../components/grid/gridTestKit';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { SceneTableEditor, type SceneTableEditorProps } from './SceneTableEditor';
 import * as records from '../../test/records';
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 type Cells = Partial<Record<'ep' | 'num' | 'loc' | 'det', string>>;

@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Character, ProjectSettings, Scene } from '../../api/types';
-import { useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 import { setupI18n } from '../../i18n/setup';
 import { location, scene, storyDay } from '../../test/locationRecords';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
@@ -10,7 +10,7 @@ import { ScenesPage } from './ScenesPage';
 import { character } from '../../test/records';
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 const ada: Character = character(1, { role_number: '1', character_name: 'Ada', sort_position: 1 });

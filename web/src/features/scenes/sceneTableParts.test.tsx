@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterAll, afterEach, describe, expect, it } from 'vitest';
 import type { ProjectOverview, ProjectSettings, Scene } from '../../api/types';
-import { useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { ColumnsMenu } from './ColumnsMenu';
@@ -13,7 +13,7 @@ import { initialColumnState, toggleColumnCollapse } from './useSceneColumnCollap
 import * as records from '../../test/records';
 
 const i18n = setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 afterEach(removeFakeBridge);
 afterAll(() => void i18n.changeLanguage('en'));
 

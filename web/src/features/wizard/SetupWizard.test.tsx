@@ -4,7 +4,7 @@ import i18n from 'i18next';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { Character, CharacterInput, ProjectInfo, Scene } from '../../api/types';
 import type { AppPhaseAction } from '../../lib/appPhase';
-import { cell, focus, type, useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { cell, focus, type, stubGridLayout } from '../../components/grid/gridTestKit';
 import { parseShorthand } from '../../components/grid/shorthand';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, settings, type Answer } from '../../test/fakeBridge';
@@ -12,7 +12,7 @@ import { SetupWizard } from './SetupWizard';
 import * as records from '../../test/records';
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 // The type drop-down scrolls its chosen entry into view, which jsdom cannot.
 beforeAll(() => {
   Element.prototype.scrollIntoView = () => undefined;
