@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Character, ProjectSettings, Scene } from '../../api/types';
 import { stubGridLayout } from '../../components/grid/gridTestKit';
@@ -178,8 +178,6 @@ describe('ScenesPage loading', () => {
     const bridge = backend({ scenes: [scene(1, { scene_number: '1' })] });
     renderPage();
     await waitFor(() => expect(document.querySelectorAll('[role="row"][data-index]').length).toBeGreaterThan(0));
-    // Anything still on its way arrives before counting.
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
     const lists = [
       'list_scenes',
       'list_story_days',
@@ -189,6 +187,11 @@ describe('ScenesPage loading', () => {
       'list_all_characters',
       'get_project_settings',
     ];
+    // Counted once every list was asked and every answer is in.
+    await waitFor(() => {
+      expect(lists.filter((cmd) => !bridge.commands().includes(cmd))).toEqual([]);
+      expect(bridge.pending()).toBe(0);
+    });
     expect(lists.map((cmd) => [cmd, bridge.commands().filter((c) => c === cmd).length])).toEqual(
       lists.map((cmd) => [cmd, 1]),
     );
