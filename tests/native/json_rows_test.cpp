@@ -104,14 +104,18 @@ TEST_F(StreamedRows, ColumnsThatDifferFromTheRecordFailBothWays) {
   auto guard = state.lock();
   ASSERT_TRUE(guard.ok());
   auto& conn = guard->connection();
+  const std::string all = db::column_list<Character>();
+  const std::string all_but_last = all.substr(0, all.rfind(','));
+  const auto count = [](std::size_t n) { return std::to_string(n); };
+  const std::size_t n = field_count<Character>();
   const struct {
     std::string sql;
     std::string error;
   } cases[] = {
-      {"SELECT id, role_number, character_name, actor_name, \"type\", quantity, sort_position FROM character",
-       "Database error: Column index 7 read past the row's 7 columns"},
-      {"SELECT " + db::column_list<Character>() + ", 'new' FROM character",
-       "Database error: Row read with 8 of its 9 columns"},
+      {"SELECT " + all_but_last + " FROM character",
+       "Database error: Column index " + count(n - 1) + " read past the row's " + count(n - 1) + " columns"},
+      {"SELECT " + all + ", 'new' FROM character",
+       "Database error: Row read with " + count(n) + " of its " + count(n + 1) + " columns"},
   };
   for (const auto& c : cases) {
     const auto [records, streamed] = both_ways<Character>(conn, c.sql);
