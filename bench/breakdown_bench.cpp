@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "commands/characters/character_row.h"
+#include "commands/characters/history_queries.h"
 #include "commands/costumes/costume_row.h"
 #include "commands/locations/location_row.h"
 #include "commands/scenes/scene_row.h"
@@ -302,22 +303,20 @@ std::string id_args(const char* key, std::int64_t id) {
 }
 
 const std::string& scene_by_id_sql() {
-  static const std::string sql = std::string(qm::SCENE_SELECT) + " WHERE id = ?1";
+  static const std::string sql = qm::scene_select() + " WHERE id = ?1";
   return sql;
 }
 
 // ---- the bare counterparts: the commands' statements, in their order ----
 
 std::size_t bare_list_scenes(sqlite3* db) {
-  return run(db, std::string(qm::SCENE_SELECT) + " ORDER BY position ASC");
+  return run(db, qm::scene_select() + " ORDER BY position ASC");
 }
 
 std::size_t bare_overview(sqlite3* db) {
-  return run(db, "SELECT id, day_number, title, date, notes FROM story_day ORDER BY day_number") +
-         run(db, std::string(qm::SCENE_SELECT) + " ORDER BY position") +
+  return run(db, qm::story_day_select() + " ORDER BY day_number") + run(db, qm::scene_select() + " ORDER BY position") +
          run(db,
-             "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
-             "c.sort_position, c.notes FROM scene_character sc JOIN character c ON c.id = sc.character_id "
+             "SELECT sc.scene_id, sc.character_id FROM scene_character sc JOIN character c ON c.id = sc.character_id "
              "ORDER BY CASE c.\"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
              "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, c.sort_position ASC NULLS LAST");
 }
@@ -325,18 +324,17 @@ std::size_t bare_overview(sqlite3* db) {
 // The other characters of the character's scenes; a character's own columns
 // are read the first time it is met, as the command reads them.
 std::size_t co_characters(sqlite3* db, std::int64_t who) {
-  RawStmt stmt = prepare(db,
-                         "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", "
-                         "c.quantity, c.sort_position, c.notes FROM scene_character me JOIN scene_character sc "
-                         "ON sc.scene_id = me.scene_id JOIN character c ON c.id = sc.character_id "
-                         "WHERE me.character_id = ?1 AND c.id != ?1");
+  static const std::string sql = qm::co_characters_query();
+  RawStmt stmt = prepare(db, sql.c_str());
   sqlite3_bind_int64(stmt.get(), 1, who);
   std::unordered_set<std::int64_t> seen;
   std::size_t sink = 0;
   int rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     sink += read_columns(stmt.get(), 0, 1);
-    if (seen.insert(sqlite3_column_int64(stmt.get(), 1)).second) sink += read_columns(stmt.get(), 1, 9);
+    if (seen.insert(sqlite3_column_int64(stmt.get(), 1)).second) {
+      sink += read_columns(stmt.get(), 1, 1 + static_cast<int>(qm::field_count<qm::Character>()));
+    }
   }
   check_done(stmt.get(), rc);
   return sink;
@@ -344,23 +342,12 @@ std::size_t co_characters(sqlite3* db, std::int64_t who) {
 
 std::size_t bare_history(sqlite3* db) {
   const std::int64_t who = g_season->busiest_character;
-  return run(db, std::string(qm::CHARACTER_SELECT) + " WHERE id = ?1", {who}) +
-         run(db,
-             std::string("SELECT sd.id, sd.day_number, sd.title, sd.date, sd.notes, ") + qm::SCENE_COLUMNS_S +
-                 ", sc.actor_notes FROM story_day sd JOIN scene s ON s.story_day_id = sd.id "
-                 "JOIN scene_character sc ON sc.scene_id = s.id WHERE sc.character_id = ?1 "
-                 "ORDER BY sd.day_number, s.position",
-             {who}) +
-         run(db,
-             std::string("SELECT ") + qm::SCENE_COLUMNS_S +
-                 ", sc.actor_notes FROM scene s JOIN scene_character sc ON sc.scene_id = s.id "
-                 "WHERE sc.character_id = ?1 AND s.story_day_id IS NULL ORDER BY s.position",
-             {who}) +
-         co_characters(db, who);
+  return run(db, qm::character_select() + " WHERE id = ?1", {who}) + run(db, qm::history_story_days_query(), {who}) +
+         run(db, qm::history_unassigned_scenes_query(), {who}) + co_characters(db, who);
 }
 
 std::size_t bare_all_characters(sqlite3* db) {
-  return run(db, std::string(qm::CHARACTER_SELECT) + " " + qm::CHARACTER_ORDER_BY);
+  return run(db, qm::character_select() + " " + qm::CHARACTER_ORDER_BY);
 }
 
 std::size_t bare_insert_at_start(sqlite3* db) {
@@ -438,24 +425,21 @@ std::size_t bare_resolve(sqlite3* db) {
 }
 
 std::size_t bare_scene_costumes(sqlite3* db) {
-  return run(db,
-             "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet\n"
-             "FROM scene_character_costume\nWHERE character_id = ?1",
-             {g_season->busiest_character});
+  return run(db, qm::costume_assignment_select() + " WHERE character_id = ?1", {g_season->busiest_character});
 }
 
 // The rest of what the character's history view asks for beside the history.
 std::size_t bare_character_costumes(sqlite3* db) {
-  return run(db, std::string(qm::COSTUME_SELECT) + " WHERE character_id = ?1 ORDER BY LOWER(name), id",
+  return run(db, qm::costume_select() + " WHERE character_id = ?1 ORDER BY LOWER(name), id",
              {g_season->busiest_character});
 }
 
 std::size_t bare_locations(sqlite3* db) {
-  return run(db, std::string(qm::LOCATION_SELECT) + " ORDER BY " + qm::LOCATION_LIST_ORDER);
+  return run(db, qm::location_select() + " ORDER BY " + qm::LOCATION_LIST_ORDER);
 }
 
 std::size_t bare_all_location_details(sqlite3* db) {
-  return run(db, std::string(qm::LOCATION_DETAIL_SELECT) + " ORDER BY location_id, " + qm::LOCATION_LIST_ORDER);
+  return run(db, qm::location_detail_select() + " ORDER BY location_id, " + qm::LOCATION_LIST_ORDER);
 }
 
 std::size_t bare_project_settings(sqlite3* db) {

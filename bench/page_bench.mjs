@@ -12,6 +12,8 @@
 // there and prints where its time went; --trace writes a Chromium trace and a CPU
 // profile of the grid's scroll to PREFIX-<scenes>.json and .cpuprofile.
 import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { createWriteStream } from 'node:fs';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -248,15 +250,15 @@ const TRACE_CATEGORIES = [
 /**
  * Runs `action` under a Chromium trace written to `prefix`.json and a CPU
  * profile written to `prefix`.cpuprofile; without a prefix it only runs it.
+ * The trace of a season's scroll is larger than one string may be, so it
+ * comes as a stream and goes to the file piece by piece.
  */
 async function traced(cdp, prefix, action) {
   if (!prefix) return action();
-  const events = [];
-  const collect = ({ value }) => events.push(...value);
-  cdp.on('Tracing.dataCollected', collect);
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.start');
   await cdp.send('Tracing.start', {
+    transferMode: 'ReturnAsStream',
     traceConfig: { includedCategories: TRACE_CATEGORIES },
   });
   try {
@@ -264,11 +266,24 @@ async function traced(cdp, prefix, action) {
   } finally {
     const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
     await cdp.send('Tracing.end');
-    await complete;
-    cdp.off('Tracing.dataCollected', collect);
+    const { stream } = await complete;
+    await writeTraceStream(cdp, stream, `${prefix}.json`);
     const { profile } = await cdp.send('Profiler.stop');
-    await writeFile(`${prefix}.json`, JSON.stringify({ traceEvents: events }));
     await writeFile(`${prefix}.cpuprofile`, JSON.stringify(profile));
+  }
+}
+
+async function writeTraceStream(cdp, handle, file) {
+  const out = createWriteStream(file);
+  try {
+    for (;;) {
+      const { data, base64Encoded, eof } = await cdp.send('IO.read', { handle, size: 1 << 20 });
+      if (!out.write(base64Encoded ? Buffer.from(data, 'base64') : data)) await once(out, 'drain');
+      if (eof) break;
+    }
+  } finally {
+    await cdp.send('IO.close', { handle });
+    await new Promise((resolve, reject) => out.end((error) => (error ? reject(error) : resolve())));
   }
 }
 
@@ -345,14 +360,14 @@ async function measureSeason(file, scenes, step) {
     // Without the plain table (history alone), scrolling is set against one frame.
     let scrollGoal = `p95 near ${ms(FRAME_MS)}`;
     if (gridToo) {
-      const floor = await plainTableFloor(s, Number(flags.step));
+      const floor = await plainTableFloor(s, step);
       scrollGoal = `p95 <= ${ms(1.25 * floor.p95)}`;
       add(`plain ${PLAIN_ROWS}-row table, scrolled`, framesText(floor), 'the floor');
       const tracePrefix = flags.trace && path.resolve(`${flags.trace}-${scenes}`);
       const gridFrames = await traced(cdp, tracePrefix, () =>
         inPage(page, 'scrollFrames', {
           selector: gridRow,
-          step: Number(flags.step),
+          step: step,
         }),
       );
       const grid = frameSummary(gridFrames);
@@ -422,7 +437,7 @@ async function measureSeason(file, scenes, step) {
     const historyFrames = frameSummary(
       await inPage(page, 'scrollFrames', {
         selector: historyRow,
-        step: Number(flags.step),
+        step: step,
       }),
     );
     add('character history, scrolled', framesText(historyFrames), scrollGoal);
@@ -441,7 +456,7 @@ async function measureSeason(file, scenes, step) {
     const overviewFrames = frameSummary(
       await inPage(page, 'scrollFrames', {
         selector: overviewRow,
-        step: Number(flags.step),
+        step: step,
       }),
     );
     add('overview, scrolled', framesText(overviewFrames), scrollGoal);

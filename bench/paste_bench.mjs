@@ -4,9 +4,10 @@
 // the paste within 2 s.
 // Run: node bench/paste_bench.mjs [build-dir]   (after `make build`)
 import path from 'node:path';
-import { openSession, until } from '../tests/browser/harness.mjs';
 
-if (process.argv[2]) process.env.QM_BUILD_DIR = process.argv[2];
+// The harness reads the build folder when it loads, so it is set first.
+if (process.argv[2]) process.env.QM_BUILD_DIR = path.resolve(process.argv[2]);
+const { openSession, until } = await import('../tests/browser/harness.mjs');
 const s = await openSession();
 try {
   await s.command('create_project', { path: path.join(s.files, 'Bench.db'), title: 'Bench' });

@@ -1,13 +1,16 @@
-// Lint of the page: typescript-eslint's recommended rules and the directions
-// imports may run in. app/ composes the features; a feature uses another only
-// through that feature's index.ts, and so does app/; the shared folders use
-// no feature.
+// Lint of the page: typescript-eslint's recommended rules, the rules of
+// hooks, the accessibility rules and the directions imports may run in. app/
+// composes the features; a feature uses another only through that feature's
+// index.ts, and so does app/; the shared folders use no feature. The browser
+// tests and the benchmark scripts are linted by eslint.scripts.config.js.
 import fs from 'node:fs';
 import path from 'node:path';
 import js from '@eslint/js';
 import tseslint from 'typescript-eslint';
 import { importX } from 'eslint-plugin-import-x';
 import { createTypeScriptImportResolver } from 'eslint-import-resolver-typescript';
+import reactHooks from 'eslint-plugin-react-hooks';
+import jsxA11y from 'eslint-plugin-jsx-a11y';
 
 const src = path.join(import.meta.dirname, 'src');
 const inSrc = (folder) => path.join(src, folder);
@@ -64,6 +67,58 @@ export default tseslint.config(
       'prefer-const': ['error', { ignoreReadBeforeAssign: true }],
       // A leading underscore marks a parameter a signature needs but the body does not.
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
+    },
+  },
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    plugins: { 'react-hooks': reactHooks },
+    rules: {
+      'react-hooks/rules-of-hooks': 'error',
+      'react-hooks/exhaustive-deps': 'error',
+    },
+  },
+  {
+    files: ['src/**/*.tsx'],
+    ...jsxA11y.flatConfigs.recommended,
+    rules: {
+      ...jsxA11y.flatConfigs.recommended.rules,
+      // A form the user opens moves the focus into its first field, on purpose.
+      'jsx-a11y/no-autofocus': 'off',
+      // A form handles the keys of its fields (Escape cancels, Enter saves).
+      'jsx-a11y/no-noninteractive-element-interactions': [
+        'error',
+        {
+          ...jsxA11y.flatConfigs.recommended.rules['jsx-a11y/no-noninteractive-element-interactions'][1],
+          form: ['onKeyDown'],
+        },
+      ],
+    },
+  },
+  {
+    // The entries of a field's pick list are chosen with the field's own keys
+    // while the focus stays in the field; the pointer picks them directly.
+    files: ['src/components/grid/CellPickList.tsx', 'src/features/scenes/SuggestInput.tsx'],
+    rules: {
+      'jsx-a11y/click-events-have-key-events': 'off',
+      'jsx-a11y/interactive-supports-focus': 'off',
+    },
+  },
+  {
+    // The grid's own keyboard model (cells, rows and headers) and the story-day
+    // cards are being given their roles and names elsewhere; these lines go
+    // once that work is in.
+    files: [
+      'src/components/grid/GridHeader.tsx',
+      'src/components/grid/GridRow.tsx',
+      'src/features/scenes/CharacterCell.tsx',
+      'src/features/story-days/StoryDaysPage.tsx',
+    ],
+    rules: {
+      'jsx-a11y/click-events-have-key-events': 'off',
+      'jsx-a11y/interactive-supports-focus': 'off',
+      'jsx-a11y/no-noninteractive-element-interactions': 'off',
+      'jsx-a11y/no-noninteractive-tabindex': 'off',
+      'jsx-a11y/no-static-element-interactions': 'off',
     },
   },
 );

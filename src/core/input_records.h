@@ -91,7 +91,7 @@ struct Shape<CharacterInput> {
       field("role_number", &CharacterInput::role_number),
       field("character_name", &CharacterInput::character_name),
       field("actor_name", &CharacterInput::actor_name),
-      field("character_type", &CharacterInput::character_type),
+      field("character_type", &CharacterInput::character_type, "\"type\""),
       field("quantity", &CharacterInput::quantity),
       field("sort_position", &CharacterInput::sort_position),
       field("notes", &CharacterInput::notes),

@@ -12,18 +12,22 @@
 namespace qm {
 
 // One field of a record: its JSON key and the member that holds it. The
-// member's type is the field's kind.
+// member's type is the field's kind. A stored field's column is named by its
+// key unless the field names another.
 template <class R, class T>
 struct Field {
   using Record = R;
   using Kind = T;
   std::string_view key;
   T R::*member;
+  std::string_view column_name;
+
+  constexpr std::string_view column() const { return column_name.empty() ? key : column_name; }
 };
 
 template <class R, class T>
-constexpr Field<R, T> field(std::string_view key, T R::*member) {
-  return {key, member};
+constexpr Field<R, T> field(std::string_view key, T R::*member, std::string_view column = {}) {
+  return {key, member, column};
 }
 
 // Each record is described once, beside its struct, by a specialisation:

@@ -93,7 +93,7 @@ struct Shape<Character> {
       field("role_number", &Character::role_number),
       field("character_name", &Character::character_name),
       field("actor_name", &Character::actor_name),
-      field("character_type", &Character::character_type),
+      field("character_type", &Character::character_type, "\"type\""),
       field("quantity", &Character::quantity),
       field("sort_position", &Character::sort_position),
       field("notes", &Character::notes),

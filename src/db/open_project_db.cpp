@@ -1,6 +1,5 @@
 #include "db/open_project_db.h"
 
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +21,7 @@ std::string_view script(std::string_view name) {
   for (const auto& s : migration_scripts()) {
     if (s.name == name) return s.sql;
   }
-  return {};  // cannot happen: the build embeds every script
+  return {};  // cannot happen: a test checks that every row names an embedded script
 }
 
 bool tolerated(const CommandError& error, std::span<const std::string_view> tolerances) {
@@ -58,7 +57,9 @@ Status run_script_per_statement(const Connection& conn, std::string_view name,
 Result<std::vector<std::string>> costume_columns(const Connection& conn) {
   return query_all(conn, "PRAGMA table_info(costume)", [](RowReader& r) {
     r.skip();
-    return r.text();
+    std::string name = r.text();
+    r.skip_rest();  // its type, notnull, default and pk
+    return name;
   });
 }
 
@@ -96,6 +97,53 @@ Status drop_legacy_costume_if_present(const Connection& conn) {
   return conn.execute_batch("DROP TABLE costume;");
 }
 
+// Script 007 always runs, after the first-version costume table is gone.
+Result<bool> costumes_ready(const Connection& conn) {
+  QM_TRY(drop_legacy_costume_if_present(conn));
+  return true;
+}
+
+// Script 008 rebuilds scene_character_costume with its two-column key, and
+// only an empty table whose key is not that yet.
+Result<bool> costume_pk_rebuild_due(const Connection& conn) {
+  auto pk_columns = count_rows(conn, "SELECT COUNT(*) FROM pragma_table_info('scene_character_costume') WHERE pk > 0");
+  if (!pk_columns.ok()) return false;  // unknown shape: leave the table alone
+  if (*pk_columns == 0 || *pk_columns == 2) return false;
+  QM_TRY_ASSIGN(std::int64_t rows, count_rows(conn, "SELECT COUNT(*) FROM scene_character_costume"));
+  if (rows > 0) {
+    return CommandError::message("Migration 008 cannot run: scene_character_costume contains " + std::to_string(rows) +
+                                 " rows but the destructive recreate requires an empty table. Manual intervention "
+                                 "required (no production data was expected at this point).");
+  }
+  return true;
+}
+
+constexpr std::string_view kColumn[] = {kDuplicateColumn};
+constexpr std::string_view kColumnOrTable[] = {kDuplicateColumn, kAlreadyExists};
+
+// Every script with what it tolerates; a test checks that every embedded
+// script has its row here.
+constexpr Migration kMigrations[] = {
+    {"001_initial"},
+    {"002_actor_notes", kColumn},
+    {"003_shooting_date", kColumn},
+    {"004_locations", kColumnOrTable, RunAs::per_statement},
+    {"005_episode", kColumn},
+    {"006_project_settings"},
+    {"007_costumes", {}, RunAs::batch, costumes_ready},
+    {"008_costume_one_per_scene_character", {}, RunAs::batch, costume_pk_rebuild_due},
+    {"009_auto_created", kColumn, RunAs::per_statement},
+};
+
+Status run_migration(const Connection& conn, const Migration& m) {
+  if (m.guard != nullptr) {
+    QM_TRY_ASSIGN(bool due, m.guard(conn));
+    if (!due) return ok_status();
+  }
+  return m.run_as == RunAs::per_statement ? run_script_per_statement(conn, m.script, m.tolerated)
+                                          : run_script(conn, m.script, m.tolerated);
+}
+
 }  // namespace
 
 Status refuse_nul_in_path(std::string_view path) {
@@ -114,38 +162,22 @@ Result<Connection> open_plain_connection(const std::string& path) {
   return conn;
 }
 
+std::span<const Migration> migration_table() {
+  return kMigrations;
+}
+
 Status run_migration_008_costume_pk(const Connection& conn) {
-  auto pk_columns = count_rows(conn, "SELECT COUNT(*) FROM pragma_table_info('scene_character_costume') WHERE pk > 0");
-  if (!pk_columns.ok()) return ok_status();  // unknown shape: leave the table alone
-  if (*pk_columns == 0 || *pk_columns == 2) return ok_status();
-  QM_TRY_ASSIGN(std::int64_t rows, count_rows(conn, "SELECT COUNT(*) FROM scene_character_costume"));
-  if (rows > 0) {
-    return CommandError::message("Migration 008 cannot run: scene_character_costume contains " + std::to_string(rows) +
-                                 " rows but the destructive recreate requires an empty table. Manual intervention "
-                                 "required (no production data was expected at this point).");
-  }
-  return run_script(conn, "008_costume_one_per_scene_character");
+  QM_TRY_ASSIGN(bool due, costume_pk_rebuild_due(conn));
+  return due ? run_script(conn, "008_costume_one_per_scene_character") : ok_status();
 }
 
 Result<Connection> open_project_db(const std::string& path) {
-  static constexpr std::array<std::string_view, 1> kColumn{kDuplicateColumn};
-  static constexpr std::array<std::string_view, 2> kColumnOrTable{kDuplicateColumn, kAlreadyExists};
-
   const bool created_here = !path_names_existing_file(path);
   QM_TRY_ASSIGN(Connection conn, open_plain_connection(path));
   QM_TRY(refuse_non_project_database(conn, created_here));
   QM_TRY(conn.execute_batch("PRAGMA foreign_keys = ON;"));
   QM_TRY(refuse_legacy_costume_with_rows(conn));
-  QM_TRY(run_script(conn, "001_initial"));
-  QM_TRY(run_script(conn, "002_actor_notes", kColumn));
-  QM_TRY(run_script(conn, "003_shooting_date", kColumn));
-  QM_TRY(run_script_per_statement(conn, "004_locations", kColumnOrTable));
-  QM_TRY(run_script(conn, "005_episode", kColumn));
-  QM_TRY(run_script(conn, "006_project_settings"));
-  QM_TRY(drop_legacy_costume_if_present(conn));
-  QM_TRY(run_script(conn, "007_costumes"));
-  QM_TRY(run_migration_008_costume_pk(conn));
-  QM_TRY(run_script_per_statement(conn, "009_auto_created", kColumn));
+  for (const Migration& m : kMigrations) QM_TRY(run_migration(conn, m));
   return conn;
 }
 

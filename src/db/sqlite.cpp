@@ -153,9 +153,21 @@ std::string_view RowReader::utf8_text(int column) {
   return out;
 }
 
+bool RowReader::past_last(int column) {
+  error_ = "Column index " + std::to_string(column) + " read past the row's " + std::to_string(count_) + " columns";
+  return false;
+}
+
 Status RowReader::status() const {
   if (error_) return CommandError::database(*error_);
   return ok_status();
+}
+
+Status RowReader::finished() {
+  if (!error_ && column_ != count_) {
+    error_ = "Row read with " + std::to_string(column_) + " of its " + std::to_string(count_) + " columns";
+  }
+  return status();
 }
 
 Result<Transaction> Transaction::begin(const Connection& conn) {

@@ -46,12 +46,15 @@ class Connection {
 };
 
 // Reads one row column by column, in order; the first column of an
-// unexpected storage class fails the whole read.
+// unexpected storage class fails the whole read, and so does a read that
+// takes more or fewer columns than the statement has: a record whose
+// description and column list differ fails loudly rather than reading a
+// missing column as NULL.
 // Written here so that a long list's many columns each cost their SQLite
 // calls and little else.
 class RowReader {
  public:
-  RowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}  // NOLINT
+  RowReader(sqlite3_stmt* stmt) : stmt_(stmt), count_(sqlite3_column_count(stmt)) {}  // NOLINT
   std::int64_t integer() {
     const int c = column_++;
     return expect(c, false, SQLITE_INTEGER) ? sqlite3_column_int64(stmt_, c) : 0;
@@ -79,23 +82,31 @@ class RowReader {
     return utf8_text(c);
   }
   void skip() { ++column_; }
+  // Passes over the rest of the row, for a statement whose last columns are
+  // not wanted (a pragma's fixed set).
+  void skip_rest() { column_ = count_; }
   // The next column as an integer without reading past it, to look up a
   // record's id before reading the record.
   std::int64_t peek_integer() const { return sqlite3_column_int64(stmt_, column_); }
   Status status() const;
+  // The status once the row is read: a column left unread fails it too.
+  Status finished();
 
  private:
   // Whether the column holds the wanted kind; NULL, where allowed, is not it
   // but no failure either.
   bool expect(int column, bool allow_null, int wanted) {
     if (error_) return false;
+    if (column >= count_) return past_last(column);
     const int type = sqlite3_column_type(stmt_, column);
     if (type == wanted || (allow_null && type == SQLITE_NULL)) return type == wanted;
     return wrong_kind(column, type);
   }
   bool wrong_kind(int column, int type);
+  bool past_last(int column);
   std::string_view utf8_text(int column);
   sqlite3_stmt* stmt_;
+  int count_;
   int column_ = 0;
   std::optional<std::string> error_;
 };
@@ -149,8 +160,9 @@ Result<int> execute(const Connection& conn, std::string_view sql, const A&... ar
   return conn.changes();
 }
 
-// Hands every row of a query to `each` in turn; the first failed step or
-// column read (left in the reader's status) ends the query with its error.
+// Hands every row of a query to `each` in turn, which reads all its columns;
+// the first failed step or column read (left in the reader's status) ends
+// the query with its error.
 template <class Each, class... A>
 Status for_each_row(const Connection& conn, std::string_view sql, Each&& each, const A&... args) {
   QM_TRY_ASSIGN(Statement stmt, conn.prepare(sql));
@@ -160,7 +172,7 @@ Status for_each_row(const Connection& conn, std::string_view sql, Each&& each, c
     if (!has_row) return ok_status();
     RowReader reader = stmt.row();
     each(reader);
-    QM_TRY(reader.status());
+    QM_TRY(reader.finished());
   }
 }
 
@@ -184,7 +196,7 @@ auto query_one(const Connection& conn, std::string_view sql, Map map, const A&..
   if (!has_row) return no_rows_error();
   RowReader reader = stmt.row();
   auto value = map(reader);
-  QM_TRY(reader.status());
+  QM_TRY(reader.finished());
   return value;
 }
 

@@ -99,6 +99,13 @@ async function germanProject() {
   await s.page.locator('[data-screen="project"]').waitFor();
 }
 
+// The view's page is shown with its lists in: nothing in it still loading.
+async function drawn(page) {
+  const view = s.page.locator(`[data-page="${page}"]`);
+  await view.waitFor();
+  await view.getByText('Laden…', { exact: true }).waitFor({ state: 'detached' });
+}
+
 const nav = (label) => s.page.locator('aside').getByRole('button', { name: label, exact: true });
 
 describe('800 x 600 in German', () => {
@@ -132,14 +139,14 @@ describe('800 x 600 in German', () => {
       ['Einstellungen', 'settings'],
     ]) {
       await nav(label).click();
-      await s.page.waitForTimeout(300);
+      await drawn(name);
       await expectFits(name);
     }
 
     // A character's own pages: the costumes and the scene history.
     await nav('Kostüme').click();
     await s.page.getByText('Jonas Brandt-Hohenstein').click();
-    await s.page.waitForTimeout(300);
+    await drawn('character-costumes');
     await expectFits('character-costumes');
   });
 

@@ -22,11 +22,9 @@ class CharacterHistoryCommand : public BreakdownTest {
     EXPECT_TRUE(record.ok()) << select << " " << id;
     return record.ok() ? record.value() : R{};
   }
-  Scene scene_record(std::int64_t id) { return read<Scene>(SCENE_SELECT, id); }
-  StoryDay day_record(std::int64_t id) {
-    return read<StoryDay>(std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day", id);
-  }
-  Character character_record(std::int64_t id) { return read<Character>(CHARACTER_SELECT, id); }
+  Scene scene_record(std::int64_t id) { return read<Scene>(scene_select(), id); }
+  StoryDay day_record(std::int64_t id) { return read<StoryDay>(story_day_select() + "", id); }
+  Character character_record(std::int64_t id) { return read<Character>(character_select(), id); }
 };
 
 TEST_F(CharacterHistoryCommand, UnknownAndEmpty) {

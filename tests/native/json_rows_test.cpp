@@ -10,6 +10,7 @@
 #include "commands/locations/location_row.h"
 #include "commands/scenes/scene_row.h"
 #include "core/records_json.h"
+#include "db/record_columns.h"
 #include "db/record_row.h"
 
 namespace qm {
@@ -60,19 +61,17 @@ TEST_F(StreamedRows, SameBytesAsTheRecordWriter) {
   ASSERT_TRUE(guard.ok());
   auto& conn = guard->connection();
   const std::pair<std::string, std::string> cases[] = {
-      both_ways<Scene>(conn, std::string(SCENE_SELECT) + " ORDER BY position ASC"),
-      both_ways<Scene>(conn, std::string(SCENE_SELECT) + " WHERE 0"),
-      both_ways<Character>(conn, std::string(CHARACTER_SELECT) + " " + CHARACTER_ORDER_BY),
+      both_ways<Scene>(conn, scene_select() + " ORDER BY position ASC"),
+      both_ways<Scene>(conn, scene_select() + " WHERE 0"),
+      both_ways<Character>(conn, character_select() + " " + CHARACTER_ORDER_BY),
       both_ways<CostumeAssignment>(conn, costume_sql),
-      both_ways<SceneCostume>(conn,
-                              "SELECT cos.id, cos.character_id, cos.name, cos.description, cos.notes, "
-                              "cos.created_at, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", "
-                              "c.quantity, c.sort_position, c.notes, scc.notes, scc.show_in_costume_sheet "
-                              "FROM scene_character_costume scc JOIN costume cos ON cos.id = scc.costume_id "
-                              "JOIN character c ON c.id = scc.character_id"),
-      both_ways<Location>(conn, std::string(LOCATION_SELECT) + " ORDER BY " + LOCATION_LIST_ORDER),
-      both_ways<LocationDetail>(conn,
-                                std::string(LOCATION_DETAIL_SELECT) + " ORDER BY location_id, " + LOCATION_LIST_ORDER),
+      both_ways<SceneCostume>(conn, "SELECT " + db::column_list<Costume>("cos") + ", " +
+                                        db::column_list<Character>("c") +
+                                        ", scc.notes, scc.show_in_costume_sheet "
+                                        "FROM scene_character_costume scc JOIN costume cos ON cos.id = scc.costume_id "
+                                        "JOIN character c ON c.id = scc.character_id"),
+      both_ways<Location>(conn, location_select() + " ORDER BY " + LOCATION_LIST_ORDER),
+      both_ways<LocationDetail>(conn, location_detail_select() + " ORDER BY location_id, " + LOCATION_LIST_ORDER),
   };
   for (const auto& [records, streamed] : cases) EXPECT_EQ(streamed, records);
   EXPECT_NE(cases[0].first.find(R"("synopsis":"say \"hi\"\\\n\tcafé\u0001 é)"), std::string::npos) << cases[0].first;
@@ -84,7 +83,7 @@ TEST_F(StreamedRows, StoredValueOfWrongKindOrBrokenTextFailsTheSameWay) {
   auto guard = state.lock();
   ASSERT_TRUE(guard.ok());
   auto& conn = guard->connection();
-  const std::string list = std::string(SCENE_SELECT) + " ORDER BY position ASC";
+  const std::string list = scene_select() + " ORDER BY position ASC";
   const char* damage[] = {
       "UPDATE scene SET title = X'41' WHERE id = 2",
       "UPDATE scene SET title = NULL, notes = CAST(X'C328' AS TEXT) WHERE id = 2",
@@ -95,6 +94,33 @@ TEST_F(StreamedRows, StoredValueOfWrongKindOrBrokenTextFailsTheSameWay) {
     const auto [records, streamed] = both_ways<Scene>(conn, list);
     EXPECT_TRUE(records.starts_with("Database error: ")) << records;
     EXPECT_EQ(streamed, records) << change;
+  }
+}
+
+// A column list that lost a field, or gained one, must not read the missing
+// column as NULL or drop the extra one unseen.
+TEST_F(StreamedRows, ColumnsThatDifferFromTheRecordFailBothWays) {
+  new_character("Anna", "principal", "1");
+  auto guard = state.lock();
+  ASSERT_TRUE(guard.ok());
+  auto& conn = guard->connection();
+  const std::string all = db::column_list<Character>();
+  const std::string all_but_last = all.substr(0, all.rfind(','));
+  const auto count = [](std::size_t n) { return std::to_string(n); };
+  const std::size_t n = field_count<Character>();
+  const struct {
+    std::string sql;
+    std::string error;
+  } cases[] = {
+      {"SELECT " + all_but_last + " FROM character",
+       "Database error: Column index " + count(n - 1) + " read past the row's " + count(n - 1) + " columns"},
+      {"SELECT " + all + ", 'new' FROM character",
+       "Database error: Row read with " + count(n) + " of its " + count(n + 1) + " columns"},
+  };
+  for (const auto& c : cases) {
+    const auto [records, streamed] = both_ways<Character>(conn, c.sql);
+    EXPECT_EQ(records, c.error) << c.sql;
+    EXPECT_EQ(streamed, c.error) << c.sql;
   }
 }
 

@@ -344,5 +344,15 @@ TEST_F(Migrations, CreatedFileReadBackBySqliteCli) {
   EXPECT_EQ(run("PRAGMA integrity_check"), "ok\n");
 }
 
+// A script the build embeds but no row of the table names would never run,
+// and a row without its script would run nothing.
+TEST(MigrationTable, NamesEveryEmbeddedScriptOnceInFileOrder) {
+  std::vector<std::string_view> embedded;
+  for (const auto& s : db::migration_scripts()) embedded.push_back(s.name);
+  std::vector<std::string_view> listed;
+  for (const auto& m : db::migration_table()) listed.push_back(m.script);
+  EXPECT_EQ(listed, embedded);
+}
+
 }  // namespace
 }  // namespace qm::testing

@@ -9,9 +9,8 @@
 
 #include "commands/characters/character_row.h"
 #include "commands/characters/characters.h"
+#include "commands/characters/history_queries.h"
 #include "commands/db_command.h"
-#include "commands/scenes/scene_row.h"
-#include "commands/story_days/story_day_row.h"
 #include "db/json_rows.h"
 
 namespace qm {
@@ -42,10 +41,7 @@ bool listed_before(const Character& a, const Character& b) {
 class CoCharacters {
  public:
   static Result<CoCharacters> read(const db::Connection& conn, std::int64_t character_id) {
-    static constexpr char sql[] =
-        "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
-        "c.sort_position, c.notes FROM scene_character me JOIN scene_character sc ON sc.scene_id = me.scene_id "
-        "JOIN character c ON c.id = sc.character_id WHERE me.character_id = ?1 AND c.id != ?1";
+    static const std::string sql = co_characters_query();
     std::vector<Character> met;
     std::unordered_map<std::int64_t, std::size_t> index_by_id;
     std::vector<std::pair<std::int64_t, std::size_t>> scene_and_index;
@@ -54,7 +50,11 @@ class CoCharacters {
         [&](db::RowReader& row) {
           const std::int64_t scene_id = row.integer();
           auto [at, first_time] = index_by_id.try_emplace(row.peek_integer(), met.size());
-          if (first_time) met.push_back(db::record_from_row<Character>(row));
+          if (first_time) {
+            met.push_back(db::record_from_row<Character>(row));
+          } else {
+            for (std::size_t i = 0; i < field_count<Character>(); ++i) row.skip();
+          }
           scene_and_index.emplace_back(scene_id, at->second);
         },
         character_id));
@@ -128,11 +128,7 @@ void write_scene(db::RowReader& row, const CoCharacters& others, db::RowText& ou
 // number and position gives; a day's columns are written at its first row.
 Status write_story_days(const db::Connection& conn, std::int64_t character_id, const CoCharacters& others,
                         db::RowText& out) {
-  static const std::string sql = std::string("SELECT sd.id, sd.day_number, sd.title, sd.date, sd.notes, ") +
-                                 SCENE_COLUMNS_S +
-                                 ", sc.actor_notes FROM story_day sd JOIN scene s ON s.story_day_id = sd.id "
-                                 "JOIN scene_character sc ON sc.scene_id = s.id WHERE sc.character_id = ?1 "
-                                 "ORDER BY sd.day_number, s.position";
+  static const std::string sql = history_story_days_query();
   const auto& keys = quoted_keys<HistoryStoryDay>();
   std::optional<std::int64_t> day;
   QM_TRY(db::for_each_row(
@@ -161,9 +157,7 @@ Status write_story_days(const db::Connection& conn, std::int64_t character_id, c
 
 Status write_unassigned_scenes(const db::Connection& conn, std::int64_t character_id, const CoCharacters& others,
                                db::RowText& out) {
-  static const std::string sql = std::string("SELECT ") + SCENE_COLUMNS_S +
-                                 ", sc.actor_notes FROM scene s JOIN scene_character sc ON sc.scene_id = s.id "
-                                 "WHERE sc.character_id = ?1 AND s.story_day_id IS NULL ORDER BY s.position";
+  static const std::string sql = history_unassigned_scenes_query();
   bool first = true;
   return db::for_each_row(
       conn, sql,
@@ -177,7 +171,7 @@ Status write_unassigned_scenes(const db::Connection& conn, std::int64_t characte
 
 // The history written straight from its rows, in the form of CharacterHistory.
 Status write_history(const db::Connection& conn, std::int64_t character_id, JsonWriter& w) {
-  static const std::string character_sql = std::string(CHARACTER_SELECT) + " WHERE id = ?1";
+  static const std::string character_sql = character_select() + " WHERE id = ?1";
   const auto& keys = quoted_keys<CharacterHistory>();
   db::RowText out(w.raw_value());
   out.push_back('{');

@@ -14,21 +14,20 @@ constexpr char kRoleThenName[] =
 }  // namespace
 
 Result<JsonText> list_all_characters(const db::Connection& conn) {
-  static const std::string sql = std::string(CHARACTER_SELECT) + " " + CHARACTER_ORDER_BY;
+  static const std::string sql = character_select() + " " + CHARACTER_ORDER_BY;
   static db::ReplySize size;
   return db::json_rows<Character>(conn, sql, size);
 }
 
 Result<JsonText> list_principals(const db::Connection& conn) {
-  static const std::string sql =
-      std::string(CHARACTER_SELECT) + " WHERE \"type\" = 'principal' ORDER BY " + kRoleThenName;
+  static const std::string sql = character_select() + " WHERE \"type\" = 'principal' ORDER BY " + kRoleThenName;
   static db::ReplySize size;
   return db::json_rows<Character>(conn, sql, size);
 }
 
 Result<JsonText> list_extras(const db::Connection& conn) {
   static const std::string sql =
-      std::string(CHARACTER_SELECT) +
+      character_select() +
       " WHERE \"type\" IN ('extra', 'stunt', 'double', 'stuntdouble') ORDER BY CASE \"type\" WHEN 'extra' THEN 1 "
       "WHEN 'stunt' THEN 2 WHEN 'double' THEN 3 WHEN 'stuntdouble' THEN 4 END, " +
       kRoleThenName;
@@ -38,10 +37,8 @@ Result<JsonText> list_extras(const db::Connection& conn) {
 
 Result<std::vector<Character>> list_scene_characters(const db::Connection& conn, std::int64_t scene_id) {
   static const std::string sql =
-      std::string(
-          "SELECT c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
-          "c.sort_position, c.notes FROM character c "
-          "JOIN scene_character sc ON sc.character_id = c.id WHERE sc.scene_id = ?1 ") +
+      "SELECT " + db::column_list<Character>("c") +
+      " FROM character c JOIN scene_character sc ON sc.character_id = c.id WHERE sc.scene_id = ?1 " +
       CHARACTER_ORDER_BY;
   return db::query_all(conn, sql, db::record_from_row<Character>, scene_id);
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "core/records.h"
+#include "db/record_columns.h"
 #include "db/record_row.h"
 
 namespace qm {
 
-// The eight character columns, with no filter and no order; completed by a
-// WHERE, an ORDER BY or both.
-inline constexpr char CHARACTER_SELECT[] =
-    "SELECT id, role_number, character_name, actor_name, \"type\", quantity, sort_position, notes "
-    "FROM character";
+// A character's columns, with no filter and no order; completed by a WHERE,
+// an ORDER BY or both.
+inline const std::string& character_select() {
+  static const std::string sql = db::select_from<Character>("character");
+  return sql;
+}
 
 // The character lists' order: type rank, blank role numbers last, role number
 // as trimmed lower-case text ("10" before "2"), lower-case name. Unqualified

@@ -6,30 +6,40 @@
 
 namespace qm {
 
+namespace {
+
+// The input is written column for column as the character is read back.
+static_assert(db::same_written_fields<CharacterInput, Character>());
+
+// An update keeps the stored sort position when none is sent.
+std::string update_value(std::string_view key, const std::string& parameter) {
+  return key == "sort_position" ? "COALESCE(" + parameter + ", sort_position)" : parameter;
+}
+
+// A new character goes behind the others of its type, whatever was sent.
+std::string insert_value(std::string_view key, const std::string& parameter) {
+  if (key != "sort_position") return parameter;
+  return "(SELECT COALESCE(MAX(sort_position), 0) + 10 FROM character WHERE \"type\" = " +
+         db::parameter_of<CharacterInput>("character_type") + ")";
+}
+
+}  // namespace
+
 Result<Character> upsert_character(const db::Connection& conn, const CharacterInput& input) {
-  const std::int64_t quantity = input.quantity.value_or(1);
+  CharacterInput row = input;
+  row.quantity = input.quantity.value_or(1);
   std::int64_t id = 0;
   if (input.id) {
-    QM_TRY_ASSIGN(int changed,
-                  db::execute(conn,
-                              "UPDATE character SET role_number = ?1, character_name = ?2, actor_name = ?3, "
-                              "\"type\" = ?4, quantity = ?5, sort_position = COALESCE(?6, sort_position), "
-                              "notes = ?7 WHERE id = ?8",
-                              input.role_number, input.character_name, input.actor_name, input.character_type, quantity,
-                              input.sort_position, input.notes, *input.id));
+    static const std::string update = db::update_statement<CharacterInput>("character", update_value);
+    QM_TRY_ASSIGN(int changed, db::execute_written(conn, update, row, *input.id));
     if (changed == 0) return CommandError::not_found();
     id = *input.id;
   } else {
-    // A new character goes behind the others of its type, whatever was sent.
-    QM_TRY(db::execute(conn,
-                       "INSERT INTO character (role_number, character_name, actor_name, \"type\", quantity, "
-                       "sort_position, notes) VALUES (?1, ?2, ?3, ?4, ?5, "
-                       "(SELECT COALESCE(MAX(sort_position), 0) + 10 FROM character WHERE \"type\" = ?4), ?6)",
-                       input.role_number, input.character_name, input.actor_name, input.character_type, quantity,
-                       input.notes));
+    static const std::string insert = db::insert_statement<CharacterInput>("character", insert_value);
+    QM_TRY(db::execute_written(conn, insert, row));
     id = conn.last_insert_rowid();
   }
-  static const std::string read_back = std::string(CHARACTER_SELECT) + " WHERE id = ?1";
+  static const std::string read_back = character_select() + " WHERE id = ?1";
   Result<Character> character = db::query_one(conn, read_back, db::record_from_row<Character>, id);
   if (!character.ok() && character.error().is_no_rows()) return CommandError::not_found();
   return character;

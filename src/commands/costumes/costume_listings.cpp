@@ -10,18 +10,14 @@ namespace qm {
 
 Result<JsonText> list_character_scene_costumes(const db::Connection& conn, std::int64_t character_id) {
   static db::ReplySize size;
-  return db::json_rows<CostumeAssignment>(conn,
-                                          "SELECT scene_id, character_id, costume_id, notes, show_in_costume_sheet\n"
-                                          "FROM scene_character_costume\nWHERE character_id = ?1",
-                                          size, character_id);
+  static const std::string sql = costume_assignment_select() + " WHERE character_id = ?1";
+  return db::json_rows<CostumeAssignment>(conn, sql, size, character_id);
 }
 
 Result<std::vector<SceneCostume>> list_scene_costumes(const db::Connection& conn, std::int64_t scene_id) {
-  return db::query_all(
-      conn,
-      "SELECT cos.id, cos.character_id, cos.name, cos.description, cos.notes, cos.created_at,\n"
-      "c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, c.sort_position, c.notes,\n"
-      "scc.notes, scc.show_in_costume_sheet\n"
+  static const std::string sql =
+      "SELECT " + db::column_list<Costume>("cos") + ",\n" + db::column_list<Character>("c") +
+      ",\nscc.notes, scc.show_in_costume_sheet\n"
       "FROM scene_character_costume scc\n"
       "JOIN costume cos ON cos.id = scc.costume_id\n"
       "JOIN character c ON c.id = scc.character_id\n"
@@ -29,13 +25,13 @@ Result<std::vector<SceneCostume>> list_scene_costumes(const db::Connection& conn
       "ORDER BY CASE c.\"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
       "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END,\n"
       "CASE WHEN c.role_number IS NULL OR TRIM(c.role_number) = '' THEN 1 ELSE 0 END,\n"
-      "LOWER(TRIM(COALESCE(c.role_number, ''))),\nLOWER(c.character_name),\nLOWER(cos.name)",
-      db::record_from_row<SceneCostume>, scene_id);
+      "LOWER(TRIM(COALESCE(c.role_number, ''))),\nLOWER(c.character_name),\nLOWER(cos.name)";
+  return db::query_all(conn, sql, db::record_from_row<SceneCostume>, scene_id);
 }
 
 Result<std::vector<CostumeScene>> list_costume_scenes(const db::Connection& conn, std::int64_t costume_id) {
   static const std::string sql =
-      std::string("SELECT ") + SCENE_COLUMNS_S +
+      "SELECT " + db::column_list<Scene>("s") +
       ",\nscc.notes, scc.show_in_costume_sheet\n"
       "FROM scene_character_costume scc\n"
       "JOIN scene s ON s.id = scc.scene_id\n"

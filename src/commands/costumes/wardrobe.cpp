@@ -7,7 +7,7 @@
 namespace qm {
 
 Result<std::vector<Costume>> list_character_costumes(const db::Connection& conn, std::int64_t character_id) {
-  static const std::string sql = std::string(COSTUME_SELECT) + " WHERE character_id = ?1 ORDER BY LOWER(name), id";
+  static const std::string sql = costume_select() + " WHERE character_id = ?1 ORDER BY LOWER(name), id";
   return db::query_all(conn, sql, db::record_from_row<Costume>, character_id);
 }
 
@@ -25,20 +25,22 @@ Result<Costume> upsert_costume(const db::Connection& conn, const CostumeInput& i
       return CommandError::validation("costume_character_immutable",
                                       "A costume's character cannot be changed after creation");
     }
-    QM_TRY_ASSIGN(int changed,
-                  db::execute(conn, "UPDATE costume\nSET name = ?1, description = ?2, notes = ?3\nWHERE id = ?4",
-                              input.name, input.description, input.notes, *input.id));
+    static const std::string update =
+        db::update_statement<CostumeInput>("costume", [](std::string_view key, const std::string& parameter) {
+          return key == "character_id" ? std::string("character_id") : parameter;
+        });
+    QM_TRY_ASSIGN(int changed, db::execute_written(conn, update, input, *input.id));
     if (changed == 0) return CommandError::not_found();
     id = *input.id;
   } else {
     QM_TRY_ASSIGN(std::int64_t count,
                   query_integer(conn, "SELECT COUNT(*) FROM character WHERE id = ?1", input.character_id));
     if (count == 0) return CommandError::not_found();
-    QM_TRY(db::execute(conn, "INSERT INTO costume (character_id, name, description, notes)\nVALUES (?1, ?2, ?3, ?4)",
-                       input.character_id, input.name, input.description, input.notes));
+    static const std::string insert = db::insert_statement<CostumeInput>("costume");
+    QM_TRY(db::execute_written(conn, insert, input));
     id = conn.last_insert_rowid();
   }
-  static const std::string read_back = std::string(COSTUME_SELECT) + " WHERE id = ?1";
+  static const std::string read_back = costume_select() + " WHERE id = ?1";
   Result<Costume> costume = db::query_one(conn, read_back, db::record_from_row<Costume>, id);
   if (!costume.ok() && costume.error().is_no_rows()) return CommandError::not_found();
   return costume;

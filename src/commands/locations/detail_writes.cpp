@@ -10,7 +10,7 @@ namespace qm {
 namespace {
 
 Result<LocationDetail> read_detail(const db::Connection& conn, std::int64_t id) {
-  static const std::string sql = std::string(LOCATION_DETAIL_SELECT) + " WHERE id = ?1";
+  static const std::string sql = location_detail_select() + " WHERE id = ?1";
   return db::query_one(conn, sql, db::record_from_row<LocationDetail>, id);
 }
 
@@ -21,14 +21,13 @@ CommandError detail_exists(const std::string& name) {
 }  // namespace
 
 Result<JsonText> list_location_details(const db::Connection& conn, std::int64_t location_id) {
-  static const std::string sql =
-      std::string(LOCATION_DETAIL_SELECT) + " WHERE location_id = ?1 ORDER BY " + LOCATION_LIST_ORDER;
+  static const std::string sql = location_detail_select() + " WHERE location_id = ?1 ORDER BY " + LOCATION_LIST_ORDER;
   static db::ReplySize size;
   return db::json_rows<LocationDetail>(conn, sql, size, location_id);
 }
 
 Result<JsonText> list_all_location_details(const db::Connection& conn) {
-  static const std::string sql = std::string(LOCATION_DETAIL_SELECT) + " ORDER BY location_id, " + LOCATION_LIST_ORDER;
+  static const std::string sql = location_detail_select() + " ORDER BY location_id, " + LOCATION_LIST_ORDER;
   static db::ReplySize size;
   return db::json_rows<LocationDetail>(conn, sql, size);
 }

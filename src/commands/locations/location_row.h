@@ -5,12 +5,20 @@
 #include <string_view>
 
 #include "core/records.h"
+#include "db/record_columns.h"
 #include "db/record_row.h"
 
 namespace qm {
 
-inline constexpr char LOCATION_SELECT[] = "SELECT id, name, sort_position, notes FROM location";
-inline constexpr char LOCATION_DETAIL_SELECT[] = "SELECT id, location_id, name, sort_position FROM location_detail";
+// A location's and a detail's columns, with no filter and no order.
+inline const std::string& location_select() {
+  static const std::string sql = db::select_from<Location>("location");
+  return sql;
+}
+inline const std::string& location_detail_select() {
+  static const std::string sql = db::select_from<LocationDetail>("location_detail");
+  return sql;
+}
 // Missing positions count as 999999, ties go by the lower-cased name.
 inline constexpr char LOCATION_LIST_ORDER[] = "COALESCE(sort_position, 999999), LOWER(name)";
 

@@ -10,7 +10,7 @@ namespace qm {
 namespace {
 
 Result<Location> read_location(const db::Connection& conn, std::int64_t id) {
-  static const std::string sql = std::string(LOCATION_SELECT) + " WHERE id = ?1";
+  static const std::string sql = location_select() + " WHERE id = ?1";
   return db::query_one(conn, sql, db::record_from_row<Location>, id);
 }
 
@@ -21,7 +21,7 @@ CommandError location_exists(const std::string& name) {
 }  // namespace
 
 Result<JsonText> list_locations(const db::Connection& conn) {
-  static const std::string sql = std::string(LOCATION_SELECT) + " ORDER BY " + LOCATION_LIST_ORDER;
+  static const std::string sql = location_select() + " ORDER BY " + LOCATION_LIST_ORDER;
   static db::ReplySize size;
   return db::json_rows<Location>(conn, sql, size);
 }

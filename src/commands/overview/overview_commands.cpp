@@ -16,8 +16,7 @@ namespace {
 // the characters that have none last. Only the scene and character ids are
 // taken; each character is written from the one table of characters.
 constexpr char kCastQuery[] =
-    "SELECT sc.scene_id, c.id, c.role_number, c.character_name, c.actor_name, c.\"type\", c.quantity, "
-    "c.sort_position, c.notes FROM scene_character sc JOIN character c ON c.id = sc.character_id "
+    "SELECT sc.scene_id, sc.character_id FROM scene_character sc JOIN character c ON c.id = sc.character_id "
     "ORDER BY CASE c.\"type\" WHEN 'principal' THEN 1 WHEN 'extra' THEN 2 WHEN 'stunt' THEN 3 "
     "WHEN 'double' THEN 4 WHEN 'stuntdouble' THEN 5 END, c.sort_position ASC NULLS LAST";
 
@@ -32,11 +31,11 @@ struct CastRow {
 // their scenes and days in memory and the reply is written while the tables
 // it refers to are at hand.
 Result<JsonText> project_overview(const db::Connection& conn) {
-  static const std::string day_sql = std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day ORDER BY day_number";
+  static const std::string day_sql = story_day_select() + " ORDER BY day_number";
   QM_TRY_ASSIGN(auto days, db::query_all(conn, day_sql, db::record_from_row<StoryDay>));
-  static const std::string scene_sql = std::string(SCENE_SELECT) + " ORDER BY position";
+  static const std::string scene_sql = scene_select() + " ORDER BY position";
   QM_TRY_ASSIGN(const auto scenes, db::query_all(conn, scene_sql, db::record_from_row<Scene>));
-  QM_TRY_ASSIGN(const auto characters, db::query_all(conn, CHARACTER_SELECT, db::record_from_row<Character>));
+  QM_TRY_ASSIGN(const auto characters, db::query_all(conn, character_select(), db::record_from_row<Character>));
   QM_TRY_ASSIGN(const auto cast, db::query_all(conn, kCastQuery, [](db::RowReader& r) {
                   CastRow row;
                   row.scene_id = r.integer();

@@ -8,12 +8,12 @@
 namespace qm {
 
 Result<Scene> read_scene(const db::Connection& conn, std::int64_t id) {
-  static const std::string sql = std::string(SCENE_SELECT) + " WHERE id = ?1";
+  static const std::string sql = scene_select() + " WHERE id = ?1";
   return db::query_one(conn, sql, db::record_from_row<Scene>, id);
 }
 
 Result<JsonText> list_scenes(const db::Connection& conn) {
-  static const std::string sql = std::string(SCENE_SELECT) + " ORDER BY position ASC";
+  static const std::string sql = scene_select() + " ORDER BY position ASC";
   static db::ReplySize size;
   return db::json_rows<Scene>(conn, sql, size);
 }

@@ -10,8 +10,11 @@ namespace qm {
 
 namespace {
 
+// The input is written column for column as the day is read.
+static_assert(db::same_written_fields<StoryDayInput, StoryDay>());
+
 Result<JsonText> list_story_days(const db::Connection& conn) {
-  static const std::string sql = std::string("SELECT ") + STORY_DAY_COLUMNS + " FROM story_day ORDER BY day_number";
+  static const std::string sql = story_day_select() + " ORDER BY day_number";
   static db::ReplySize size;
   return db::json_rows<StoryDay>(conn, sql, size);
 }
@@ -21,16 +24,14 @@ Result<JsonText> list_story_days(const db::Connection& conn) {
 Result<StoryDay> upsert_story_day(const db::Connection& conn, const StoryDayInput& input) {
   StoryDay day{0, input.day_number, input.title, input.date, input.notes};
   if (input.id) {
-    QM_TRY_ASSIGN(int changed, db::execute(conn,
-                                           "UPDATE story_day SET day_number = ?1, title = ?2, date = ?3, "
-                                           "notes = ?4 WHERE id = ?5",
-                                           input.day_number, input.title, input.date, input.notes, *input.id));
+    static const std::string update = db::update_statement<StoryDayInput>("story_day");
+    QM_TRY_ASSIGN(int changed, db::execute_written(conn, update, input, *input.id));
     // Answering with the input as if stored would hide that nothing was saved.
     if (changed == 0) return CommandError::not_found();
     day.id = *input.id;
   } else {
-    QM_TRY(db::execute(conn, "INSERT INTO story_day (day_number, title, date, notes) VALUES (?1, ?2, ?3, ?4)",
-                       input.day_number, input.title, input.date, input.notes));
+    static const std::string insert = db::insert_statement<StoryDayInput>("story_day");
+    QM_TRY(db::execute_written(conn, insert, input));
     day.id = conn.last_insert_rowid();
   }
   return day;

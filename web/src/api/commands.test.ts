@@ -13,29 +13,12 @@ import {
   upsertCostume,
   upsertStoryDay,
 } from './commands';
+import * as records from '../test/records';
 
 afterEach(removeFakeBridge);
 
 function scene(id: number, scene_number: string, episode: string | null = null): Scene {
-  return {
-    id,
-    scene_number,
-    episode,
-    story_day_id: null,
-    position: id * 10,
-    title: null,
-    synopsis: null,
-    notes: null,
-    location_id: null,
-    location_detail_id: null,
-    int_ext: null,
-    time_of_day: null,
-    weather: null,
-    baseline_condition: null,
-    page_count: null,
-    shooting_date: null,
-    created_at: '2024-01-01 00:00:00',
-  };
+  return records.scene(id, { scene_number, episode, position: id * 10 });
 }
 
 describe('argument objects', () => {
@@ -138,16 +121,7 @@ describe('re-sorting wrappers', () => {
   it('sorts a character history the same way', async () => {
     const entry = (s: Scene) => ({ scene: s, actor_notes: 'n', co_principals: [], co_extras: [] });
     const history: CharacterHistory = {
-      character: {
-        id: 7,
-        role_number: '1',
-        character_name: 'Ann',
-        actor_name: null,
-        character_type: 'principal',
-        quantity: 1,
-        sort_position: 10,
-        notes: null,
-      },
+      character: records.character(7, { role_number: '1', character_name: 'Ann', sort_position: 10 }),
       story_days: [
         {
           story_day: { id: 1, day_number: 1, title: null, date: null, notes: null },

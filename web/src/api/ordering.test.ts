@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { compareEpisodeAndNumber, compareScenes, naturalCompare, sortEntriesByScene } from './ordering';
 import type { Scene } from './types';
+import * as records from '../test/records';
 
 const sign = (n: number) => Math.sign(n);
 
@@ -28,25 +29,7 @@ describe('naturalCompare', () => {
 });
 
 function scene(id: number, scene_number: string, episode: string | null): Scene {
-  return {
-    id,
-    scene_number,
-    episode,
-    story_day_id: null,
-    position: id,
-    title: null,
-    synopsis: null,
-    notes: null,
-    location_id: null,
-    location_detail_id: null,
-    int_ext: null,
-    time_of_day: null,
-    weather: null,
-    baseline_condition: null,
-    page_count: null,
-    shooting_date: null,
-    created_at: '',
-  };
+  return records.scene(id, { scene_number, episode, created_at: '' });
 }
 
 describe('compareScenes', () => {

@@ -5,7 +5,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { queryKeys } from '../api/queryKeys';
 import { setupI18n } from '../i18n/setup';
 import type { ProjectSettings } from '../api/types';
-import { useGridLayoutStubs } from '../components/grid/gridTestKit';
+import { stubGridLayout } from '../components/grid/gridTestKit';
 import { useStoryDays } from '../data';
 import { installFakeBridge, Rejection, removeFakeBridge, settings } from '../test/fakeBridge';
 import { scene } from '../test/locationRecords';
@@ -20,7 +20,7 @@ vi.mock('./loadProjectScreens', async (original) => ({
 }));
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 const projectSettings: ProjectSettings = {
@@ -158,9 +158,13 @@ describe('App', () => {
       const client = testClient();
       const { container } = renderPage(beginStartup(client), client);
       await waitFor(() => expect(container.querySelector('[role="row"][data-index]')).not.toBeNull());
-      // Anything still on its way arrives before counting.
-      await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
       const asked = (cmd: string) => bridge.commands().filter((c) => c === cmd).length;
+      // Counted once every list was asked, every answer is in and nothing is fetching.
+      await waitFor(() => {
+        expect(Object.keys(lists).filter((cmd) => asked(cmd) === 0)).toEqual([]);
+        expect(bridge.pending()).toBe(0);
+        expect(client.isFetching()).toBe(0);
+      });
       expect(Object.keys(lists).map((cmd) => [cmd, asked(cmd)])).toEqual(Object.keys(lists).map((cmd) => [cmd, 1]));
       await act(() => client.invalidateQueries({ queryKey: queryKeys.scenes }));
       expect(asked('list_scenes')).toBe(2);

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Character, CharacterType, OverviewStoryDay } from '../api/types';
 import { compareRoleNumbers, sortAllCharacters, sortByRoleNumber } from './characterOrder';
 import { collectEpisodes, episodePasses, filterDayGroupsByEpisode, filterScenesByEpisode } from './episodeFilter';
+import { character } from '../test/records';
 
 let nextId = 1;
 function ch(
@@ -9,16 +10,7 @@ function ch(
   role_number: string | null,
   character_type: CharacterType = 'principal',
 ): Character {
-  return {
-    id: nextId++,
-    role_number,
-    character_name,
-    actor_name: null,
-    character_type,
-    quantity: 1,
-    sort_position: null,
-    notes: null,
-  };
+  return character(nextId++, { role_number, character_name, character_type });
 }
 const names = (list: Character[]) => list.map((c) => c.character_name);
 

@@ -9,24 +9,10 @@ import type {
   Scene,
   StoryDay,
 } from '../api/types';
-import { scene } from '../test/records';
+import { character, scene } from '../test/records';
 import type { CharacterPrintSource, RowContext } from './rows';
 
-export { scene };
-
-export function character(id: number, extra: Partial<Character> = {}): Character {
-  return {
-    id,
-    role_number: null,
-    character_name: `Char${id}`,
-    actor_name: null,
-    character_type: 'principal',
-    quantity: 1,
-    sort_position: null,
-    notes: null,
-    ...extra,
-  };
-}
+export { character, scene };
 
 export function entry(id: number, extra: Partial<HistoryScene> = {}, sceneExtra: Partial<Scene> = {}): HistoryScene {
   return { scene: scene(id, sceneExtra), actor_notes: null, co_principals: [], co_extras: [], ...extra };

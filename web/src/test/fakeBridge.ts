@@ -23,6 +23,8 @@ export interface FakeBridge {
   /** Names of the calls so far, in order. */
   commands: () => string[];
   argsOf: (cmd: string) => Record<string, unknown>[];
+  /** Calls whose answer has not reached the page yet. */
+  pending: () => number;
 }
 
 export interface FakeBridgeOptions {
@@ -33,9 +35,17 @@ export interface FakeBridgeOptions {
 
 export function installFakeBridge(handlers: Record<string, Answer>, options: FakeBridgeOptions = {}): FakeBridge {
   const calls: RecordedCall[] = [];
+  let answered = 0;
   const postMessage = async (message: string): Promise<unknown> => {
     const call = JSON.parse(message) as RecordedCall;
     calls.push(call);
+    try {
+      return await answer(call);
+    } finally {
+      answered++;
+    }
+  };
+  const answer = async (call: RecordedCall): Promise<unknown> => {
     let envelope: object;
     if (!(call.cmd in handlers)) {
       envelope = { err: `Command ${call.cmd} not found` };
@@ -57,6 +67,7 @@ export function installFakeBridge(handlers: Record<string, Answer>, options: Fak
     calls,
     commands: () => calls.map((c) => c.cmd),
     argsOf: (cmd) => calls.filter((c) => c.cmd === cmd).map((c) => c.args),
+    pending: () => calls.length - answered,
   };
 }
 

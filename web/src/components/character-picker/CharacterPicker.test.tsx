@@ -5,6 +5,7 @@ import { describe, expect, it, vi } from 'vitest';
 import type { Character, CharacterType } from '../../api/types';
 import { setupI18n } from '../../i18n/setup';
 import { CharacterPicker, type CharacterPickerHandle, type CharacterPickerProps } from './CharacterPicker';
+import * as records from '../../test/records';
 
 setupI18n();
 
@@ -21,16 +22,7 @@ function character(
   role: string | null = null,
   actor: string | null = null,
 ): Character {
-  return {
-    id,
-    character_name: name,
-    character_type: type,
-    role_number: role,
-    actor_name: actor,
-    quantity: 1,
-    sort_position: null,
-    notes: null,
-  };
+  return records.character(id, { character_name: name, character_type: type, role_number: role, actor_name: actor });
 }
 
 // In the all-characters order: type, role number, name.
@@ -157,7 +149,7 @@ describe('CharacterPicker', () => {
     const onBadgeMouseDown = vi.fn();
     const cellPress = vi.fn();
     const { container } = render(
-      <div onMouseDown={cellPress}>
+      <div role="presentation" onMouseDown={cellPress}>
         <Owner
           compact
           initial={[1, 2]}
@@ -214,7 +206,7 @@ describe('CharacterPicker', () => {
     render(
       <>
         <Owner compact initial={[1]} />
-        <div tabIndex={0} data-testid="cell">
+        <div role="gridcell" tabIndex={0} data-testid="cell">
           <Owner ref={picker} compact initial={[10]} />
         </div>
       </>,

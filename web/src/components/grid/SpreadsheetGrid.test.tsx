@@ -11,14 +11,14 @@ import {
   selectedCells,
   setup,
   type,
-  useGridLayoutStubs,
+  stubGridLayout,
 } from './gridTestKit';
 import { SpreadsheetGrid } from './SpreadsheetGrid';
 import { suggestNextValue } from './suggestNextValue';
 import { useBulkRows } from './useBulkRows';
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 
 describe('rows and commits', () => {
   it('shows minRows numbered rows, and an edit past the data reaches the store by its data index', () => {

@@ -6,6 +6,7 @@ import { setupI18n } from '../../i18n/setup';
 import { CharacterFilter } from './CharacterFilter';
 import { EpisodeFilter } from './EpisodeFilter';
 import { characterMatches, episodesMatching } from './filterSearch';
+import * as records from '../../test/records';
 
 setupI18n();
 
@@ -23,16 +24,7 @@ beforeAll(() => {
 afterAll(() => vi.unstubAllGlobals());
 
 function character(id: number, name: string, actor: string | null, role: string | null): Character {
-  return {
-    id,
-    character_name: name,
-    actor_name: actor,
-    role_number: role,
-    character_type: 'principal',
-    quantity: 1,
-    sort_position: null,
-    notes: null,
-  };
+  return records.character(id, { character_name: name, actor_name: actor, role_number: role });
 }
 
 const anna = character(1, 'Anna', 'Maria Schrader', '7');

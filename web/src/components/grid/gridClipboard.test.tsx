@@ -3,10 +3,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setupI18n } from '../../i18n/setup';
 import { normalizeRange } from './cellRange';
 import { planFillDown, planMultiPaste, planSingleValuePaste, selectionToText } from './gridClipboard';
-import { cell, click, focus, setup, useGridLayoutStubs } from './gridTestKit';
+import { cell, click, focus, setup, stubGridLayout } from './gridTestKit';
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 
 const range = (startRow: number, startCol: number, endRow: number, endCol: number) =>
   normalizeRange({ startRow, startCol, endRow, endCol });

@@ -30,7 +30,7 @@ function overrideValue(target: object, name: string, value: unknown): Restore {
 }
 
 /** Installs the stand-ins for the test file. */
-export function useGridLayoutStubs(): void {
+export function stubGridLayout(): void {
   const restores: Restore[] = [];
   beforeAll(() => {
     vi.stubGlobal(

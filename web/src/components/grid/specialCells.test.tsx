@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { afterAll, describe, expect, it, vi } from 'vitest';
 import { setupI18n } from '../../i18n/setup';
 import { GridContext } from './GridContext';
-import { flushTimers, focus, setup, useGridLayoutStubs } from './gridTestKit';
+import { flushTimers, focus, setup, stubGridLayout } from './gridTestKit';
 import { ShorthandCell } from './ShorthandCell';
 import { SuggestCell } from './SuggestCell';
 import { SynopsisCell } from './SynopsisCell';
@@ -11,7 +11,7 @@ import { SynopsisCell } from './SynopsisCell';
 const i18n = setupI18n();
 
 // The floating lists observe sizes, and the last tests draw a grid.
-useGridLayoutStubs();
+stubGridLayout();
 afterAll(() => void i18n.changeLanguage('en'));
 
 /** A cell as a grid would hold it: its value follows each commit. */

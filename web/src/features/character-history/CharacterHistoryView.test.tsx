@@ -13,13 +13,13 @@ import { todayStamp } from '../export';
 import { setupI18n } from '../../i18n/setup';
 import { assignment, character, costume, day, entry } from '../../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
-import { useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 import { CharacterHistoryView } from './CharacterHistoryView';
 import { CostumeSelect } from './CostumeSelect';
 
 setupI18n();
 // The history is a virtualised list: jsdom lays nothing out, so sizes are stood in for.
-useGridLayoutStubs();
+stubGridLayout();
 // The drop-down scrolls its chosen entry into view, which jsdom cannot.
 beforeAll(() => {
   Element.prototype.scrollIntoView = () => undefined;

@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { ExportConfig } from '../export';
-import { cell, useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { cell, stubGridLayout } from '../../components/grid/gridTestKit';
 import { setupI18n } from '../../i18n/setup';
 import { character } from '../../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, settings, type Answer } from '../../test/fakeBridge';
@@ -28,7 +28,7 @@ vi.mock('../export/BulkExportRunner', () => ({
 }));
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 beforeAll(() => {
   Element.prototype.scrollIntoView = () => undefined;
 });

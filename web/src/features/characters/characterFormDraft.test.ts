@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { character } from '../../print/testFixtures';
+import type { Character } from '../../api/types';
+import { character } from '../../test/records';
 import { characterDraft, draftToCharacterInput, type CharacterDraft } from './characterFormDraft';
 
 const draft = (extra: Partial<CharacterDraft> = {}): CharacterDraft => ({
@@ -72,5 +73,19 @@ describe('draftToCharacterInput', () => {
 
   it('gives nothing to save while the name is blank', () => {
     expect(draftToCharacterInput(draft({ name: '   ' }), 2, false)).toBeNull();
+  });
+});
+
+// Saving from the form rewrites the whole record: a stored field the form
+// does not carry would be cleared by the next edit.
+describe('an edit through the form', () => {
+  it('sends back every stored field but the sort position, which an update keeps', () => {
+    const base = character(9, { character_type: 'extra', quantity: 3, sort_position: 20 });
+    const stored = Object.fromEntries(
+      Object.entries(base).map(([key, value]) => [key, value ?? `${key} text`]),
+    ) as unknown as Character;
+    const input = draftToCharacterInput(characterDraft(stored, 'extra'), stored.id, false);
+    const { sort_position: _kept, ...written } = stored;
+    expect(input).toEqual(written);
   });
 });

@@ -3,7 +3,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Location, LocationDetail, OverviewScene, OverviewStoryDay, ProjectOverview } from '../../api/types';
 import type { OverviewPdfRunnerProps } from '../export';
-import { useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 import { setupI18n } from '../../i18n/setup';
 import { character, day, overviewEntry } from '../../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, settings, type Answer } from '../../test/fakeBridge';
@@ -32,7 +32,7 @@ vi.mock('../export/OverviewPdfRunner', () => ({
 
 setupI18n();
 // The scenes are a virtualised list: jsdom lays nothing out, so sizes are stood in for.
-useGridLayoutStubs();
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 const harbour: Location = { id: 1, name: 'Harbour', sort_position: 1, notes: null };

@@ -6,6 +6,7 @@ import { setupI18n } from '../../i18n/setup';
 import { detail, location, scene } from '../../test/locationRecords';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { SceneForm } from './SceneForm';
+import * as records from '../../test/records';
 
 setupI18n();
 afterEach(removeFakeBridge);
@@ -14,16 +15,7 @@ const locations = [location(1, 'Harbour'), location(2, 'Mill')];
 const details = [detail(11, 1, 'Pier'), detail(21, 2, 'Attic')];
 
 function character(id: number, name: string): Character {
-  return {
-    id,
-    role_number: String(id),
-    character_name: name,
-    actor_name: null,
-    character_type: 'principal',
-    quantity: 1,
-    sort_position: id,
-    notes: null,
-  };
+  return records.character(id, { role_number: String(id), character_name: name, sort_position: id });
 }
 
 function setUp(stored: Scene, handlers: Record<string, Answer> = {}, onSave = vi.fn(async () => undefined)) {

@@ -2,29 +2,21 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Character, CharacterType, ProjectSettings, Scene } from '../../api/types';
-import { cell, click, focus, rowNumbers, type, useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { cell, click, focus, rowNumbers, type, stubGridLayout } from '../../components/grid/gridTestKit';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { SceneTableEditor, type SceneTableEditorProps } from './SceneTableEditor';
+import * as records from '../../test/records';
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 type Cells = Partial<Record<'ep' | 'num' | 'loc' | 'det', string>>;
 const row = (c: Cells) => [c.ep ?? '', c.num ?? '', '', '', c.loc ?? '', c.det ?? '', '', '', '', ''];
 
 function character(id: number, name: string, character_type: CharacterType): Character {
-  return {
-    id,
-    character_name: name,
-    character_type,
-    role_number: null,
-    actor_name: null,
-    quantity: 1,
-    sort_position: null,
-    notes: null,
-  };
+  return records.character(id, { character_name: name, character_type });
 }
 const CHARACTERS = [
   character(1, 'Anna', 'principal'),
@@ -33,25 +25,7 @@ const CHARACTERS = [
 ];
 
 function storedScene(id: number): Scene {
-  return {
-    id,
-    scene_number: '',
-    story_day_id: null,
-    position: 10,
-    title: null,
-    synopsis: null,
-    notes: 'kept',
-    location_id: null,
-    location_detail_id: null,
-    int_ext: null,
-    time_of_day: null,
-    weather: null,
-    baseline_condition: null,
-    page_count: null,
-    shooting_date: null,
-    episode: null,
-    created_at: '2024-01-01 10:00:00',
-  };
+  return records.scene(id, { scene_number: '', position: 10, notes: 'kept', created_at: '2024-01-01 10:00:00' });
 }
 
 function settings(overrides: Partial<ProjectSettings> = {}): ProjectSettings {

@@ -152,9 +152,12 @@ export function SceneTableEditor({
   const headers = useMemo(
     () => sceneHeaderKeys(splitChars).map((key) => t(key)),
     // The table is built again on a language change; the language is named for clarity.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
     [t, i18n.language, splitChars],
   );
   const hiddenColumns = useMemo(() => hiddenSceneColumns(isHidden, splitChars), [isHidden, splitChars]);
+  // Measured again in the new language's texts.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   const shorthandWidth = useMemo(() => shorthandColumnWidth((key) => t(key)), [t, i18n.language]);
   const columnWidths = useMemo(() => {
     const widths = [...collapse.columnWidths];

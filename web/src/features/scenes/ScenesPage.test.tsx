@@ -1,27 +1,19 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Character, ProjectSettings, Scene } from '../../api/types';
-import { useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 import { setupI18n } from '../../i18n/setup';
 import { location, scene, storyDay } from '../../test/locationRecords';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { ScenesPage } from './ScenesPage';
+import { character } from '../../test/records';
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 afterEach(removeFakeBridge);
 
-const ada: Character = {
-  id: 1,
-  role_number: '1',
-  character_name: 'Ada',
-  actor_name: null,
-  character_type: 'principal',
-  quantity: 1,
-  sort_position: 1,
-  notes: null,
-};
+const ada: Character = character(1, { role_number: '1', character_name: 'Ada', sort_position: 1 });
 
 const settings: ProjectSettings = {
   hidden_scene_columns: [],
@@ -186,8 +178,6 @@ describe('ScenesPage loading', () => {
     const bridge = backend({ scenes: [scene(1, { scene_number: '1' })] });
     renderPage();
     await waitFor(() => expect(document.querySelectorAll('[role="row"][data-index]').length).toBeGreaterThan(0));
-    // Anything still on its way arrives before counting.
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
     const lists = [
       'list_scenes',
       'list_story_days',
@@ -197,6 +187,11 @@ describe('ScenesPage loading', () => {
       'list_all_characters',
       'get_project_settings',
     ];
+    // Counted once every list was asked and every answer is in.
+    await waitFor(() => {
+      expect(lists.filter((cmd) => !bridge.commands().includes(cmd))).toEqual([]);
+      expect(bridge.pending()).toBe(0);
+    });
     expect(lists.map((cmd) => [cmd, bridge.commands().filter((c) => c === cmd).length])).toEqual(
       lists.map((cmd) => [cmd, 1]),
     );

@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterAll, afterEach, describe, expect, it } from 'vitest';
 import type { ProjectOverview, ProjectSettings, Scene } from '../../api/types';
-import { useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { ColumnsMenu } from './ColumnsMenu';
@@ -10,45 +10,18 @@ import { colCharTypes, hiddenSceneColumns } from '../../data/sceneColumns';
 import { buildSceneTableStart } from './sceneTableRows';
 import { SceneTableTab, useSceneTableQueries } from './SceneTableTab';
 import { initialColumnState, toggleColumnCollapse } from './useSceneColumnCollapse';
+import * as records from '../../test/records';
 
 const i18n = setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 afterEach(removeFakeBridge);
 afterAll(() => void i18n.changeLanguage('en'));
 
 function scene(id: number, fields: Partial<Scene> = {}): Scene {
-  return {
-    id,
-    scene_number: String(id),
-    story_day_id: null,
-    position: id * 10,
-    title: null,
-    synopsis: null,
-    notes: null,
-    location_id: null,
-    location_detail_id: null,
-    int_ext: null,
-    time_of_day: null,
-    weather: null,
-    baseline_condition: null,
-    page_count: null,
-    shooting_date: null,
-    episode: null,
-    created_at: '',
-    ...fields,
-  };
+  return records.scene(id, { position: id * 10, created_at: '', ...fields });
 }
 
-const character = (id: number) => ({
-  id,
-  character_name: `C${id}`,
-  character_type: 'principal' as const,
-  role_number: null,
-  actor_name: null,
-  quantity: 1,
-  sort_position: null,
-  notes: null,
-});
+const character = (id: number) => records.character(id, { character_name: `C${id}` });
 
 const OVERVIEW: ProjectOverview = {
   story_days: [

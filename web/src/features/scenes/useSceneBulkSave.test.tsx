@@ -7,6 +7,7 @@ import { useBulkRows, type RecordId } from '../../components/grid/useBulkRows';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { useSceneBulkSave } from './useSceneBulkSave';
+import * as records from '../../test/records';
 
 setupI18n();
 afterEach(removeFakeBridge);
@@ -29,8 +30,7 @@ function row(c: Cells): string[] {
 }
 
 function storedScene(id: number): Scene {
-  return {
-    id,
+  return records.scene(id, {
     scene_number: 'old',
     story_day_id: 40,
     position: 10,
@@ -38,16 +38,14 @@ function storedScene(id: number): Scene {
     synopsis: 'Old synopsis',
     notes: 'keep notes',
     location_id: 3,
-    location_detail_id: null,
     int_ext: 'EXT',
     time_of_day: 'NIGHT',
     weather: 'RAIN',
     baseline_condition: 'WET',
     page_count: '1 2/8',
     shooting_date: '2024-05-01',
-    episode: null,
     created_at: '2024-01-01 10:00:00',
-  };
+  });
 }
 
 function day(id: number, day_number: number): StoryDay {

@@ -64,6 +64,7 @@ export function useSceneTableOrder(
     lastOrder.current = kept;
     return kept;
     // The store's getters are stable; the version stands for the row edits they read.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [table.getTextRows, table.getCharIdRows, sortState, episodeFilter, characterFilter, version]);
 
   const availableEpisodes = useMemo(() => episodesOfRows(table.textRows), [table.textRows]);

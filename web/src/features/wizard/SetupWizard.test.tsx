@@ -4,14 +4,15 @@ import i18n from 'i18next';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { Character, CharacterInput, ProjectInfo, Scene } from '../../api/types';
 import type { AppPhaseAction } from '../../lib/appPhase';
-import { cell, focus, type, useGridLayoutStubs } from '../../components/grid/gridTestKit';
+import { cell, focus, type, stubGridLayout } from '../../components/grid/gridTestKit';
 import { parseShorthand } from '../../components/grid/shorthand';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, settings, type Answer } from '../../test/fakeBridge';
 import { SetupWizard } from './SetupWizard';
+import * as records from '../../test/records';
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 // The type drop-down scrolls its chosen entry into view, which jsdom cannot.
 beforeAll(() => {
   Element.prototype.scrollIntoView = () => undefined;
@@ -25,25 +26,7 @@ const META: ProjectInfo = { title: 'Winter Shoot', schema_version: '1' };
 const SETTINGS = settings({ last_opened_path: '/films/winter.db', recent_projects: [] });
 
 function newScene(id: number): Scene {
-  return {
-    id,
-    scene_number: '',
-    story_day_id: null,
-    position: id,
-    title: null,
-    synopsis: null,
-    notes: null,
-    location_id: null,
-    location_detail_id: null,
-    int_ext: null,
-    time_of_day: null,
-    weather: null,
-    baseline_condition: null,
-    page_count: null,
-    shooting_date: null,
-    episode: null,
-    created_at: '2024-01-01 10:00:00',
-  };
+  return records.scene(id, { scene_number: '', created_at: '2024-01-01 10:00:00' });
 }
 
 /** A small backend of a new project: what it stores is read back by the lists. */
@@ -55,14 +38,8 @@ function backend(overrides: Record<string, Answer> = {}) {
   const bridge = installFakeBridge({
     upsert_character: (args) => {
       const input = args.input as CharacterInput;
-      const stored = {
-        role_number: null,
-        actor_name: null,
-        sort_position: null,
-        notes: null,
-        ...input,
-        id: input.id ?? nextCharacter++,
-      } as Character;
+      const id = input.id ?? nextCharacter++;
+      const stored = records.character(id, { ...input, id } as Partial<Character>);
       const at = characters.findIndex((c) => c.id === stored.id);
       if (at === -1) characters.push(stored);
       else characters[at] = stored;

@@ -22,7 +22,7 @@ function Owner({ onOutside }: { onOutside: () => void }) {
             <div data-testid="popper">popper</div>
           </div>
           <div role="listbox">
-            <div role="option" data-testid="option">
+            <div role="option" aria-selected={false} data-testid="option">
               option text
             </div>
           </div>

@@ -3,13 +3,14 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { queryKeys } from '../../../api/queryKeys';
 import type { Character, CharacterInput } from '../../../api/types';
-import { cell, focus, rowNumbers, type, useGridLayoutStubs } from '../../../components/grid/gridTestKit';
+import { cell, focus, rowNumbers, type, stubGridLayout } from '../../../components/grid/gridTestKit';
 import { setupI18n } from '../../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../../test/fakeBridge';
 import { CharacterBulkTable, type CharacterBulkTableProps } from './CharacterBulkTable';
+import * as records from '../../../test/records';
 
 setupI18n();
-useGridLayoutStubs();
+stubGridLayout();
 // The drop-down scrolls its chosen entry into view, which jsdom cannot.
 beforeAll(() => {
   Element.prototype.scrollIntoView = () => undefined;
@@ -17,17 +18,7 @@ beforeAll(() => {
 afterEach(removeFakeBridge);
 
 function character(overrides: Partial<Character>): Character {
-  return {
-    id: 1,
-    role_number: null,
-    character_name: '',
-    actor_name: null,
-    character_type: 'principal',
-    quantity: 1,
-    sort_position: null,
-    notes: null,
-    ...overrides,
-  };
+  return records.character(overrides.id ?? 1, { character_name: '', ...overrides });
 }
 
 const ANN = character({

@@ -1,19 +1,17 @@
 import { describe, expect, it } from 'vitest';
 import type { Character } from '../../../api/types';
 import { characterRecord, isNamedRow, namedRowCount, parseQuantity, unreadType } from './characterRecord';
+import * as records from '../../../test/records';
 
 function stored(overrides: Partial<Character>): Character {
-  return {
-    id: 7,
+  return records.character(7, {
     role_number: '01',
     character_name: 'Old',
     actor_name: 'Old Actor',
-    character_type: 'principal',
-    quantity: 1,
     sort_position: 4,
     notes: 'keep me',
     ...overrides,
-  };
+  });
 }
 
 describe('parseQuantity', () => {
