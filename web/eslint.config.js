@@ -104,14 +104,13 @@ export default tseslint.config(
     },
   },
   {
-    // The grid's own keyboard model (cells, rows and headers) and the story-day
-    // cards are being given their roles and names elsewhere; these lines go
-    // once that work is in.
+    // The grid's cells, rows and headers take the keyboard through the grid's
+    // own model (one focused cell, moved by the grid's key handler), not each
+    // element's own handlers.
     files: [
       'src/components/grid/GridHeader.tsx',
       'src/components/grid/GridRow.tsx',
       'src/features/scenes/CharacterCell.tsx',
-      'src/features/story-days/StoryDaysPage.tsx',
     ],
     rules: {
       'jsx-a11y/click-events-have-key-events': 'off',

@@ -15,6 +15,7 @@ export interface ListRowProps extends Omit<ComponentProps<'div'>, 'content'> {
  */
 export function ListRow({ identifier, content, actions, className, onClick, ...props }: ListRowProps) {
   return (
+    // eslint-disable-next-line jsx-a11y/click-events-have-key-events, jsx-a11y/no-static-element-interactions -- the mouse's shortcut: the row's own button takes the keyboard
     <div
       className={cn('group/row flex cursor-pointer items-center gap-3 rounded-md border px-3 py-2', className)}
       onClick={onClick}

@@ -97,6 +97,7 @@ export function OverviewTable({ days, unassigned, locationsById, detailsById, cl
     // Focusable, so that the keys that scroll reach it (PageDown in WebKitGTK among them).
     <div
       ref={scrollRef}
+      // eslint-disable-next-line jsx-a11y/no-noninteractive-tabindex -- a scroll region the keys must reach
       tabIndex={0}
       role="region"
       aria-label={t('overview_title')}

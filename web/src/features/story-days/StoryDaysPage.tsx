@@ -144,12 +144,14 @@ function DayCard({
   // The card opens on a press anywhere; its summary is the button that the keyboard reaches,
   // so that the delete button and the scene toggle sit beside it rather than inside it.
   return (
+    // eslint-disable-next-line jsx-a11y/click-events-have-key-events, jsx-a11y/no-static-element-interactions -- the mouse's shortcut: the summary button takes the keyboard
     <div
       data-day-card={day.day_number}
       onClick={onOpen}
       className="flex cursor-pointer flex-col gap-2 rounded-lg border bg-surface-subtle p-3"
     >
       {editing ? (
+        // eslint-disable-next-line jsx-a11y/no-static-element-interactions -- only keeps the form's presses from reaching the card
         <div onClick={keepInside} onKeyDown={keepInside}>
           <StoryDayForm
             day={day}
@@ -189,6 +191,7 @@ function DayCard({
           </Button>
         </div>
       )}
+      {/* eslint-disable-next-line jsx-a11y/no-static-element-interactions -- only keeps the toggle's presses from reaching the card */}
       <div className="w-fit max-w-full" onClick={keepInside} onKeyDown={keepInside}>
         <SceneCountToggle scenes={scenes} locationsById={names} />
       </div>
