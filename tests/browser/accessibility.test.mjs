@@ -2,7 +2,6 @@
 // palette's muted text is below axe's contrast ratio by design, so only that
 // rule is left out.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterEach, test } from "node:test";
 import { openSession } from "./harness.mjs";

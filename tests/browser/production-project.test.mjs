@@ -2,7 +2,7 @@
 // German texts, long unbroken texts and the keyboard instead of the mouse.
 import assert from "node:assert/strict";
 import { afterEach, describe, test } from "node:test";
-import { openSession, until } from "./harness.mjs";
+import { openSession } from "./harness.mjs";
 import { nav, productionProject } from "./productionProject.mjs";
 
 let s;
