@@ -57,8 +57,10 @@ export function pageTools() {
   }
 
   /**
-   * Jumps 1,000 px at a time and looks, one frame after each jump, whether the
-   * view still has places where no row is drawn.
+   * Jumps 1,000 px at a time and looks, in the first frame that paints each
+   * jump, whether the view has places where no row is drawn. That frame's
+   * callbacks run after its scroll events and before its paint, so what they
+   * find in the document is what the frame shows.
    */
   function blankAfterJumps({ selector, rowSelector }) {
     const box = scrollerOf(selector);
@@ -66,8 +68,9 @@ export function pageTools() {
     const blankNow = () => {
       const rect = box.getBoundingClientRect();
       const x = rect.left + Math.min(40, rect.width / 2);
-      // Below a sticky header, whatever its height.
-      for (let y = rect.top + 60; y < rect.bottom - 4; y += 24) {
+      // Below a sticky header, whatever its height, and above a horizontal scroll
+      // bar, which may lie over the rows (GTK's overlay scroll bars).
+      for (let y = rect.top + 60; y < rect.bottom - 16; y += 24) {
         const hit = document.elementFromPoint(x, y);
         if (!hit || !hit.closest(rowSelector)) return true;
       }
@@ -86,12 +89,10 @@ export function pageTools() {
         previousTop = top;
         box.scrollTop = top + 1000;
         jumps++;
-        requestAnimationFrame(() =>
-          requestAnimationFrame(() => {
-            if (blankNow()) blank++;
-            jump();
-          }),
-        );
+        requestAnimationFrame(() => {
+          if (blankNow()) blank++;
+          requestAnimationFrame(jump);
+        });
       };
       requestAnimationFrame(jump);
     });
@@ -155,4 +156,3 @@ export function frameSummary(frames) {
     slow: frames.filter((ms) => ms > FRAME_MS + 1).length,
   };
 }
-

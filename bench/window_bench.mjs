@@ -43,7 +43,9 @@ const remoteBinary = path.resolve(root, flags.build, 'bench', 'window_remote');
 
 function run(command, args) {
   return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { stdio: ['ignore', 'ignore', 'inherit'] });
+    const child = spawn(command, args, {
+      stdio: ['ignore', 'ignore', 'inherit'],
+    });
     child.once('error', reject);
     child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`${command} exited with ${code}`))));
   });
@@ -75,7 +77,10 @@ async function environment(work, mode) {
 async function openWindow(env, { bare = false } = {}) {
   const args = ['-a', '-s', '-screen 0 1280x800x24', 'dbus-run-session', '--', remoteBinary];
   if (bare) args.push('--bare');
-  const child = spawn('xvfb-run', args, { env, stdio: ['pipe', 'pipe', 'ignore'] });
+  const child = spawn('xvfb-run', args, {
+    env,
+    stdio: ['pipe', 'pipe', 'ignore'],
+  });
   const lines = createInterface({ input: child.stdout });
   const waiting = [];
   let ready;
@@ -94,7 +99,11 @@ async function openWindow(env, { bare = false } = {}) {
       child.stdin.write(`${JSON.stringify(body)}\n`);
     });
   const evaluate = async (body, timeoutMs = 120_000) => {
-    const { value } = await request({ op: 'eval', body, timeout_ms: timeoutMs });
+    const { value } = await request({
+      op: 'eval',
+      body,
+      timeout_ms: timeoutMs,
+    });
     if (value.startsWith('<')) throw new Error(`in the page: ${value}\n${body.slice(0, 300)}`);
     return JSON.parse(value);
   };
@@ -175,16 +184,32 @@ async function pasteRun(work, mode) {
   const win = await openWindow(env);
   try {
     await win.evaluate(waitFor('[data-screen]'));
-    await win.command('create_project', { path: path.join(home, 'Bench.db'), title: 'Bench' });
+    await win.command('create_project', {
+      path: path.join(home, 'Bench.db'),
+      title: 'Bench',
+    });
     await win.command('upsert_character', {
-      input: { character_name: 'Anna', character_type: 'principal', role_number: '1' },
+      input: {
+        character_name: 'Anna',
+        character_type: 'principal',
+        role_number: '1',
+      },
     });
     await win.request({ op: 'reload' });
     await win.evaluate(waitFor('[data-row="0"][data-col="1"]'));
     const lines = Array.from({ length: 60 }, (_, i) =>
-      ['1', String(i + 1), `Scene ${i + 1}`, 'I/T', `Place ${i % 7}`, 'Door', 'Anna', '', 'Synopsis', String((i % 5) + 1)].join(
-        '\t',
-      ),
+      [
+        '1',
+        String(i + 1),
+        `Scene ${i + 1}`,
+        'I/T',
+        `Place ${i % 7}`,
+        'Door',
+        'Anna',
+        '',
+        'Synopsis',
+        String((i % 5) + 1),
+      ].join('\t'),
     );
     await win.request({ op: 'clipboard', text: lines.join('\r\n') });
     // A real press on the first cell, as a user's click gives it.
@@ -208,7 +233,9 @@ async function pasteRun(work, mode) {
         await new Promise((r) => setTimeout(r, 25));
       }
       return false;`);
-    return { '60-row paste (GTK clipboard, Ctrl+V) stored': stored ? performance.now() - started : NaN };
+    return {
+      '60-row paste (GTK clipboard, Ctrl+V) stored': stored ? performance.now() - started : NaN,
+    };
   } finally {
     await win.close();
   }
@@ -309,7 +336,10 @@ async function seasonRun(work, mode, season, scenes) {
         figures[`scene grid at ${step} px a frame: p95 / plain p95`] =
           grid.p95 / figures[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: p95`];
       }
-      const jumps = await win.tool('blankAfterJumps', { selector: '[data-index]', rowSelector: '[data-index]' });
+      const jumps = await win.tool('blankAfterJumps', {
+        selector: '[data-index]',
+        rowSelector: '[data-index]',
+      });
       figures['scene grid, 1,000 px jumps blank one frame on'] = jumps.blank;
       figures['scene grid, 1,000 px jumps made'] = jumps.jumps;
       const keys = await keypress(win);
@@ -325,13 +355,23 @@ async function seasonRun(work, mode, season, scenes) {
       `return window.__bench.clickUntilShown({target: document.querySelector('[title="Quillamore"]'), selector: '[data-history-scene]'});`,
     );
     figures['busiest character history: web process MB'] = (await win.request({ op: 'memory' })).now;
-    const history = frameSummary(await win.tool('scrollFrames', { selector: '[data-history-scene]', step: 120 }));
+    const history = frameSummary(
+      await win.tool('scrollFrames', {
+        selector: '[data-history-scene]',
+        step: 120,
+      }),
+    );
     figures['busiest character history at 120 px a frame: p95'] = history.p95;
     figures['overview shown'] = await win.evaluate(`
       const button = [...document.querySelectorAll('nav button')].find((b) => b.textContent.trim() === 'Overview');
       return window.__bench.clickUntilShown({target: button, selector: '[data-overview-scene]'});`);
     figures['overview: web process MB'] = (await win.request({ op: 'memory' })).now;
-    const overview = frameSummary(await win.tool('scrollFrames', { selector: '[data-overview-scene]', step: 120 }));
+    const overview = frameSummary(
+      await win.tool('scrollFrames', {
+        selector: '[data-overview-scene]',
+        step: 120,
+      }),
+    );
     figures['overview at 120 px a frame: p95'] = overview.p95;
 
     const pdf = await exportPdf(win, home, Number(flags.principals));
@@ -351,7 +391,11 @@ async function seasonRun(work, mode, season, scenes) {
 /** Each figure's goal, given the run's other figures (medians); null where the figure is a floor or a count. */
 function goalOf(name, all) {
   const step = /at (\d+) px a frame: p95$/.exec(name)?.[1];
-  if (name.startsWith('scene grid') && step) return { text: `<= ${(1.25 * all[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: p95`]).toFixed(1)} (1.25x plain)`, max: 1.25 * all[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: p95`] };
+  if (name.startsWith('scene grid') && step)
+    return {
+      text: `<= ${(1.25 * all[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: p95`]).toFixed(1)} (1.25x plain)`,
+      max: 1.25 * all[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: p95`],
+    };
   if (name.endsWith('p95 / plain p95')) return { text: '<= 1.25', max: 1.25 };
   if (name.endsWith('blank one frame on')) return { text: '0', max: 0 };
   if (name === 'keypress in a cell to paint: median') return { text: `<= ${FRAME_MS.toFixed(1)} ms`, max: FRAME_MS };
@@ -360,12 +404,20 @@ function goalOf(name, all) {
   if (name === 'overview shown') return { text: '<= 500 ms', max: 500 };
   if (name.endsWith('s a page')) return { text: '<= 0.5 s', max: 0.5 };
   if (name === 'PDF: web process peak MB') return { text: '< 1500 MB (40 principals)', max: 1500 };
-  if (name === 'PDF: web process MB 5 s after') return { text: `<= ${(all['PDF: web process MB before'] + 100).toFixed(0)} (before + 100)`, max: all['PDF: web process MB before'] + 100 };
+  if (name === 'PDF: web process MB 5 s after')
+    return {
+      text: `<= ${(all['PDF: web process MB before'] + 100).toFixed(0)} (before + 100)`,
+      max: all['PDF: web process MB before'] + 100,
+    };
   if (name === 'start-up: program window, first content') {
     const bare = all['start-up: bare WebKitGTK window, first content'];
-    return { text: `<= ${(1.15 * bare).toFixed(0)} ms (1.15x bare)`, max: 1.15 * bare };
+    return {
+      text: `<= ${(1.15 * bare).toFixed(0)} ms (1.15x bare)`,
+      max: 1.15 * bare,
+    };
   }
-  if (/(history|overview) at 120 px a frame: p95$/.test(name)) return { text: `near ${FRAME_MS.toFixed(1)} ms`, max: null };
+  if (/(history|overview) at 120 px a frame: p95$/.test(name))
+    return { text: `near ${FRAME_MS.toFixed(1)} ms`, max: null };
   return null;
 }
 
@@ -399,7 +451,10 @@ function printTable(title, runsByMode) {
   for (const row of [header, ...rows]) console.log(row.map((c, i) => String(c).padEnd(widths[i])).join('  '));
 }
 
-const load = () => loadavg().map((l) => l.toFixed(2)).join(' ');
+const load = () =>
+  loadavg()
+    .map((l) => l.toFixed(2))
+    .join(' ');
 
 const work = await mkdtemp(path.join(tmpdir(), 'qm-window-bench-'));
 try {
