@@ -5,11 +5,13 @@
 //
 // Usage: node bench/window_bench.mjs [--build=DIR] [--scenes=5000] [--modes=default,off]
 //                                    [--runs=3] [--starts=5] [--principals=4] [--only=startup|grid|paste|season]
+//                                    [--remote=FILE]
 // Needs DIR/bench/window_remote and DIR/bench/breakdown_bench (make build).
 // Each run starts the window afresh (its own settings folder, display and bus)
 // on a copy of the season; the table shows the median of the runs, each
 // run's figure after it. A mode is a set of the engine's environment
-// settings, put in place of any the caller has.
+// settings, put in place of any the caller has. --remote runs another build
+// of the window, to compare two.
 import { spawn } from 'node:child_process';
 import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
@@ -29,6 +31,8 @@ const { values: flags } = parseArgs({
     starts: { type: 'string', default: '5' },
     principals: { type: 'string', default: '4' },
     only: { type: 'string' },
+    // Another build of the window (a copy of window_remote made before a change, say).
+    remote: { type: 'string' },
   },
 });
 
@@ -39,7 +43,7 @@ const MODES = {
   'no-dmabuf': { WEBKIT_DISABLE_DMABUF_RENDERER: '1' },
 };
 const STEPS = [120, 240];
-const remoteBinary = path.resolve(root, flags.build, 'bench', 'window_remote');
+const remoteBinary = path.resolve(flags.remote ?? path.join(root, flags.build, 'bench', 'window_remote'));
 
 function run(command, args) {
   return new Promise((resolve, reject) => {
@@ -132,18 +136,26 @@ async function openWindow(env, { bare = false } = {}) {
   };
 }
 
-// In the page: waits until `selector` is there (a text matches it when `text` is given).
-const waitFor = (selector, text = null, timeoutMs = 120_000) => `
+// In the page: waits until `selector` is there (one whose text is `text`, or
+// begins with it before a count or a mark, when given), and clicks it with
+// `click`; fails when it does not come.
+const find = (selector, text = null, { click = false, timeoutMs = 120_000 } = {}) => `
+  const text = ${JSON.stringify(text)};
+  const fits = (e) => {
+    const shown = e.textContent.trim();
+    return text === null || (shown.startsWith(text) && !/\\p{L}/u.test(shown.charAt(text.length)));
+  };
   for (const end = performance.now() + ${timeoutMs}; performance.now() < end;) {
-    const found = [...document.querySelectorAll(${JSON.stringify(selector)})]
-      .find((e) => ${JSON.stringify(text)} === null || e.textContent.trim() === ${JSON.stringify(text)});
-    if (found) return true;
+    const found = [...document.querySelectorAll(${JSON.stringify(selector)})].find(fits);
+    if (found) {
+      if (${click}) found.click();
+      return true;
+    }
     await new Promise((r) => setTimeout(r, 20));
   }
-  return false;`;
-
-const click = (selector, text = null) => `
-  ${waitFor(selector, text).replace('return true;', 'return (found.click(), true);')}`;
+  throw new Error('not in the page: ' + ${JSON.stringify(selector)} + (text === null ? '' : ' "' + text + '"'));`;
+const waitFor = (selector, text = null) => find(selector, text);
+const click = (selector, text = null) => find(selector, text, { click: true });
 
 const settle = (ms) => `await new Promise((r) => setTimeout(r, ${ms})); return 1;`;
 
@@ -157,6 +169,20 @@ async function firstContent(win) {
 }
 
 // ---- the figures of one run ----
+
+/** A run's figures, each also shown on standard error as it is taken: a run takes minutes. */
+function shownAsTaken(label) {
+  return new Proxy(
+    {},
+    {
+      set(target, name, value) {
+        console.error(`  ${label}: ${String(name)}: ${format(value)}`);
+        target[name] = value;
+        return true;
+      },
+    },
+  );
+}
 
 async function startupRun(work, mode) {
   const figures = {};
@@ -317,7 +343,7 @@ async function seasonRun(work, mode, season, scenes) {
   const file = path.join(home, 'season.db');
   await copyFile(season, file);
   const win = await openWindow(env);
-  const figures = {};
+  const figures = shownAsTaken(`${scenes} scenes, ${mode}`);
   try {
     // The floor: a plain table in the same webview, in place of the page, before the season opens.
     await win.evaluate(waitFor('[data-screen]'));
@@ -497,7 +523,6 @@ try {
       for (let k = 0; k < runs; k++) {
         for (const mode of modes) {
           byMode[mode].push(await seasonRun(work, mode, season, scenes));
-          console.error(`  ${scenes} scenes, ${mode} #${k + 1}: ${JSON.stringify(byMode[mode].at(-1))}`);
         }
       }
       printTable(`${scenes} scenes, ${runs} runs (load average ${load()})`, byMode);
