@@ -164,9 +164,19 @@ gboolean answer_dialogs(gpointer data) {
     if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data))) {
       const std::filesystem::path path(*remote->next_save);
       auto* chooser = GTK_FILE_CHOOSER(it->data);
-      gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
-      gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+      // The dialog takes a folder in a later turn of the loop: it is answered
+      // once it names the path chosen.
+      gchar* chosen = gtk_file_chooser_get_filename(chooser);
+      const bool ready = chosen != nullptr && path == chosen;
+      g_free(chosen);
+      if (!ready) {
+        gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+        gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+        break;
+      }
       gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_ACCEPT);
+      std::fprintf(stderr, "window_remote: chose %s in the dialog \"%s\"\n", path.c_str(),
+                   gtk_window_get_title(GTK_WINDOW(it->data)));
       remote->next_save.reset();
       break;
     }
