@@ -126,7 +126,8 @@ async function openWindow(env, { bare = false } = {}) {
     },
     tool: async (name, arg) => {
       await evaluate(`if (!window.__bench) (${pageTools})(); return 1;`);
-      return evaluate(`return window.__bench[${JSON.stringify(name)}](${JSON.stringify(arg)});`);
+      // A whole scroll at a few frames a second (the engine under load) takes minutes.
+      return evaluate(`return window.__bench[${JSON.stringify(name)}](${JSON.stringify(arg)});`, 900_000);
     },
     async close() {
       await request({ op: 'quit' });
@@ -406,6 +407,9 @@ async function seasonRun(work, mode, season, scenes) {
     figures['PDF: web process MB before'] = pdf.before;
     figures['PDF: web process peak MB'] = pdf.peak;
     figures['PDF: web process MB 5 s after'] = pdf.after;
+  } catch (error) {
+    // The figures taken so far still count; the table shows the rest as missing.
+    console.error(`  ${scenes} scenes, ${mode}: the run stopped: ${error.message}`);
   } finally {
     await win.close();
   }
