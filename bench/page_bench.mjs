@@ -35,14 +35,13 @@ process.env.QM_BUILD_DIR = flags.build;
 if (flags.dist) process.env.QM_DIST_DIR = path.resolve(flags.dist);
 const { openSession, repoRoot } = await import('../tests/browser/harness.mjs');
 const { startProfiler, stopProfiler } = await import('./cpu_profile.mjs');
+const { pageTools, plainTablePage, quantile, frameSummary, FRAME_MS, PLAIN_ROWS } = await import('./page_tools.mjs');
 if (flags.only && !['grid', 'history'].includes(flags.only)) {
   throw new Error(`--only takes "grid" or "history", not "${flags.only}"`);
 }
 const everything = !flags.only;
 const gridToo = flags.only !== 'history';
 
-const FRAME_MS = 1000 / 60;
-const PLAIN_ROWS = 5000;
 
 function run(command, args) {
   return new Promise((resolve, reject) => {
@@ -82,153 +81,10 @@ function countCallsScript() {
   };
 }
 
-// ---- page-side measures ----
-
-// Installed in the page under test as window.__bench; everything it uses is inside.
-function pageTools() {
-  /** The nearest scrolling ancestor of the first element matching `selector`. */
-  function scrollerOf(selector) {
-    let el = document.querySelector(selector);
-    while (el && !(el.scrollHeight > el.clientHeight && /(auto|scroll)/.test(getComputedStyle(el).overflowY))) {
-      el = el.parentElement;
-    }
-    if (!el) throw new Error(`no scroller around ${selector}`);
-    return el;
-  }
-
-  /** Frame times while scrolling the whole list at `step` px a frame. */
-  function scrollFrames({ selector, step }) {
-    const box = scrollerOf(selector);
-    box.scrollTop = 0;
-    return new Promise((resolve) => {
-      const frames = [];
-      let last = 0;
-      let seen = 0;
-      let previousTop = -1;
-      const frame = (now) => {
-        // The first frames still carry the start (a first layout of the whole list).
-        if (last && ++seen > 2) frames.push(now - last);
-        last = now;
-        const top = box.scrollTop;
-        if (top === previousTop || frames.length > 20000) {
-          resolve(frames);
-          return;
-        }
-        previousTop = top;
-        box.scrollTop = top + step;
-        requestAnimationFrame(frame);
-      };
-      // Starts after a settled frame.
-      requestAnimationFrame(() => requestAnimationFrame(frame));
-    });
-  }
-
-  /**
-   * Jumps 1,000 px at a time and looks, one frame after each jump, whether the
-   * view still has places where no row is drawn.
-   */
-  function blankAfterJumps({ selector, rowSelector }) {
-    const box = scrollerOf(selector);
-    box.scrollTop = 0;
-    const blankNow = () => {
-      const rect = box.getBoundingClientRect();
-      const x = rect.left + Math.min(40, rect.width / 2);
-      // Below a sticky header, whatever its height.
-      for (let y = rect.top + 60; y < rect.bottom - 4; y += 24) {
-        const hit = document.elementFromPoint(x, y);
-        if (!hit || !hit.closest(rowSelector)) return true;
-      }
-      return false;
-    };
-    return new Promise((resolve) => {
-      let jumps = 0;
-      let blank = 0;
-      let previousTop = -1;
-      const jump = () => {
-        const top = box.scrollTop;
-        if (top === previousTop) {
-          resolve({ jumps, blank });
-          return;
-        }
-        previousTop = top;
-        box.scrollTop = top + 1000;
-        jumps++;
-        requestAnimationFrame(() =>
-          requestAnimationFrame(() => {
-            if (blankNow()) blank++;
-            jump();
-          }),
-        );
-      };
-      requestAnimationFrame(jump);
-    });
-  }
-
-  /** Starts listening for keys: each one's time from the event to the frame that shows it. */
-  function watchKeys() {
-    window.__benchKeys = [];
-    window.addEventListener(
-      'keydown',
-      (event) => {
-        const start = event.timeStamp;
-        requestAnimationFrame(() => {
-          // The paint follows the frame's callbacks; a message runs right after it.
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => window.__benchKeys.push(performance.now() - start);
-          channel.port2.postMessage(null);
-        });
-      },
-      true,
-    );
-  }
-
-  /** Clicks `target` and gives the time until `selector` is drawn and painted. */
-  function clickUntilShown({ target, selector }) {
-    return new Promise((resolve) => {
-      const start = performance.now();
-      window.__benchClickAt = start;
-      const done = () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
-      const observer = new MutationObserver(() => {
-        if (document.querySelector(selector)) {
-          observer.disconnect();
-          done();
-        }
-      });
-      observer.observe(document.body, { childList: true, subtree: true });
-      target.click();
-    });
-  }
-
-  window.__bench = {
-    scrollFrames,
-    blankAfterJumps,
-    watchKeys,
-    clickUntilShown,
-  };
-}
-
 /** Runs one of the page tools, installing them first when the page has none. */
 async function inPage(page, tool, args) {
   if (!(await page.evaluate(() => !!window.__bench))) await page.evaluate(pageTools);
   return page.evaluate(([name, input]) => window.__bench[name](input), [tool, args]);
-}
-
-// ---- statistics and printing ----
-
-function quantile(values, q) {
-  const sorted = [...values].sort((a, b) => a - b);
-  if (sorted.length === 0) return NaN;
-  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-}
-
-function frameSummary(frames) {
-  return {
-    n: frames.length,
-    median: quantile(frames, 0.5),
-    p95: quantile(frames, 0.95),
-    max: Math.max(...frames),
-    slow: frames.filter((ms) => ms > FRAME_MS + 1).length,
-  };
 }
 
 const ms = (value) => `${value.toFixed(1)} ms`;
@@ -296,15 +152,8 @@ async function heapAndNodes(page, cdp) {
 
 async function plainTableFloor(s, step) {
   const page = await s.page.context().newPage();
-  await page.setContent(`<!doctype html><style>body{margin:0}#box{height:100vh;overflow:auto;font:14px sans-serif}
-    td{border-bottom:1px solid #ddd;padding:6px 4px;height:34px;white-space:nowrap}</style><div id="box"><table><tbody></tbody></table></div>`);
-  await page.evaluate((rows) => {
-    const body = document.querySelector('tbody');
-    for (let r = 0; r < rows; r++) {
-      const tr = body.insertRow();
-      for (let c = 0; c < 12; c++) tr.insertCell().textContent = `Row ${r + 1} cell ${c + 1}`;
-    }
-  }, PLAIN_ROWS);
+  await page.setContent('<!doctype html><body></body>');
+  await page.evaluate(plainTablePage, PLAIN_ROWS);
   const frames = await inPage(page, 'scrollFrames', {
     selector: 'tbody tr',
     step,

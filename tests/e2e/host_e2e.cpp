@@ -7,6 +7,7 @@
 //        host_e2e --close-run         edits a row and closes the window at once
 //        host_e2e --reopen-run        finds that edit after a restart
 //        host_e2e --print-run         prints a character's documents and reads the pages
+//        host_e2e --jump-run          scrolls a long scene table in jumps
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <webkit2/webkit2.h>
@@ -583,6 +584,63 @@ void check_first_frame_and_rendering(qm::host::HostWindow* host) {
         "the webview renders in the mode chosen for this machine", chosen.reason);
 }
 
+// Scrolls a long scene table by 1,000 px at a time, as PageDown or a click in
+// the scroll bar does, and looks in the first frame that shows each jump for
+// places in the view where no row is drawn.
+void check_rows_follow_jumps(qm::host::HostApplication& application, const std::filesystem::path& folder) {
+  WebKitWebView* view = application.window()->view;
+  const std::string made = eval(view,
+                                R"(
+      const call = async (cmd, args) => {
+        const envelope = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(
+            JSON.stringify({key: window.__QUILLAMORE__.key, cmd, args})));
+        if ('err' in envelope) throw new Error(cmd + ': ' + envelope.err);
+        return envelope.ok;
+      };
+      await call('create_project', {path: )" +
+                                    qm::Json((folder / "Long.db").string()).dump() + R"(, title: 'Long'});
+      let after = null;
+      for (let n = 0; n < 300; n++) after = (await call('insert_scene_after', {afterId: after})).id;
+      return 300;)",
+                                30000);
+  check(made == "300", "a long scene table is stored", made);
+  reload_and_wait(view);
+  const std::string blank = eval(view, R"(
+      for (let i = 0; i < 1500 && !document.querySelector('[data-index]'); i++) await new Promise(r => setTimeout(r, 10));
+      let box = document.querySelector('[data-index]');
+      while (box && !(box.scrollHeight > box.clientHeight && /(auto|scroll)/.test(getComputedStyle(box).overflowY))) box = box.parentElement;
+      if (!box) return 'no scrolling table';
+      const frame = () => new Promise(r => requestAnimationFrame(r));
+      await frame();
+      const blankNow = () => {
+        // Below the sticky header, above the horizontal scroll bar (which may lie over the rows).
+        const rect = box.getBoundingClientRect();
+        for (let y = rect.top + 60; y < rect.bottom - 16; y += 24) {
+          if (!document.elementFromPoint(rect.left + 40, y)?.closest('[data-index]')) return true;
+        }
+        return false;
+      };
+      let jumps = 0, blank = 0;
+      const missed = [];
+      for (let top = -1; box.scrollTop !== top;) {
+        top = box.scrollTop;
+        box.scrollTop = top + 1000;
+        jumps++;
+        // The first frame that paints the jump: its callbacks come after its
+        // scroll events and before its paint.
+        await frame();
+        if (blankNow()) {
+          blank++;
+          const drawn = [...document.querySelectorAll('[data-index]')].map(e => +e.dataset.index);
+          missed.push(box.scrollTop + ' px: rows ' + Math.min(...drawn) + '-' + Math.max(...drawn));
+        }
+        await frame();
+      }
+      return blank + ' of ' + jumps + (missed.length ? ' (' + missed.join(', ') + ')' : '');)",
+                                 30000);
+  check(blank.rfind("\"0 of ", 0) == 0, "rows are drawn one frame after a 1,000 px jump", blank);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -627,6 +685,12 @@ int main(int argc, char** argv) {
   const auto totals = qm::assets::embedded_asset_totals();
   std::printf("asset table: %zu files, %zu bytes stored, %zu bytes unpacked\n", totals.files, totals.stored_bytes,
               totals.unpacked_bytes);
+
+  if (mode == "--jump-run") {
+    check_rows_follow_jumps(application, app.data_dir);
+    std::fflush(stdout);
+    std::_Exit(failures == 0 ? 0 : 1);
+  }
 
   if (mode == "--print-run") {
     check_printed_pages(application, app.data_dir);

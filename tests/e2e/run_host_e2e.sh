@@ -22,3 +22,5 @@ run --close-run
 run --reopen-run
 # A character's documents printed from the window, read page by page.
 run --print-run
+# A long scene table scrolled in jumps shows its rows at once.
+run --jump-run

@@ -66,8 +66,11 @@ export function useVirtualRows({
     // The rows start below the sticky header, which also covers the top of the view.
     scrollMargin: headerHeight,
     scrollPaddingStart: headerHeight,
-    // Rows are measured from their ref during React's commit, where a synchronous flush is refused.
-    useFlushSync: false,
+    // A scroll draws its new rows in the same frame: left to React's scheduler
+    // they come a frame late in WebKit, which paints the old rows over a blank
+    // view after every jump. (Measurements from a row's ref, during React's
+    // commit, are not flushed synchronously.)
+    useFlushSync: true,
     measureElement: measureFromObserver,
   });
 

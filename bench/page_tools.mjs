@@ -1,0 +1,158 @@
+// What the page benchmarks measure inside the page, shared by the one in
+// Chromium (page_bench.mjs) and the one in the program's window
+// (window_bench.mjs), and how they sum up frame times.
+
+export const FRAME_MS = 1000 / 60;
+export const PLAIN_ROWS = 5000;
+
+/** Puts a plain table of `rows` rows in place of the document's content: the floor of scrolling. */
+export function plainTablePage(rows) {
+  document.head.innerHTML = `<style>body{margin:0}#box{height:100vh;overflow:auto;font:14px sans-serif}
+    td{border-bottom:1px solid #ddd;padding:6px 4px;height:34px;white-space:nowrap}</style>`;
+  document.body.innerHTML = '<div id="box"><table><tbody></tbody></table></div>';
+  const body = document.querySelector('tbody');
+  for (let r = 0; r < rows; r++) {
+    const tr = body.insertRow();
+    for (let c = 0; c < 12; c++) tr.insertCell().textContent = `Row ${r + 1} cell ${c + 1}`;
+  }
+}
+
+// Installed in the page under test as window.__bench; everything it uses is inside.
+export function pageTools() {
+  /** The nearest scrolling ancestor of the first element matching `selector`. */
+  function scrollerOf(selector) {
+    let el = document.querySelector(selector);
+    while (el && !(el.scrollHeight > el.clientHeight && /(auto|scroll)/.test(getComputedStyle(el).overflowY))) {
+      el = el.parentElement;
+    }
+    if (!el) throw new Error(`no scroller around ${selector}`);
+    return el;
+  }
+
+  /** Frame times while scrolling the whole list at `step` px a frame. */
+  function scrollFrames({ selector, step }) {
+    const box = scrollerOf(selector);
+    box.scrollTop = 0;
+    return new Promise((resolve) => {
+      const frames = [];
+      let last = 0;
+      let seen = 0;
+      let previousTop = -1;
+      const frame = (now) => {
+        // The first frames still carry the start (a first layout of the whole list).
+        if (last && ++seen > 2) frames.push(now - last);
+        last = now;
+        const top = box.scrollTop;
+        if (top === previousTop || frames.length > 20000) {
+          resolve(frames);
+          return;
+        }
+        previousTop = top;
+        box.scrollTop = top + step;
+        requestAnimationFrame(frame);
+      };
+      // Starts after a settled frame.
+      requestAnimationFrame(() => requestAnimationFrame(frame));
+    });
+  }
+
+  /**
+   * Jumps 1,000 px at a time and looks, in the first frame that paints each
+   * jump, whether the view has places where no row is drawn. That frame's
+   * callbacks run after its scroll events and before its paint, so what they
+   * find in the document is what the frame shows.
+   */
+  function blankAfterJumps({ selector, rowSelector }) {
+    const box = scrollerOf(selector);
+    box.scrollTop = 0;
+    const blankNow = () => {
+      const rect = box.getBoundingClientRect();
+      const x = rect.left + Math.min(40, rect.width / 2);
+      // Below a sticky header, whatever its height, and above a horizontal scroll
+      // bar, which may lie over the rows (GTK's overlay scroll bars).
+      for (let y = rect.top + 60; y < rect.bottom - 16; y += 24) {
+        const hit = document.elementFromPoint(x, y);
+        if (!hit || !hit.closest(rowSelector)) return true;
+      }
+      return false;
+    };
+    return new Promise((resolve) => {
+      let jumps = 0;
+      let blank = 0;
+      let previousTop = -1;
+      const jump = () => {
+        const top = box.scrollTop;
+        if (top === previousTop) {
+          resolve({ jumps, blank });
+          return;
+        }
+        previousTop = top;
+        box.scrollTop = top + 1000;
+        jumps++;
+        requestAnimationFrame(() => {
+          if (blankNow()) blank++;
+          requestAnimationFrame(jump);
+        });
+      };
+      requestAnimationFrame(jump);
+    });
+  }
+
+  /** Starts listening for keys: each one's time from the event to the frame that shows it. */
+  function watchKeys() {
+    window.__benchKeys = [];
+    window.addEventListener(
+      'keydown',
+      (event) => {
+        const start = event.timeStamp;
+        requestAnimationFrame(() => {
+          // The paint follows the frame's callbacks; a message runs right after it.
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => window.__benchKeys.push(performance.now() - start);
+          channel.port2.postMessage(null);
+        });
+      },
+      true,
+    );
+  }
+
+  /** Clicks `target` and gives the time until `selector` is drawn and painted. */
+  function clickUntilShown({ target, selector }) {
+    return new Promise((resolve) => {
+      const start = performance.now();
+      window.__benchClickAt = start;
+      const done = () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+      const observer = new MutationObserver(() => {
+        if (document.querySelector(selector)) {
+          observer.disconnect();
+          done();
+        }
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+      target.click();
+    });
+  }
+
+  window.__bench = {
+    scrollFrames,
+    blankAfterJumps,
+    watchKeys,
+    clickUntilShown,
+  };
+}
+
+export function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  if (sorted.length === 0) return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+
+export function frameSummary(frames) {
+  return {
+    n: frames.length,
+    median: quantile(frames, 0.5),
+    p95: quantile(frames, 0.95),
+    max: Math.max(...frames),
+    slow: frames.filter((ms) => ms > FRAME_MS + 1).length,
+  };
+}

@@ -1,0 +1,319 @@
+// The program's real window (or, with --bare, a bare WebKitGTK window) under
+// the control of bench/window_bench.mjs: once the page's document is
+// committed it prints one line `@@ready {...}`, then reads one JSON request a
+// line on its standard input and answers each with one line `@@ {...}` on its
+// standard output (other output, such as the engine's warnings, has no mark).
+//
+// Requests ({"op": ..., ...}):
+//   eval {body, timeout_ms}   runs an async function body in the page, answers {value} (its result as JSON text)
+//   key {name, ctrl}          a real GDK key press and release on the webview (name as gdk_keyval_from_name)
+//   clipboard {text}          puts text on the GTK clipboard
+//   reload                    reloads the page and answers once it has loaded
+//   next_save {path}          answers the next file dialog by choosing path
+//   memory                    the web process's size: {now, peak} (MB), peak since the last `memory_reset`
+//   memory_reset              starts a new peak
+//   quit
+#include <gtk/gtk.h>
+#include <time.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/embedded_assets.h"
+#include "core/app_data_dir.h"
+#include "core/json_read.h"
+#include "db/db_state.h"
+#include "host/app_context.h"
+#include "host/host_application.h"
+#include "host/host_internal.h"
+
+namespace {
+
+double wall_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The wall-clock time at which the kernel started this process.
+double process_start_wall_ms() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t pos = text.rfind(')');
+  for (int field = 2; field < 22 && pos != std::string::npos; ++field) pos = text.find(' ', pos + 1);
+  const double start_ticks = std::strtod(text.c_str() + pos + 1, nullptr);
+  timespec boot{};
+  clock_gettime(CLOCK_BOOTTIME, &boot);
+  const double since_boot_ms = static_cast<double>(boot.tv_sec) * 1e3 + static_cast<double>(boot.tv_nsec) / 1e6;
+  return wall_ms() - (since_boot_ms - start_ticks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK)));
+}
+
+bool spin_until(const std::function<bool()>& done, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    g_main_context_iteration(nullptr, FALSE);
+    if (!g_main_context_pending(nullptr)) g_usleep(500);
+  }
+  return true;
+}
+
+void answer(const qm::Json& reply) {
+  std::printf("@@ %s\n", reply.dump().c_str());
+  std::fflush(stdout);
+}
+
+std::string eval(WebKitWebView* view, const std::string& body, int timeout_ms) {
+  struct State {
+    bool done = false;
+    std::string result;
+  };
+  // Outlives a timed-out call, whose answer may still come.
+  auto* state = new State;
+  webkit_web_view_call_async_javascript_function(
+      view, ("return JSON.stringify(await (async () => {" + body + "})()) ?? 'null';").c_str(), -1, nullptr, nullptr,
+      nullptr, nullptr,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        auto* st = static_cast<State*>(data);
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
+        if (value != nullptr) {
+          gchar* text = jsc_value_to_string(value);
+          st->result = text != nullptr ? text : "null";
+          g_free(text);
+          g_object_unref(value);
+        } else {
+          st->result = std::string("<error: ") + (error ? error->message : "?") + ">";
+          if (error) g_error_free(error);
+        }
+        st->done = true;
+      },
+      state);
+  if (!spin_until([&] { return state->done; }, timeout_ms)) return "<timeout>";
+  std::string result = std::move(state->result);
+  delete state;
+  return result;
+}
+
+void send_key(GtkWidget* widget, guint keyval, GdkModifierType mods) {
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.state = mods;
+    event->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint n = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) &&
+        n > 0) {
+      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}
+
+// The resident size of the engine's web processes (this process's
+// descendants named WebKitWebProcess), in MB: the largest now.
+double web_process_mb() {
+  std::vector<pid_t> family{getpid()};
+  double largest = 0;
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    std::ifstream children("/proc/" + std::to_string(family[i]) + "/task/" + std::to_string(family[i]) + "/children");
+    for (pid_t child = 0; children >> child;) family.push_back(child);
+    if (i == 0) continue;
+    std::ifstream status("/proc/" + std::to_string(family[i]) + "/status");
+    std::string line;
+    bool web = false;
+    while (std::getline(status, line)) {
+      if (line.rfind("Name:", 0) == 0) web = line.find("WebKitWebProces") != std::string::npos;
+      if (web && line.rfind("VmRSS:", 0) == 0)
+        largest = std::max(largest, std::strtod(line.c_str() + 6, nullptr) / 1024);
+    }
+  }
+  return largest;
+}
+
+struct Remote {
+  WebKitWebView* view = nullptr;
+  GtkWidget* window = nullptr;
+  std::optional<std::string> next_save;
+  double peak_mb = 0;
+  bool quit = false;
+};
+
+// Chooses the queued path in a file dialog as soon as one shows.
+gboolean answer_dialogs(gpointer data) {
+  auto* remote = static_cast<Remote*>(data);
+  if (!remote->next_save) return G_SOURCE_CONTINUE;
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* it = tops; it != nullptr; it = it->next) {
+    if (GTK_IS_FILE_CHOOSER_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data))) {
+      const std::filesystem::path path(*remote->next_save);
+      auto* chooser = GTK_FILE_CHOOSER(it->data);
+      // The dialog takes a folder in a later turn of the loop: it is answered
+      // once it names the path chosen.
+      gchar* chosen = gtk_file_chooser_get_filename(chooser);
+      const bool ready = chosen != nullptr && path == chosen;
+      g_free(chosen);
+      if (!ready) {
+        gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+        gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+        break;
+      }
+      gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_ACCEPT);
+      std::fprintf(stderr, "window_remote: chose %s in the dialog \"%s\"\n", path.c_str(),
+                   gtk_window_get_title(GTK_WINDOW(it->data)));
+      remote->next_save.reset();
+      break;
+    }
+  }
+  g_list_free(tops);
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean sample_memory(gpointer data) {
+  auto* remote = static_cast<Remote*>(data);
+  remote->peak_mb = std::max(remote->peak_mb, web_process_mb());
+  return G_SOURCE_CONTINUE;
+}
+
+void reload_and_wait(WebKitWebView* view) {
+  bool reloaded = false;
+  const gulong handler =
+      g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
+                       }),
+                       &reloaded);
+  webkit_web_view_reload(view);
+  spin_until([&] { return reloaded; }, 60000);
+  g_signal_handler_disconnect(view, handler);
+}
+
+void serve(Remote& remote, const std::string& line) {
+  const qm::Json request = qm::Json::parse(line, nullptr, false);
+  const std::string op = request.is_object() ? request.value("op", "") : "";
+  if (op == "eval") {
+    answer({{"value", eval(remote.view, request.value("body", ""), request.value("timeout_ms", 60000))}});
+  } else if (op == "key") {
+    gtk_window_present(GTK_WINDOW(remote.window));
+    gtk_widget_grab_focus(GTK_WIDGET(remote.view));
+    const guint keyval = gdk_keyval_from_name(request.value("name", "").c_str());
+    send_key(GTK_WIDGET(remote.view), keyval, request.value("ctrl", false) ? GDK_CONTROL_MASK : GdkModifierType{});
+    answer({{"keyval", keyval}});
+  } else if (op == "clipboard") {
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), request.value("text", "").c_str(), -1);
+    answer(qm::Json::object());
+  } else if (op == "reload") {
+    reload_and_wait(remote.view);
+    answer(qm::Json::object());
+  } else if (op == "next_save") {
+    remote.next_save = request.value("path", "");
+    answer(qm::Json::object());
+  } else if (op == "memory") {
+    sample_memory(&remote);
+    answer({{"now", web_process_mb()}, {"peak", remote.peak_mb}});
+  } else if (op == "memory_reset") {
+    remote.peak_mb = web_process_mb();
+    answer({{"now", remote.peak_mb}});
+  } else if (op == "quit") {
+    remote.quit = true;
+    answer(qm::Json::object());
+  } else {
+    answer({{"error", "unknown request: " + line}});
+  }
+}
+
+// Reads the requests from standard input while the main loop turns; each one
+// is served to its end (its own waits turn the loop) before the next is read.
+gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer data) {
+  auto* remote = static_cast<Remote*>(data);
+  if ((condition & G_IO_IN) != 0) {
+    gchar* text = nullptr;
+    gsize length = 0;
+    if (g_io_channel_read_line(channel, &text, &length, nullptr, nullptr) == G_IO_STATUS_NORMAL && text != nullptr) {
+      std::string line(text, length);
+      g_free(text);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      if (!line.empty()) serve(*remote, line);
+      return G_SOURCE_CONTINUE;
+    }
+    g_free(text);
+  }
+  remote->quit = true;
+  return G_SOURCE_REMOVE;
+}
+
+void wait_for_commit(WebKitWebView* view) {
+  bool committed = false;
+  const gulong handler =
+      g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                         if (e == WEBKIT_LOAD_COMMITTED) *static_cast<bool*>(d) = true;
+                       }),
+                       &committed);
+  spin_until([&] { return committed; }, 60000);
+  g_signal_handler_disconnect(view, handler);
+}
+
+// A plain window with a webview and a short page, as small as WebKitGTK
+// allows: the floor of a start-up.
+constexpr const char* kBarePage =
+    "<!doctype html><html><body style=\"font:14px sans-serif\"><h1>Quillamore</h1><p>A bare window.</p></body></html>";
+
+int serve_until_quit(Remote& remote, double started) {
+  wait_for_commit(remote.view);
+  std::printf("@@ready %s\n", qm::Json({{"process_start", started}}).dump().c_str());
+  std::fflush(stdout);
+  GIOChannel* input = g_io_channel_unix_new(STDIN_FILENO);
+  g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &remote);
+  g_timeout_add(100, answer_dialogs, &remote);
+  g_timeout_add(100, sample_memory, &remote);
+  while (!remote.quit) g_main_context_iteration(nullptr, TRUE);
+  g_io_channel_unref(input);
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double started = process_start_wall_ms();
+  const bool bare = argc > 1 && std::string(argv[1]) == "--bare";
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "window_remote: no display\n");
+    return 2;
+  }
+  Remote remote;
+  if (bare) {
+    remote.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(remote.window), 1280, 800);
+    remote.view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    gtk_container_add(GTK_CONTAINER(remote.window), GTK_WIDGET(remote.view));
+    gtk_widget_show_all(remote.window);
+    webkit_web_view_load_html(remote.view, kBarePage, "about:blank");
+    return serve_until_quit(remote, started);
+  }
+  qm::DbState db;
+  const qm::host::AppContext context = qm::host::build_app_context(qm::assets::embedded_assets());
+  qm::host::HostApplication application(context, db, qm::Application{qm::app_data_dir_from_environment()});
+  if (!application.start()) {
+    std::fprintf(stderr, "window_remote: the application cannot register\n");
+    return 2;
+  }
+  remote.view = application.window()->view;
+  remote.window = application.window()->window;
+  return serve_until_quit(remote, started);
+}
