@@ -27,10 +27,28 @@ export type MeasureBlock = (block: HTMLElement) => number;
  */
 export const measureRenderedHeight: MeasureBlock = (block) => Math.ceil(block.getBoundingClientRect().height);
 
-function fontsLoaded(): Promise<unknown> {
+/**
+ * Resolves once the faces the container's text is drawn in are loaded. A face
+ * starts loading only when the text that needs it is laid out, and the fonts'
+ * `ready` taken before that has nothing to wait for: the rows would be
+ * measured in the fallback font, a px or so a line off what the pages draw,
+ * and two exports of the same list could be cut differently. So the rows are
+ * laid out first, and the wait repeats while a face is still on its way.
+ */
+export async function fontsSettled(container: HTMLElement): Promise<void> {
   const fonts = (document as { fonts?: FontFaceSet }).fonts;
-  // A failed face must not stop the export; the fallback font is measured then.
-  return fonts ? fonts.ready.catch(() => undefined) : Promise.resolve();
+  if (!fonts) return;
+  void container.getBoundingClientRect();
+  // A few rounds at most: a face that arrives may bring the next into use.
+  for (let round = 0; round < 4; round += 1) {
+    try {
+      await fonts.ready;
+    } catch {
+      // A failed face must not stop the export; the fallback font is measured then.
+    }
+    void container.getBoundingClientRect();
+    if (fonts.status !== 'loading') return;
+  }
 }
 
 /** What a measurer reports: one height per row, and the pieces of rows too tall for a page. */
@@ -62,7 +80,7 @@ export function measureRowBlocks(
   };
 }
 
-/** Measures the container's blocks once, one frame after mounting and after the fonts. */
+/** Measures the container's blocks once, one frame after mounting and once their fonts are in. */
 function useMeasureOnce(
   containerRef: RefObject<HTMLDivElement | null>,
   onMeasured: OnMeasured,
@@ -76,7 +94,9 @@ function useMeasureOnce(
   useEffect(() => {
     let cancelled = false;
     const frame = requestAnimationFrame(() => {
-      void fontsLoaded().then(() => {
+      const laidOut = containerRef.current;
+      if (!laidOut) return;
+      void fontsSettled(laidOut).then(() => {
         const container = containerRef.current;
         if (cancelled || !container) return;
         const { onMeasured: report, measureBlock: measure, splitting: split } = latest.current;
