@@ -21,3 +21,5 @@ run --close-run
 run --reopen-run
 # A character's documents printed from the window, read page by page.
 run --print-run
+# The documents of a character in most of a season, hundreds of pages each.
+run --busy-print-run
