@@ -329,6 +329,10 @@ async function season() {
 }
 
 const footersInMargin = (pages) => pages.map((p) => p.footerInMargin).filter((px) => px > 0);
+// A row a fraction of a px high is drawn a fraction shorter by WebKit, which
+// lays lines out in whole px: the same list would be cut into other pages there.
+const fractionalRows = (pages) =>
+  pages.flatMap((p) => p.scenes.filter((row) => !Number.isInteger(row.height)).map((row) => `${row.label}: ${row.height}`));
 
 describe('PDF pages of a season', () => {
   test('a scene a little taller than the first page stands once on a page, whole or in pieces on pages of their own', async () => {
@@ -344,20 +348,23 @@ describe('PDF pages of a season', () => {
       assert.equal(pieces.join(' '), words(TALL_OVERVIEW_WORDS[(n - 6) / 24], 'Papiere'), `scene ${n}`);
     }
     assert.deepEqual(footersInMargin(pages), []);
+    assert.deepEqual(fractionalRows(pages).slice(0, 5), []);
   });
 
-  test('full list pages keep their footer inside the page, and a second export cuts the same pages', async () => {
+  test('full list pages keep their footer inside the page, their rows are whole px high, and a second export cuts the same pages', async () => {
     await season();
     const first = await exportCombined('Quillamore List', 'first.pdf');
     assert.deepEqual(footersInMargin(first.pages), []);
+    assert.deepEqual(fractionalRows(first.pages).slice(0, 5), []);
     const second = await exportCombined('Quillamore List', 'second.pdf');
     const cut = ({ pages }) => pages.map((p) => p.scenes.map((row) => `${row.label}:${row.height}`));
     assert.deepEqual(cut(second), cut(first));
   });
 
-  test('full sheet pages keep their footer inside the page', async () => {
+  test('full sheet pages keep their footer inside the page, and their rows are whole px high', async () => {
     await season();
     const { pages } = await exportCombined('Costume Sheet');
     assert.deepEqual(footersInMargin(pages), []);
+    assert.deepEqual(fractionalRows(pages).slice(0, 5), []);
   });
 });
