@@ -4,7 +4,7 @@
 // rows are measured at the print width when the document mounts, paginated
 // like the PDF pages, and each page is a table of its own under the column
 // headers, the next one starting on a new sheet of paper.
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { memo, useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import type { Character, PrintMode } from '../api/types';
@@ -194,14 +194,47 @@ function PrintedSheets({
   return (
     <>
       {sheets.map((sheet, k) => (
-        <div key={k} data-print-sheet="" style={k > 0 ? newPrintedPage : undefined}>
-          {sheet.opening !== undefined && openings[sheet.opening]}
-          <SheetTable rows={sheet.rows} variant={variant} printMode={printMode} />
-        </div>
+        <PrintedSheetView
+          key={k}
+          sheet={sheet}
+          first={k === 0}
+          opening={sheet.opening !== undefined ? openings[sheet.opening] : null}
+          variant={variant}
+          printMode={printMode}
+        />
       ))}
     </>
   );
 }
+
+interface PrintedSheetViewProps {
+  sheet: PrintedSheet;
+  first: boolean;
+  opening: ReactNode;
+  variant: PrintVariant;
+  printMode: PrintMode;
+}
+
+/**
+ * One printed page. The pages are drawn a few at a time, and each step would
+ * otherwise draw every page before it again; a page's opening is made anew
+ * on every render but shows the same as long as the page is the same.
+ */
+const PrintedSheetView = memo(
+  function PrintedSheetView({ sheet, first, opening, variant, printMode }: PrintedSheetViewProps) {
+    return (
+      <div data-print-sheet="" style={first ? undefined : newPrintedPage}>
+        {opening}
+        <SheetTable rows={sheet.rows} variant={variant} printMode={printMode} />
+      </div>
+    );
+  },
+  (before, after) =>
+    before.sheet === after.sheet &&
+    before.first === after.first &&
+    before.variant === after.variant &&
+    before.printMode === after.printMode,
+);
 
 function ListCharacterHeader({ character }: { character: Character }) {
   return (
