@@ -7,7 +7,7 @@ import { readFile, readdir, mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession } from './harness.mjs';
+import { addScene, openSession } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -73,10 +73,13 @@ function watchPages() {
       const footer = page.lastElementChild;
       const characterBlock = header.nextElementSibling?.tagName === 'DIV' ? header.nextElementSibling : null;
       const nameLines = characterBlock ? [...characterBlock.children] : [];
+      const overview = page.dataset.pdfSection === 'overview';
       pages.push({
         footerText: footer.textContent,
         // Inside the page's padding, where the capture still draws it.
         footerInside: box(footer).bottom <= box(page).bottom - 39,
+        // How far the footer reaches into the page's bottom margin, in px.
+        footerInMargin: Math.max(0, box(footer).bottom - (box(page).bottom - 40)),
         headerTitleHeight: box(title).height,
         dateApart: box(date).right <= box(title).left,
         titleCut: title.scrollWidth > title.clientWidth,
@@ -84,8 +87,10 @@ function watchPages() {
         nameHeights: nameLines.map((line) => box(line).height),
         namesInside: nameLines.every((line) => box(line).bottom <= box(characterBlock).bottom + 0.5),
         scenes: [...page.querySelectorAll('tr[data-scene-row]')].map((row) => ({
+          id: row.dataset.sceneRow,
           label: row.cells[0].textContent,
-          synopsis: row.cells[2].textContent,
+          synopsis: row.cells[overview ? 1 : 2].textContent,
+          height: box(row).height,
         })),
       });
     }
@@ -94,7 +99,27 @@ function watchPages() {
   window.__exportWatch = { pages, statuses };
 }
 
-async function exportCombined(layoutButton) {
+/** Watches the export that `start` begins until it is done, and what it drew. */
+async function watchExport(start) {
+  const { page } = s;
+  await page.evaluate(watchPages);
+  await start();
+  // The last status stays only briefly before the runner closes: read it from the record.
+  await page.waitForFunction(
+    () => /^(Done|Export failed)/.test(window.__exportWatch.statuses.at(-1)?.text ?? ''),
+    null,
+    {
+      timeout: 300_000,
+    },
+  );
+  const watch = await page.evaluate(() => window.__exportWatch);
+  assert.equal(watch.statuses.at(-1).text, 'Done');
+  // The runner closes after its last status; the next export needs the page free.
+  await page.locator('[role=status]').waitFor({ state: 'detached' });
+  return watch;
+}
+
+async function exportCombined(layoutButton, file = `${layoutButton}.pdf`) {
   const { page } = s;
   await page.getByRole('navigation').getByRole('button', { name: 'Characters' }).click();
   await page.getByRole('tab', { name: 'Characters' }).click();
@@ -103,16 +128,16 @@ async function exportCombined(layoutButton) {
   await dialog.getByRole('button', { name: 'Add', exact: true }).click();
   await page.locator('[data-candidate]').first().click();
   await dialog.getByRole('button', { name: 'Save as PDF' }).click();
-  await s.queueDialogs([path.join(s.files, `${layoutButton}.pdf`)]);
-  await page.evaluate(watchPages);
-  await dialog.getByRole('button', { name: 'Export (1)' }).click();
-  // The last status stays only briefly before the runner closes: read it from the record.
-  await page.waitForFunction(() => /^(Done|Export failed)/.test(window.__exportWatch.statuses.at(-1)?.text ?? ''), null, {
-    timeout: 300_000,
-  });
-  const watch = await page.evaluate(() => window.__exportWatch);
-  assert.equal(watch.statuses.at(-1).text, 'Done');
-  return watch;
+  await s.queueDialogs([path.join(s.files, file)]);
+  return watchExport(() => dialog.getByRole('button', { name: 'Export (1)' }).click());
+}
+
+async function exportOverview() {
+  const { page } = s;
+  await page.getByRole('navigation').getByRole('button', { name: 'Overview' }).click();
+  await page.locator('[data-page="overview"]').waitFor();
+  await s.queueDialogs([path.join(s.files, 'Overview.pdf')]);
+  return watchExport(() => page.getByRole('button', { name: 'Export PDF' }).click());
 }
 
 /**
@@ -240,5 +265,106 @@ describe('character PDF pages', () => {
       images,
       greys.map((grey, k) => `${k + 1} ${k} image 1588 2244 ${grey ? 'gray 1' : 'rgb 3'} 8 image`),
     );
+  });
+});
+
+// A season's worth of one principal: synopses and notes of one to a dozen
+// lines, so that pages fill to their foot, and on the overview scenes a little
+// taller than the first page's room though not than a later page's.
+const TALL_OVERVIEW_WORDS = [230, 245, 260, 275, 290];
+
+async function season() {
+  await s.command('create_project', {
+    path: path.join(s.files, 'Season.db'),
+    title: 'Season',
+  });
+  const anna = await s.command('upsert_character', {
+    input: {
+      character_name: 'Anna',
+      role_number: '1',
+      actor_name: 'Ada Berg',
+      character_type: 'principal',
+      quantity: 1,
+    },
+  });
+  const ben = await s.command('upsert_character', {
+    input: { character_name: 'Ben', character_type: 'principal', quantity: 1 },
+  });
+  const coat = await s.command('upsert_costume', {
+    input: { character_id: anna.id, name: 'Mantel' },
+  });
+  const days = [];
+  for (const n of [1, 2, 3])
+    days.push(
+      await s.command('upsert_story_day', {
+        input: { day_number: n, title: `Tag ${n}` },
+      }),
+    );
+  let after = null;
+  for (let k = 0; k < 120; k += 1) {
+    const tall = k % 24 === 5 ? TALL_OVERVIEW_WORDS[(k / 24) | 0] : 0;
+    const scene = await addScene(s, after, {
+      scene_number: String(k + 1),
+      story_day_id: days[(k / 40) | 0].id,
+      synopsis: words(tall || 4 + ((k * 13) % 60), 'Papiere'),
+      actor_notes: k % 3 === 0 ? words(3 + ((k * 7) % 25), 'Kopf') : null,
+    });
+    after = scene.id;
+    await s.command('assign_character_to_scene', {
+      sceneId: scene.id,
+      characterId: anna.id,
+    });
+    if (k % 2 === 0)
+      await s.command('assign_character_to_scene', {
+        sceneId: scene.id,
+        characterId: ben.id,
+      });
+    await s.command('set_scene_character_costume', {
+      sceneId: scene.id,
+      costumeId: coat.id,
+    });
+  }
+  await s.load();
+  await s.page.locator('[data-screen="project"]').waitFor();
+}
+
+const footersInMargin = (pages) => pages.map((p) => p.footerInMargin).filter((px) => px > 0);
+// A row a fraction of a px high is drawn a fraction shorter by WebKit, which
+// lays lines out in whole px: the same list would be cut into other pages there.
+const fractionalRows = (pages) =>
+  pages.flatMap((p) => p.scenes.filter((row) => !Number.isInteger(row.height)).map((row) => `${row.label}: ${row.height}`));
+
+describe('PDF pages of a season', () => {
+  test('a scene a little taller than the first page stands once on a page, whole or in pieces on pages of their own', async () => {
+    await season();
+    const { pages } = await exportOverview();
+    for (const [k, p] of pages.entries()) {
+      const ids = p.scenes.map((row) => row.id);
+      assert.deepEqual(ids, [...new Set(ids)], `page ${k + 1} shows a scene twice`);
+    }
+    const rows = pages.flatMap((p) => p.scenes);
+    for (const n of [6, 30, 54, 78, 102]) {
+      const pieces = rows.filter((r) => r.label === String(n)).map((r) => r.synopsis);
+      assert.equal(pieces.join(' '), words(TALL_OVERVIEW_WORDS[(n - 6) / 24], 'Papiere'), `scene ${n}`);
+    }
+    assert.deepEqual(footersInMargin(pages), []);
+    assert.deepEqual(fractionalRows(pages).slice(0, 5), []);
+  });
+
+  test('full list pages keep their footer inside the page, their rows are whole px high, and a second export cuts the same pages', async () => {
+    await season();
+    const first = await exportCombined('Quillamore List', 'first.pdf');
+    assert.deepEqual(footersInMargin(first.pages), []);
+    assert.deepEqual(fractionalRows(first.pages).slice(0, 5), []);
+    const second = await exportCombined('Quillamore List', 'second.pdf');
+    const cut = ({ pages }) => pages.map((p) => p.scenes.map((row) => `${row.label}:${row.height}`));
+    assert.deepEqual(cut(second), cut(first));
+  });
+
+  test('full sheet pages keep their footer inside the page, and their rows are whole px high', async () => {
+    await season();
+    const { pages } = await exportCombined('Costume Sheet');
+    assert.deepEqual(footersInMargin(pages), []);
+    assert.deepEqual(fractionalRows(pages).slice(0, 5), []);
   });
 });

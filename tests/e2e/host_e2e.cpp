@@ -8,6 +8,7 @@
 //        host_e2e --reopen-run        finds that edit after a restart
 //        host_e2e --print-run         prints a character's documents and reads the pages
 //        host_e2e --jump-run          scrolls a long scene table in jumps
+//        host_e2e --busy-print-run    the same for a character in 206 scenes
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <webkit2/webkit2.h>
@@ -325,11 +326,13 @@ void check_edit_survived_close(qm::host::HostApplication& application) {
 struct PrintTarget {
   std::filesystem::path pdf;
   int finished = 0;
+  Clock::time_point asked;  // when the page asked to print
 };
 
 void print_to_files(WebKitWebView* view, PrintTarget& target) {
   g_signal_connect(view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation* op, gpointer data) -> gboolean {
                      auto* t = static_cast<PrintTarget*>(data);
+                     t->asked = Clock::now();
                      GtkPrintSettings* settings = gtk_print_settings_new();
                      gtk_print_settings_set_printer(settings, "Print to File");
                      const std::string uri = "file://" + t->pdf.string();
@@ -395,18 +398,39 @@ struct PlannedScene {
   std::string label;
   int words;
   bool opens_group;  // the first scene of its story day, or of the unassigned ones
+  bool opens_run;    // worn in another costume than the scene before: a costume box opens it on the sheet
 };
 
-std::vector<PlannedScene> season_plan() {
+// Every fourth scene is worn in the second costume.
+bool in_second_costume(std::size_t index) {
+  return index % 4 == 3;
+}
+
+struct SeasonSize {
+  int days;
+  int scenes_a_day;
+  int unassigned;
+};
+
+// A block of a few story days, or a character who is in most of a season.
+constexpr SeasonSize kBlock{4, 6, 3};
+constexpr SeasonSize kBusySeason{51, 4, 2};
+
+std::vector<PlannedScene> season_plan(const SeasonSize& size) {
   const int lengths[] = {30, 90, 110, 60, 100, 45};
   std::vector<PlannedScene> plan;
   int number = 101;
-  for (int day = 1; day <= 4; ++day) {
-    for (int k = 0; k < 6; ++k) {
+  for (int day = 1; day <= size.days; ++day) {
+    for (int k = 0; k < size.scenes_a_day; ++k) {
       plan.push_back({day, "Q" + std::to_string(number++), day == 2 && k == 1 ? 1100 : lengths[(day + k) % 6], k == 0});
     }
   }
-  for (int k = 0; k < 3; ++k) plan.push_back({0, "Q" + std::to_string(number++), lengths[k * 2], k == 0});
+  for (int k = 0; k < size.unassigned; ++k) {
+    plan.push_back({0, "Q" + std::to_string(number++), lengths[(k * 2) % 6], k == 0});
+  }
+  for (std::size_t i = 1; i < plan.size(); ++i) {
+    plan[i].opens_run = in_second_costume(i) != in_second_costume(i - 1);
+  }
   return plan;
 }
 
@@ -433,7 +457,7 @@ std::string plan_json(const std::vector<PlannedScene>& plan) {
 // day header whose first scene is on the next. A scene taller than the room
 // where it starts goes on over pages with its label on each: the one longer
 // than a page, and on the costume sheet a long scene that opens a day under
-// the photo area.
+// the photo area, or its costume's run under a costume box.
 struct PrintedDocument {
   const char* button;
   const char* file;
@@ -471,7 +495,10 @@ void check_printed_document(const PrintedDocument& document, const std::filesyst
       }
       if (found != 1) lost += " " + word + " on " + std::to_string(found) + " pages";
     }
-    const bool may_continue = scene.words > 1000 || (document.openers_may_continue && scene.opens_group);
+    // On the sheet a scene opens its day under the photo area, or its costume's
+    // run under a costume box, and has that much less room.
+    const bool may_continue =
+        scene.words > 1000 || (document.openers_may_continue && (scene.opens_group || scene.opens_run));
     if (on.size() > 1 && !may_continue) split += " " + scene.label;
     for (const std::size_t p : on) {
       if (words[p].count(scene.label) == 0) unlabelled += " " + scene.label + " on page " + std::to_string(p + 1);
@@ -493,10 +520,16 @@ void check_printed_document(const PrintedDocument& document, const std::filesyst
 }
 
 // Prints one character's Quillamore list and costume sheet from the scene
-// history, as a user does, and reads what reached the paper.
-void check_printed_pages(qm::host::HostApplication& application, const std::filesystem::path& folder) {
+// history, as a user does, and reads what reached the paper. A busy
+// character's documents run to hundreds of pages; the program must live
+// through printing both, one after the other.
+void check_printed_pages(qm::host::HostApplication& application, const std::filesystem::path& folder,
+                         const SeasonSize& size) {
   WebKitWebView* view = application.window()->view;
-  const std::vector<PlannedScene> plan = season_plan();
+  const std::vector<PlannedScene> plan = season_plan(size);
+  // Storing a scene takes four calls; a busy season takes a while on a loaded machine.
+  const int store_ms = 15000 + static_cast<int>(plan.size()) * 300;
+  const int print_ms = 20000 + static_cast<int>(plan.size()) * 1000;
   const std::string made = eval(view,
                                 R"(
       const call = async (cmd, args) => {
@@ -515,7 +548,10 @@ void check_printed_pages(qm::host::HostApplication& application, const std::file
       const coat = await call('upsert_costume', {input: {character_id: anna.id, name: 'Coat'}});
       const apron = await call('upsert_costume', {input: {character_id: anna.id, name: 'Apron'}});
       const days = {};
-      for (let n = 1; n <= 4; n++) days[n] = await call('upsert_story_day', {input: {day_number: n, title: 'Tideday' + n}});
+      for (const planned of plan) {
+        const n = planned.day;
+        if (n && !days[n]) days[n] = await call('upsert_story_day', {input: {day_number: n, title: 'Tideday' + n}});
+      }
       let after = null;
       for (const [k, planned] of plan.entries()) {
         const scene = await call('insert_scene_after', {afterId: after});
@@ -527,7 +563,7 @@ void check_printed_pages(qm::host::HostApplication& application, const std::file
       }
       localStorage.setItem('language', 'en');
       return plan.length;)",
-                                15000);
+                                store_ms);
   check(made == std::to_string(plan.size()), "a season block is stored", made);
   reload_and_wait(view);
   const std::string opened = eval(view, R"(
@@ -554,9 +590,15 @@ void check_printed_pages(qm::host::HostApplication& application, const std::file
   for (const auto& document : documents) {
     target.pdf = folder / document.file;
     const int before = target.finished;
+    const auto clicked = Clock::now();
     eval(view, std::string("[...document.querySelectorAll('button')].find(b => b.textContent.trim() === '") +
                    document.button + "').click(); return 1;");
-    check(spin_until([&] { return target.finished > before; }, 20000), std::string(document.button) + " prints");
+    check(spin_until([&] { return target.finished > before; }, print_ms), std::string(document.button) + " prints");
+    const auto ms = [&](Clock::time_point until) {
+      return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(until - clicked).count());
+    };
+    std::printf("%s: the page asks to print %lld ms after the click, the file is written after %lld ms\n",
+                document.button, ms(target.asked), ms(Clock::now()));
     check_printed_document(document, target.pdf, plan);
     // The page is back from printing before the next print.
     eval(view, R"(for (let i = 0; i < 600 && document.querySelector('.print-layout'); i++)
@@ -692,8 +734,8 @@ int main(int argc, char** argv) {
     std::_Exit(failures == 0 ? 0 : 1);
   }
 
-  if (mode == "--print-run") {
-    check_printed_pages(application, app.data_dir);
+  if (mode == "--print-run" || mode == "--busy-print-run") {
+    check_printed_pages(application, app.data_dir, mode == "--print-run" ? kBlock : kBusySeason);
     std::fflush(stdout);
     std::_Exit(failures == 0 ? 0 : 1);
   }

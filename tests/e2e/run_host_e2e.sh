@@ -24,3 +24,5 @@ run --reopen-run
 run --print-run
 # A long scene table scrolled in jumps shows its rows at once.
 run --jump-run
+# The documents of a character in most of a season, hundreds of pages each.
+run --busy-print-run

@@ -199,6 +199,7 @@ export const de: Record<TextKey, string> = {
   print_col_with: 'Figuren',
   print_photo_placeholder: 'Kostüm / Notizen',
   print_day_continued: '(Forts.)',
+  print_preparing: 'Druck wird vorbereitet… {{percent}} %',
   overview_title: 'Projektübersicht',
   overview_export: 'PDF exportieren',
   overview_empty: 'Noch keine Szenen.',

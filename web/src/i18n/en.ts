@@ -197,6 +197,7 @@ export const en = {
   print_col_with: 'Characters',
   print_photo_placeholder: 'Costume / Notes',
   print_day_continued: '(cont.)',
+  print_preparing: 'Preparing the print… {{percent}}%',
   overview_title: 'Project Overview',
   overview_export: 'Export PDF',
   overview_empty: 'No scenes yet.',

@@ -12,7 +12,15 @@ export const PAGE_PADDING = '40px 50px';
 export const PORTRAIT_CONTENT_WIDTH = 694;
 export const LANDSCAPE_CONTENT_WIDTH = 1022;
 
-export const LIST_ROW_BUDGET = 978;
+/** The height inside a portrait page's padding: 1122 px less 2 × 40 px. */
+const PORTRAIT_INNER_HEIGHT = 1042;
+// What stands on every page besides its rows, each with room of its own: the
+// page header, the column headers and the footer.
+const PAGE_HEADER_ROOM = 36;
+const COLUMN_HEADER_ROOM = 28;
+const PAGE_FOOTER_ROOM = 30;
+
+export const LIST_ROW_BUDGET = PORTRAIT_INNER_HEIGHT - PAGE_HEADER_ROOM - COLUMN_HEADER_ROOM - PAGE_FOOTER_ROOM;
 /** The character block on a character's first list page. */
 export const LIST_FIRST_PAGE_OFFSET = 52;
 

@@ -64,6 +64,8 @@ export {
   type UsePrintOptions,
   type PrintOnDemand,
 } from './usePrint';
+export { PrintContainer } from './PrintContainer';
+export { printDocumentsPrepared } from './printPreparation';
 export {
   HistoryListPrint,
   CostumeSheetPrint,

@@ -85,6 +85,42 @@ describe('RowMeasurer', () => {
     ]);
   });
 
+  it('waits for the faces that laying the rows out sets loading, and measures them in their own font', async () => {
+    // The fonts have nothing to load until the rows are laid out; then a face
+    // for their text loads, and the lines grow by one px each once it is in.
+    let loaded = false;
+    let faceLoaded = () => {};
+    const fonts = { status: 'loaded', ready: Promise.resolve() as Promise<unknown> };
+    Object.defineProperty(document, 'fonts', { configurable: true, value: fonts });
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(() => {
+      if (!loaded && fonts.status === 'loaded') {
+        fonts.status = 'loading';
+        fonts.ready = new Promise((resolve) => {
+          faceLoaded = () => {
+            loaded = true;
+            fonts.status = 'loaded';
+            resolve(undefined);
+          };
+        });
+      }
+      return new DOMRect(0, 0, 694, 0);
+    });
+    const onMeasured = vi.fn();
+    const inItsFont = (block: HTMLElement) => byText(block) + (loaded ? 1 : 0);
+    render(<RowMeasurer rows={rows} onMeasured={onMeasured} measureBlock={inItsFont} />);
+    await runFrames();
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    });
+    expect(onMeasured).not.toHaveBeenCalled();
+    await act(async () => {
+      faceLoaded();
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    });
+    expect(onMeasured).toHaveBeenCalledWith(['Day 1'.length + 1, '1'.length + 1, '22'.length + 1], new Map());
+    vi.restoreAllMocks();
+  });
+
   it('cuts a row too tall for any page into pieces that fit and together show all its text', async () => {
     // 2,000 characters of synopsis and 1,200 of actor notes against 926 px of
     // room (less the day header before the first piece); a cell is one px

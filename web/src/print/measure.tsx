@@ -12,8 +12,14 @@ import {
   SHEET_COLUMN_WIDTHS,
   SHEET_MIN_ROW_ROOM,
 } from './geometry';
-import { CHARACTER_DOCUMENT_CELLS, OVERVIEW_CELLS, splitTallRows, type SceneCells } from './measurePieces';
-import type { RowPieces } from './pieces';
+import {
+  CHARACTER_DOCUMENT_CELLS,
+  OVERVIEW_CELLS,
+  splitTallRows,
+  tallRowPieces,
+  type SceneCells,
+} from './measurePieces';
+import type { MeasuredPiece, RowPieces } from './pieces';
 import { PRINT_FONT, printStyles } from './printStyles';
 import type { OverviewRow, PrintRow } from './rows';
 import { ColumnGroup } from './tables';
@@ -27,10 +33,28 @@ export type MeasureBlock = (block: HTMLElement) => number;
  */
 export const measureRenderedHeight: MeasureBlock = (block) => Math.ceil(block.getBoundingClientRect().height);
 
-function fontsLoaded(): Promise<unknown> {
+/**
+ * Resolves once the faces the container's text is drawn in are loaded. A face
+ * starts loading only when the text that needs it is laid out, and the fonts'
+ * `ready` taken before that has nothing to wait for: the rows would be
+ * measured in the fallback font, a px or so a line off what the pages draw,
+ * and two exports of the same list could be cut differently. So the rows are
+ * laid out first, and the wait repeats while a face is still on its way.
+ */
+export async function fontsSettled(container: HTMLElement): Promise<void> {
   const fonts = (document as { fonts?: FontFaceSet }).fonts;
-  // A failed face must not stop the export; the fallback font is measured then.
-  return fonts ? fonts.ready.catch(() => undefined) : Promise.resolve();
+  if (!fonts) return;
+  void container.getBoundingClientRect();
+  // A few rounds at most: a face that arrives may bring the next into use.
+  for (let round = 0; round < 4; round += 1) {
+    try {
+      await fonts.ready;
+    } catch {
+      // A failed face must not stop the export; the fallback font is measured then.
+    }
+    void container.getBoundingClientRect();
+    if (fonts.status !== 'loading') return;
+  }
 }
 
 /** What a measurer reports: one height per row, and the pieces of rows too tall for a page. */
@@ -62,7 +86,74 @@ export function measureRowBlocks(
   };
 }
 
-/** Measures the container's blocks once, one frame after mounting and after the fonts. */
+// Laying out and reading blocks goes on for this long before the window gets
+// a turn to paint and answer input.
+const SLICE_MS = 30;
+// Blocks laid out at once: few enough that a slice ends near its time.
+const BLOCKS_AT_ONCE = 20;
+
+/** A turn for the window between slices of work. */
+export function nextSlice(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+export interface SlicedMeasuring {
+  /** The part of the blocks measured, from 0 to 1. */
+  onProgress: (done: number) => void;
+  /** The work is no longer wanted: stop at the next slice. */
+  isStopped: () => boolean;
+}
+
+/**
+ * As `measureRowBlocks`, for blocks drawn hidden (`display: none`): a few at
+ * a time are laid out, read and hidden again, so no layout takes long, and
+ * the window has a turn between slices. Null when stopped.
+ */
+export async function measureRowBlocksInSlices(
+  container: HTMLElement,
+  measure: MeasureBlock,
+  split: Splitting,
+  { onProgress, isStopped }: SlicedMeasuring,
+): Promise<{ heights: number[]; pieces: RowPieces } | null> {
+  const blocks = Array.from(container.querySelectorAll<HTMLElement>(':scope > [data-measure-block]'));
+  const heights: number[] = [];
+  const pieces = new Map<number, MeasuredPiece[]>();
+  let sliceStart = performance.now();
+  for (let from = 0; from < blocks.length; from += BLOCKS_AT_ONCE) {
+    const shown = blocks.slice(from, from + BLOCKS_AT_ONCE);
+    for (const block of shown) block.style.display = '';
+    // The faces the rows need start loading once the first rows are laid out.
+    if (from === 0) {
+      await fontsSettled(container);
+      if (isStopped()) return null;
+    }
+    shown.forEach((block, k) => {
+      const i = from + k;
+      heights[i] = measure(block);
+      const own = tallRowPieces(
+        blocks,
+        heights,
+        split.rows,
+        i,
+        split.cells,
+        split.minCapacity,
+        measure,
+        split.firstRoom,
+      );
+      if (own) pieces.set(i, own);
+    });
+    for (const block of shown) block.style.display = 'none';
+    onProgress((from + shown.length) / blocks.length);
+    if (performance.now() - sliceStart >= SLICE_MS) {
+      await nextSlice();
+      if (isStopped()) return null;
+      sliceStart = performance.now();
+    }
+  }
+  return { heights, pieces };
+}
+
+/** Measures the container's blocks once, one frame after mounting and once their fonts are in. */
 function useMeasureOnce(
   containerRef: RefObject<HTMLDivElement | null>,
   onMeasured: OnMeasured,
@@ -76,7 +167,9 @@ function useMeasureOnce(
   useEffect(() => {
     let cancelled = false;
     const frame = requestAnimationFrame(() => {
-      void fontsLoaded().then(() => {
+      const laidOut = containerRef.current;
+      if (!laidOut) return;
+      void fontsSettled(laidOut).then(() => {
         const container = containerRef.current;
         if (cancelled || !container) return;
         const { onMeasured: report, measureBlock: measure, splitting: split } = latest.current;
@@ -151,13 +244,24 @@ export function RowMeasurer({
   );
 }
 
-/** One block per row of a character document, each row in a table of its own. */
-export function RowBlocks({ rows, variant }: { rows: readonly PrintRow[]; variant: PrintVariant }) {
+/**
+ * One block per row of a character document, each row in a table of its own;
+ * `hidden` ones wait undrawn for `measureRowBlocksInSlices`.
+ */
+export function RowBlocks({
+  rows,
+  variant,
+  hidden = false,
+}: {
+  rows: readonly PrintRow[];
+  variant: PrintVariant;
+  hidden?: boolean;
+}) {
   const widths = variant === 'costume' ? SHEET_COLUMN_WIDTHS : LIST_COLUMN_WIDTHS;
   return (
     <>
       {rows.map((row, index) => (
-        <div key={index} data-measure-block="">
+        <div key={index} data-measure-block="" style={hidden ? { display: 'none' } : undefined}>
           <table style={printStyles.table}>
             <ColumnGroup widths={widths} />
             <tbody>

@@ -142,15 +142,34 @@ export function splitTallRows(
   firstRoom: (index: number) => number = () => minCapacity,
 ): Map<number, MeasuredPiece[]> {
   const pieces = new Map<number, MeasuredPiece[]>();
-  rows.forEach((row, i) => {
-    if (row.kind !== 'scene') return;
-    const before = rows[i - 1];
-    const lead = before && LEADING_KINDS.has(before.kind) && before.groupId === row.groupId ? heights[i - 1]! : 0;
-    const firstBudget = firstRoom(i) - lead;
-    const block = blocks[i];
-    if (heights[i]! <= firstBudget || !block) return;
-    const own = splitRow(block, row, cells, firstBudget, minCapacity, measure);
-    if (own.length > 1) pieces.set(i, own);
+  rows.forEach((_, i) => {
+    const own = tallRowPieces(blocks, heights, rows, i, cells, minCapacity, measure, firstRoom);
+    if (own) pieces.set(i, own);
   });
   return pieces;
+}
+
+/**
+ * The pieces of row `i` when it is a scene row taller than the room it can
+ * count on (see `splitTallRows`); needs the heights up to `i`.
+ */
+export function tallRowPieces(
+  blocks: readonly HTMLElement[],
+  heights: readonly number[],
+  rows: readonly (PrintRow | OverviewRow)[],
+  i: number,
+  cells: SceneCells,
+  minCapacity: number,
+  measure: MeasureBlock,
+  firstRoom: (index: number) => number = () => minCapacity,
+): MeasuredPiece[] | undefined {
+  const row = rows[i];
+  if (row?.kind !== 'scene') return undefined;
+  const before = rows[i - 1];
+  const lead = before && LEADING_KINDS.has(before.kind) && before.groupId === row.groupId ? heights[i - 1]! : 0;
+  const firstBudget = firstRoom(i) - lead;
+  const block = blocks[i];
+  if (heights[i]! <= firstBudget || !block) return undefined;
+  const own = splitRow(block, row, cells, firstBudget, minCapacity, measure);
+  return own.length > 1 ? own : undefined;
 }

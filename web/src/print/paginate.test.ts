@@ -1,11 +1,17 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
+import { LIST_FIRST_PAGE_OFFSET, LIST_ROW_BUDGET } from './geometry';
 import { paginateList, paginateRows, paginateSheet } from './paginate';
 import { assignments, costume, costumesById, day, entry, source } from './testFixtures';
 
-type R = { kind: string; groupId: number; name: string };
+type R = { kind: string; groupId: number; name: string; part?: { continued: boolean } };
 const h = (name: string, groupId: number): R => ({ kind: 'day-header', groupId, name });
 const box = (name: string, groupId: number): R => ({ kind: 'costume-box', groupId, name });
 const s = (name: string, groupId: number): R => ({ kind: 'scene', groupId, name });
+/** Piece `k` of a scene row cut into pieces. */
+const piece = (name: string, groupId: number, k: number): R => ({
+  ...s(`${name}${k}`, groupId),
+  part: { continued: k > 0 },
+});
 
 function names(pages: { rows: R[] }[]): string[][] {
   return pages.map((page) => page.rows.map((row) => row.name));
@@ -59,6 +65,12 @@ describe('paginateRows', () => {
       expected: [['a'], ['big'], ['b']],
     },
     {
+      name: 'the later pieces of a cut row each open a page, even with room left beside the piece before',
+      rows: [s('a', 1), piece('p', 1, 0), piece('p', 1, 1), piece('p', 1, 2), s('b', 1)],
+      heights: [10, 85, 5, 5, 10],
+      expected: [['a', 'p0'], ['p1'], ['p2', 'b']],
+    },
+    {
       name: 'an oversized header unit goes alone on its page',
       rows: [s('a', 1), h('H', 2), s('big', 2), s('b', 2)],
       heights: [10, 20, 90, 10],
@@ -108,8 +120,9 @@ describe('paginateRows', () => {
 describe('paginateList', () => {
   it('reserves the character block on the first page', () => {
     const history = source({ story_days: [{ story_day: day(1), scenes: [entry(1), entry(2)] }] });
-    // Header + first scene = 926 px fits the first page exactly; the second scene does not.
-    const pages = paginateList(history, [26, 900, 10], 1);
+    // Header + first scene fit the first page exactly; the second scene does not.
+    const firstRoom = LIST_ROW_BUDGET - LIST_FIRST_PAGE_OFFSET;
+    const pages = paginateList(history, [26, firstRoom - 26, 10], 1);
     expect(pages.map((p) => p.rows.map((r) => r.kind))).toEqual([['day-header', 'scene'], ['scene']]);
   });
 });

@@ -31,13 +31,16 @@ export interface SheetPage {
 interface PaginatedRow {
   kind: string;
   groupId: number;
+  /** A piece of a row cut for pages of its own; a later piece opens a page. */
+  part?: { continued: boolean };
 }
 
 /**
  * Fills pages of `pageHeight` px with rows of the given heights (same order).
  * The first page has `firstPageOffset` px less room. A header (or costume box)
  * and the first row of its group move together; a row or such a pair taller
- * than the room in force goes alone on a page of its own.
+ * than the room in force goes alone on a page of its own, and the later pieces
+ * of a row cut into pieces each open a page.
  */
 export function paginateRows<R extends PaginatedRow>(
   rows: readonly R[],
@@ -86,6 +89,10 @@ export function paginateRows<R extends PaginatedRow>(
       i += 2;
       continue;
     }
+    // A piece was cut to fill a page: had it room beside the piece before it,
+    // the page would show the scene twice, the second time with the end of
+    // its texts alone.
+    if (row.part?.continued) close();
     if (height > capacity) {
       console.warn(`[paginateRows] Single row exceeds page height: ${height}px > ${capacity}px`);
       close();

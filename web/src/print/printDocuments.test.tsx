@@ -1,20 +1,31 @@
-import { render, screen, within } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { render, screen, waitFor, within } from '@testing-library/react';
+import type { ReactElement } from 'react';
+import { describe, expect, it, vi } from 'vitest';
 import { setupI18n } from '../i18n/setup';
 import type { MeasureBlock } from './measure';
 import { CostumeSheetPrint, HistoryListPrint } from './printDocuments';
+import { PrintContainer } from './PrintContainer';
+import { isPreparingPrint } from './printPreparation';
+import { printDocument } from './usePrint';
 import { assignments, character, costume, costumesById, day, entry, source } from './testFixtures';
 
 setupI18n();
 
 const anna = character(1, { character_name: 'Anna', role_number: '7', actor_name: 'Eva Berg' });
 
+/** Renders a print document and waits until its pages are all drawn. */
+async function renderPrepared(ui: ReactElement) {
+  const rendered = render(ui);
+  await waitFor(() => expect(isPreparingPrint()).toBe(false));
+  return rendered;
+}
+
 const sections = (container: HTMLElement) =>
   Array.from(container.querySelectorAll<HTMLElement>('[data-print-section]'));
 
 describe('CostumeSheetPrint', () => {
-  it('gives one section per story day and one for the unassigned scenes, each after the first on a new page', () => {
-    const { container } = render(
+  it('gives one section per story day and one for the unassigned scenes, each after the first on a new page', async () => {
+    const { container } = await renderPrepared(
       <CostumeSheetPrint
         {...source({
           character: anna,
@@ -39,15 +50,15 @@ describe('CostumeSheetPrint', () => {
     expect(within(found[1]!).getByText('Eva Berg')).toBeTruthy();
   });
 
-  it('gives a history of unassigned scenes only one section without a forced break', () => {
-    const { container } = render(<CostumeSheetPrint {...source({ unassigned_scenes: [entry(1)] })} />);
+  it('gives a history of unassigned scenes only one section without a forced break', async () => {
+    const { container } = await renderPrepared(<CostumeSheetPrint {...source({ unassigned_scenes: [entry(1)] })} />);
     const found = sections(container);
     expect(found).toHaveLength(1);
     expect(found[0]!.style.breakBefore).toBe('');
   });
 
-  it('shows the first costume run in the photo area and a costume box where a later run starts', () => {
-    const { container } = render(
+  it('shows the first costume run in the photo area and a costume box where a later run starts', async () => {
+    const { container } = await renderPrepared(
       <CostumeSheetPrint
         {...source({
           story_days: [{ story_day: day(1), scenes: [entry(1), entry(2), entry(3)] }],
@@ -73,8 +84,8 @@ describe('CostumeSheetPrint', () => {
     expect(bodyRows[3]!.textContent).toContain('Coat');
   });
 
-  it('shows the empty photo box when the day has no visible costume', () => {
-    render(
+  it('shows the empty photo box when the day has no visible costume', async () => {
+    await renderPrepared(
       <CostumeSheetPrint
         {...source({
           story_days: [{ story_day: day(1), scenes: [entry(1)] }],
@@ -93,8 +104,8 @@ describe('CostumeSheetPrint', () => {
 });
 
 describe('HistoryListPrint', () => {
-  it('has the character header and, when the rows fit one page, one table of the list rows', () => {
-    const { container } = render(
+  it('has the character header and, when the rows fit one page, one table of the list rows', async () => {
+    const { container } = await renderPrepared(
       <HistoryListPrint
         {...source({
           character: anna,
@@ -153,8 +164,8 @@ function printedPages(container: HTMLElement) {
 }
 
 describe('printed pages', () => {
-  it('cut the list into pages under repeated column headers, never leaving a day header last', () => {
-    const { container } = render(
+  it('cut the list into pages under repeated column headers, never leaving a day header last', async () => {
+    const { container } = await renderPrepared(
       <HistoryListPrint
         {...source({
           character: anna,
@@ -186,8 +197,8 @@ describe('printed pages', () => {
     ).toBe(synopsisOf(200, 's7w'));
   });
 
-  it('start every story day of the sheet on a page of its own and go on over pages under the headers', () => {
-    const { container } = render(
+  it('start every story day of the sheet on a page of its own and go on over pages under the headers', async () => {
+    const { container } = await renderPrepared(
       <CostumeSheetPrint
         {...source({
           character: anna,
@@ -210,5 +221,41 @@ describe('printed pages', () => {
     expect(pages.map((p) => p.hasName)).toEqual([true, false, false, true]);
     expect(pages.map((p) => p.breaksBefore)).toEqual([false, true, true, true]);
     for (const p of pages) expect(p.headers).toEqual(['Scene', 'Characters', 'Synopsis', 'Notes']);
+  });
+});
+
+describe('preparing a long print', () => {
+  it('cuts and draws the pages a slice at a time, showing how far it is, and prints once they are all drawn', async () => {
+    const scenes = Array.from({ length: 300 }, (_, k) => entry(k + 1, {}, { scene_number: String(k + 1) }));
+    // Half a millisecond a block: the rows take longer than one turn of the window.
+    const slowMeasure: MeasureBlock = () => {
+      const end = performance.now() + 0.5;
+      while (performance.now() < end);
+      return 40;
+    };
+    const printedRows: number[] = [];
+    vi.stubGlobal('print', () =>
+      printedRows.push(document.querySelectorAll('.print-layout tr[data-scene-row]').length),
+    );
+    render(
+      <PrintContainer>
+        <HistoryListPrint {...source({ story_days: [{ story_day: day(1), scenes }] })} measureBlock={slowMeasure} />
+      </PrintContainer>,
+    );
+    printDocument({ orientation: 'portrait' });
+    expect(printedRows).toEqual([]);
+    // Other work has its turns while the document is prepared.
+    let turns = 0;
+    const turn = () => {
+      turns += 1;
+      if (isPreparingPrint()) setTimeout(turn, 0);
+    };
+    setTimeout(turn, 0);
+    expect((await screen.findByRole('status')).textContent).toMatch(/^Preparing the print… \d+%$/);
+    await waitFor(() => expect(printedRows).toEqual([300]));
+    expect(turns).toBeGreaterThan(2);
+    expect(screen.queryByRole('status')).toBeNull();
+    window.dispatchEvent(new Event('afterprint'));
+    vi.unstubAllGlobals();
   });
 });

@@ -4,16 +4,17 @@
 // rows are measured at the print width when the document mounts, paginated
 // like the PDF pages, and each page is a table of its own under the column
 // headers, the next one starting on a new sheet of paper.
-import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { memo, useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import type { Character, PrintMode } from '../api/types';
 import { CostumeBox, EmptyPhotoBox, PrintRows, SheetDayBar, type PrintVariant } from './cells';
 import { LIST_COLUMN_WIDTHS, PORTRAIT_CONTENT_WIDTH, PRINTED_PAGE_HEIGHT, SHEET_COLUMN_WIDTHS } from './geometry';
-import { MeasureFrame, RowBlocks, measureRenderedHeight, measureRowBlocks, type MeasureBlock } from './measure';
+import { MeasureFrame, RowBlocks, measureRenderedHeight, measureRowBlocksInSlices, type MeasureBlock } from './measure';
 import { CHARACTER_DOCUMENT_CELLS } from './measurePieces';
 import { paginateRows } from './paginate';
 import { LEADING_KINDS, expandPieces, type RowPieces } from './pieces';
+import { startPrintPreparation, type PrintPreparation } from './printPreparation';
 import { PRINT_FONT, printStyles } from './printStyles';
 import { listRowsOf, sheetGroupsOf, type CharacterPrintSource, type CostumeRun, type PrintRow } from './rows';
 import { CharacterTableHead, ColumnGroup } from './tables';
@@ -73,44 +74,79 @@ interface SheetPlan {
   paginate: (measured: MeasuredDocument) => PrintedSheet[];
 }
 
+// Printed pages drawn at once between two turns of the window.
+const SHEETS_AT_ONCE = 8;
+
 /**
- * The document's printed pages, measured and cut once when it mounts. Until
- * then a hidden copy of its rows and openings is drawn where the page lays it
- * out (the print container itself is not laid out on screen). Measuring runs
- * before the first paint, so the pages exist by the time the print starts.
+ * The document's printed pages, measured and cut once when it mounts, then
+ * drawn a few at a time. Until they are cut a hidden copy of its rows and
+ * openings is drawn where the page lays it out (the print container itself is
+ * not laid out on screen). A print waits until the pages are all drawn
+ * (`printDocumentsPrepared`); meanwhile the window stays responsive and shows
+ * how far the work is.
  */
 function usePrintedSheets(
   plan: SheetPlan,
   measureBlock: MeasureBlock,
 ): { sheets: PrintedSheet[] | null; measurer: ReactNode } {
   const [sheets, setSheets] = useState<PrintedSheet[] | null>(null);
+  const [drawn, setDrawn] = useState(0);
   const containerRef = useRef<HTMLDivElement>(null);
+  const preparation = useRef<PrintPreparation | null>(null);
   const latest = useRef({ plan, measureBlock });
   useLayoutEffect(() => {
     latest.current = { plan, measureBlock };
   });
+  // Registered before any print can start; a document that goes unprepared says so.
   useLayoutEffect(() => {
+    const job = startPrintPreparation();
+    preparation.current = job;
+    return () => job.withdraw();
+  }, []);
+  useEffect(() => {
     const container = containerRef.current;
     if (!container) return;
-    const { plan: current, measureBlock: measure } = latest.current;
-    const openings = Array.from(container.querySelectorAll<HTMLElement>(':scope > [data-measure-opening]'), measure);
-    const roomUnder = (opening: number) => PRINTED_PAGE_HEIGHT - openings[opening]!;
-    const { rows, openers } = current;
-    // A row that opens a page under more than the column headers (the name,
-    // a day's photo area) has that page's room for its first piece. Any other
-    // row that does not fit the room left moves to a page under the bare
-    // column headers, so that is the room it counts on. A header's first row
-    // opens the page with it.
-    const openerOf = (index: number) =>
-      openers.get(index) ?? (LEADING_KINDS.has(rows[index - 1]?.kind ?? '') ? openers.get(index - 1) : undefined);
-    const { heights, pieces } = measureRowBlocks(container, measure, {
-      rows,
-      cells: CHARACTER_DOCUMENT_CELLS,
-      minCapacity: roomUnder(0),
-      firstRoom: (index) => roomUnder(openerOf(index) ?? 0),
-    });
-    setSheets(current.paginate({ heights, pieces, openings }));
+    let stopped = false;
+    void (async () => {
+      const { plan: current, measureBlock: measure } = latest.current;
+      const openings = Array.from(container.querySelectorAll<HTMLElement>(':scope > [data-measure-opening]'), measure);
+      const roomUnder = (opening: number) => PRINTED_PAGE_HEIGHT - openings[opening]!;
+      const { rows, openers } = current;
+      // A row that opens a page under more than the column headers (the name,
+      // a day's photo area) has that page's room for its first piece. Any other
+      // row that does not fit the room left moves to a page under the bare
+      // column headers, so that is the room it counts on. A header's first row
+      // opens the page with it.
+      const openerOf = (index: number) =>
+        openers.get(index) ?? (LEADING_KINDS.has(rows[index - 1]?.kind ?? '') ? openers.get(index - 1) : undefined);
+      const measured = await measureRowBlocksInSlices(
+        container,
+        measure,
+        {
+          rows,
+          cells: CHARACTER_DOCUMENT_CELLS,
+          minCapacity: roomUnder(0),
+          firstRoom: (index) => roomUnder(openerOf(index) ?? 0),
+        },
+        // Measuring is the first half of the work, drawing the pages the second.
+        { onProgress: (done) => preparation.current?.progress(done / 2), isStopped: () => stopped },
+      );
+      if (measured && !stopped) setSheets(current.paginate({ ...measured, openings }));
+    })();
+    return () => {
+      stopped = true;
+    };
   }, []);
+  useEffect(() => {
+    if (sheets === null) return;
+    if (drawn >= sheets.length) {
+      preparation.current?.finish();
+      return;
+    }
+    preparation.current?.progress(0.5 + drawn / sheets.length / 2);
+    const timer = setTimeout(() => setDrawn((count) => Math.min(sheets.length, count + SHEETS_AT_ONCE)), 0);
+    return () => clearTimeout(timer);
+  }, [sheets, drawn]);
   const measurer =
     sheets === null
       ? createPortal(
@@ -121,12 +157,12 @@ function usePrintedSheets(
                 <SheetTable rows={[]} variant={plan.variant} printMode={plan.printMode} />
               </div>
             ))}
-            <RowBlocks rows={plan.rows} variant={plan.variant} />
+            <RowBlocks rows={plan.rows} variant={plan.variant} hidden />
           </MeasureFrame>,
           document.body,
         )
       : null;
-  return { sheets, measurer };
+  return { sheets: sheets === null ? null : sheets.slice(0, drawn), measurer };
 }
 
 /**
@@ -158,14 +194,47 @@ function PrintedSheets({
   return (
     <>
       {sheets.map((sheet, k) => (
-        <div key={k} data-print-sheet="" style={k > 0 ? newPrintedPage : undefined}>
-          {sheet.opening !== undefined && openings[sheet.opening]}
-          <SheetTable rows={sheet.rows} variant={variant} printMode={printMode} />
-        </div>
+        <PrintedSheetView
+          key={k}
+          sheet={sheet}
+          first={k === 0}
+          opening={sheet.opening !== undefined ? openings[sheet.opening] : null}
+          variant={variant}
+          printMode={printMode}
+        />
       ))}
     </>
   );
 }
+
+interface PrintedSheetViewProps {
+  sheet: PrintedSheet;
+  first: boolean;
+  opening: ReactNode;
+  variant: PrintVariant;
+  printMode: PrintMode;
+}
+
+/**
+ * One printed page. The pages are drawn a few at a time, and each step would
+ * otherwise draw every page before it again; a page's opening is made anew
+ * on every render but shows the same as long as the page is the same.
+ */
+const PrintedSheetView = memo(
+  function PrintedSheetView({ sheet, first, opening, variant, printMode }: PrintedSheetViewProps) {
+    return (
+      <div data-print-sheet="" style={first ? undefined : newPrintedPage}>
+        {opening}
+        <SheetTable rows={sheet.rows} variant={variant} printMode={printMode} />
+      </div>
+    );
+  },
+  (before, after) =>
+    before.sheet === after.sheet &&
+    before.first === after.first &&
+    before.variant === after.variant &&
+    before.printMode === after.printMode,
+);
 
 function ListCharacterHeader({ character }: { character: Character }) {
   return (

@@ -14,8 +14,14 @@ const table: CSSProperties = {
   fontSize: '8.5pt',
 };
 
+// Line heights are whole px. WebKit lays lines out in whole px and Chromium
+// in fractions, so a text's height in lines of 1.35 × 8.5pt (15.3 px) would
+// come out 15 px a line in one and 15.3 in the other, and the same list would
+// be cut into other pages in each. Each is the font's usual line height, or
+// the one asked for, rounded.
 const headerCell: CSSProperties = {
   padding: '5px 8px 8px',
+  lineHeight: '12px',
   textAlign: 'left',
   fontSize: '7.5pt',
   fontWeight: 'bold',
@@ -31,11 +37,12 @@ const bodyCell: CSSProperties = {
   verticalAlign: 'top',
   border: '0.5px solid #ccc',
   fontSize: '8.5pt',
-  lineHeight: 1.35,
+  lineHeight: '15px',
 };
 
 const dayHeaderCell: CSSProperties = {
   padding: '5px 6px',
+  lineHeight: '14px',
   fontWeight: 'bold',
   fontSize: '9pt',
   background: '#e8e8e8',
@@ -62,7 +69,8 @@ const sceneTitle: CSSProperties = { fontSize: '8pt', color: '#444' };
 
 const photoBox: CSSProperties = {
   border: '1.5px dashed #aaa',
-  height: '7.5cm',
+  // 7.5 cm in whole px, for the same reason as the line heights.
+  height: 283,
   width: '100%',
   boxSizing: 'border-box',
   display: 'flex',

@@ -3,6 +3,7 @@
 // restore step when printing ends (or a timer, for a view that never says so).
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import './print.css';
+import { isPreparingPrint, printDocumentsPrepared } from './printPreparation';
 
 export type PrintOrientation = 'portrait' | 'landscape';
 
@@ -31,8 +32,24 @@ export interface PrintOptions {
   onAfterPrint?: () => void;
 }
 
+/**
+ * Prints once the print documents have their pages drawn: at once when they
+ * have, otherwise when the last is ready. When one goes away unprepared (its
+ * view closed) nothing is printed and `onAfterPrint` runs as after a print.
+ */
+export function printDocument(options: PrintOptions = {}): void {
+  if (!isPreparingPrint()) {
+    printPreparedDocument(options);
+    return;
+  }
+  void printDocumentsPrepared().then((printable) => {
+    if (printable) printPreparedDocument(options);
+    else options.onAfterPrint?.();
+  });
+}
+
 /** Prepares the document, opens the print dialog and arranges the restore step. */
-export function printDocument({
+function printPreparedDocument({
   orientation = 'landscape',
   forceLightMode = true,
   title,

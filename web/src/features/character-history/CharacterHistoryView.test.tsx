@@ -476,7 +476,8 @@ describe('printing', () => {
     expect(container.querySelector('.print-layout')).not.toBeNull();
     expect(container.querySelector('[data-page="character-history"]')?.className).toContain('print-frame');
     runFrames();
-    expect(printed).toHaveLength(1);
+    // The print waits until the document's pages are drawn.
+    await waitFor(() => expect(printed).toHaveLength(1));
     expect(printed[0]?.title).toBe(`7_AnnaMaria_QuillamoreList_${todayStamp()}`);
     expect(printed[0]?.document).toBe('list');
     const rows = printed[0]?.scenes.join('|') ?? '';
@@ -487,6 +488,7 @@ describe('printing', () => {
 
     fireEvent.click(screen.getByRole('button', { name: 'Costume Sheet' }));
     runFrames();
+    await waitFor(() => expect(printed).toHaveLength(2));
     expect(printed[1]?.title).toBe(`7_AnnaMaria_CostumeSheet_${todayStamp()}`);
     expect(printed[1]?.document).toBe('sheet');
     act(() => window.dispatchEvent(new Event('afterprint')));

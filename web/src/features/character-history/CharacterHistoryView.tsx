@@ -24,8 +24,8 @@ import { EpisodeFilter, useStableCallback } from '../../components/grid';
 import {
   CostumeSheetPrint,
   PRINT_FRAME_CLASS,
-  PRINT_LAYOUT_CLASS,
   HistoryListPrint,
+  PrintContainer,
   SCREEN_ONLY_CLASS,
   usePrintOnDemand,
   type CharacterPrintSource,
@@ -193,13 +193,13 @@ function HistoryView({ characterId, setActiveView, projectTitle }: CharacterHist
       </div>
 
       {activeLayout && (
-        <div className={PRINT_LAYOUT_CLASS}>
+        <PrintContainer>
           {activeLayout === 'list' ? (
             <HistoryListPrint {...printSource} />
           ) : (
             <CostumeSheetPrint {...printSource} printMode={sheetMode.mode} projectTitle={projectTitle} />
           )}
-        </div>
+        </PrintContainer>
       )}
     </div>
   );

@@ -27,8 +27,8 @@ import {
   CostumeSheetPrint,
   ExportStatusOverlay,
   ListPdfPage,
-  PRINT_LAYOUT_CLASS,
   HistoryListPrint,
+  PrintContainer,
   RowMeasurer,
   SheetPdfPage,
   listRowsOf,
@@ -242,7 +242,7 @@ function PrintRun({ config, data, projectTitle, onDone }: RunProps) {
 
   if (!ready) return null;
   return (
-    <div className={PRINT_LAYOUT_CLASS}>
+    <PrintContainer>
       {documents.map((source, k) => (
         <div key={source.character.id} data-export-document="" style={k > 0 ? newPrintedPage : undefined}>
           {layoutType === 'list' ? (
@@ -252,7 +252,7 @@ function PrintRun({ config, data, projectTitle, onDone }: RunProps) {
           )}
         </div>
       ))}
-    </div>
+    </PrintContainer>
   );
 }
 
