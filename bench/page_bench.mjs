@@ -42,7 +42,6 @@ if (flags.only && !['grid', 'history'].includes(flags.only)) {
 const everything = !flags.only;
 const gridToo = flags.only !== 'history';
 
-
 function run(command, args) {
   return new Promise((resolve, reject) => {
     const child = spawn(command, args, {

@@ -11,7 +11,9 @@ const { openSession, until } = await import('../tests/browser/harness.mjs');
 const s = await openSession();
 try {
   await s.command('create_project', { path: path.join(s.files, 'Bench.db'), title: 'Bench' });
-  await s.command('upsert_character', { input: { character_name: 'Anna', character_type: 'principal', role_number: '1' } });
+  await s.command('upsert_character', {
+    input: { character_name: 'Anna', character_type: 'principal', role_number: '1' },
+  });
   await s.load();
   const { page } = s;
   await page.locator('[data-row="0"][data-col="1"]').waitFor();
@@ -27,7 +29,18 @@ try {
   console.log(`one call from the page: ${perCall.toFixed(2)} ms (mean of ${calls})`);
 
   const lines = Array.from({ length: 60 }, (_, i) =>
-    ['1', String(i + 1), `Scene ${i + 1}`, 'I/T', `Place ${i % 7}`, 'Door', 'Anna', '', 'Synopsis', String((i % 5) + 1)].join('\t'),
+    [
+      '1',
+      String(i + 1),
+      `Scene ${i + 1}`,
+      'I/T',
+      `Place ${i % 7}`,
+      'Door',
+      'Anna',
+      '',
+      'Synopsis',
+      String((i % 5) + 1),
+    ].join('\t'),
   );
   await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
   await page.evaluate((t) => navigator.clipboard.writeText(t), lines.join('\r\n'));

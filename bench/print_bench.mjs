@@ -118,7 +118,12 @@ async function generateSeason(api, file) {
     for (let c = 0; c < 3; c += 1) {
       own.push(
         await api.command('upsert_costume', {
-          input: { character_id: character.id, name: `Kostüm ${c + 1}`, description: words(c, 8), notes: words(c + 1, 5) },
+          input: {
+            character_id: character.id,
+            name: `Kostüm ${c + 1}`,
+            description: words(c, 8),
+            notes: words(c + 1, 5),
+          },
         }),
       );
     }
@@ -152,8 +157,16 @@ async function generateSeason(api, file) {
       await api.command('assign_character_to_scene', { sceneId: scene.id, characterId: character.id });
       const costume = costumes[p][Math.floor(s / 50) % 3];
       await api.command('set_scene_character_costume', { sceneId: scene.id, costumeId: costume.id });
-      await api.command('update_costume_assignment', { sceneId: scene.id, costumeId: costume.id, notes: words(s + k, 6) });
-      await api.command('update_actor_notes', { sceneId: scene.id, characterId: character.id, actorNotes: words(s + k, 12) });
+      await api.command('update_costume_assignment', {
+        sceneId: scene.id,
+        costumeId: costume.id,
+        notes: words(s + k, 6),
+      });
+      await api.command('update_actor_notes', {
+        sceneId: scene.id,
+        characterId: character.id,
+        actorNotes: words(s + k, 12),
+      });
     }
   }
   await api.command('close_project');
@@ -232,7 +245,11 @@ async function waitForFiles(folder, count, page, renderers) {
     if (crashed) throw new Error(`the page process crashed (peak ${renderers.peakMb().toFixed(0)} MB)`);
     if (performance.now() > next) {
       next += 30_000;
-      const status = await page.locator('[role=status]').first().textContent({ timeout: 1000 }).catch(() => '');
+      const status = await page
+        .locator('[role=status]')
+        .first()
+        .textContent({ timeout: 1000 })
+        .catch(() => '');
       const heap = await page.evaluate(() => performance.memory?.usedJSHeapSize ?? 0).catch(() => 0);
       console.log(
         `  ${status} (page process peak so far ${renderers.peakMb().toFixed(0)} MB, ` +

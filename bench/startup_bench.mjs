@@ -16,11 +16,18 @@ const runs = 5;
 function start(env) {
   const out = execFileSync(probe, [], { env, encoding: 'utf8', timeout: 60_000 });
   const line = out.split('\n').find((l) => l.startsWith('process_start='));
-  const fields = Object.fromEntries(line.split(' ').slice(0, 6).map((f) => f.split('=')));
+  const fields = Object.fromEntries(
+    line
+      .split(' ')
+      .slice(0, 6)
+      .map((f) => f.split('=')),
+  );
   const page = JSON.parse(line.slice(line.indexOf('page=') + 5));
   const since = (pageMs) => (pageMs === null ? NaN : page.origin + pageMs - Number(fields.process_start));
   const firstCall = page.calls[0]?.sent ?? null;
-  const marks = Object.fromEntries(Object.entries(page.pageMarks).map(([name, at]) => [`page mark: ${name}`, since(at)]));
+  const marks = Object.fromEntries(
+    Object.entries(page.pageMarks).map(([name, at]) => [`page mark: ${name}`, since(at)]),
+  );
   return {
     figures: {
       'process start to main (loading the libraries)': Number(fields.main),
@@ -48,7 +55,9 @@ function medians(label, all) {
   for (const name of Object.keys(all[0].figures)) {
     const values = all.map((r) => r.figures[name] ?? NaN).sort((a, b) => a - b);
     if (values.every(Number.isNaN)) continue;
-    console.log(`  ${name}: ${values[Math.floor(runs / 2)].toFixed(1)}  [${values.map((v) => v.toFixed(0)).join(' ')}]`);
+    console.log(
+      `  ${name}: ${values[Math.floor(runs / 2)].toFixed(1)}  [${values.map((v) => v.toFixed(0)).join(' ')}]`,
+    );
   }
   const key = 'working screen painted';
   const median = [...all].sort((a, b) => a.figures[key] - b.figures[key])[Math.floor(runs / 2)];

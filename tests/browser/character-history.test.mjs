@@ -26,17 +26,29 @@ async function annaProject() {
   const harbour = await s.command('create_location', { name: 'Harbour', notes: null });
   const pier = await s.command('create_location_detail', { locationId: harbour.id, name: 'Pier' });
   const one = await addScene(s, null, {
-    scene_number: '1', story_day_id: market.id, episode: 'E1', int_ext: 'INT', time_of_day: 'DAY',
-    title: 'At the stall', synopsis: 'Anna sells fish', location_id: harbour.id, location_detail_id: pier.id,
+    scene_number: '1',
+    story_day_id: market.id,
+    episode: 'E1',
+    int_ext: 'INT',
+    time_of_day: 'DAY',
+    title: 'At the stall',
+    synopsis: 'Anna sells fish',
+    location_id: harbour.id,
+    location_detail_id: pier.id,
   });
   const two = await addScene(s, one.id, { scene_number: '2', story_day_id: market.id, episode: 'E2' });
   const five = await addScene(s, two.id, { scene_number: '5' });
   const anna = await s.command('upsert_character', {
     input: { character_name: 'Anna', character_type: 'principal', role_number: '7', actor_name: 'Eva Berg' },
   });
-  const ben = await s.command('upsert_character', { input: { character_name: 'Ben', character_type: 'principal', role_number: '8' } });
-  const crowd = await s.command('upsert_character', { input: { character_name: 'Crowd', character_type: 'extra', quantity: 20 } });
-  for (const scene of [one, two, five]) await s.command('assign_character_to_scene', { sceneId: scene.id, characterId: anna.id });
+  const ben = await s.command('upsert_character', {
+    input: { character_name: 'Ben', character_type: 'principal', role_number: '8' },
+  });
+  const crowd = await s.command('upsert_character', {
+    input: { character_name: 'Crowd', character_type: 'extra', quantity: 20 },
+  });
+  for (const scene of [one, two, five])
+    await s.command('assign_character_to_scene', { sceneId: scene.id, characterId: anna.id });
   await s.command('assign_character_to_scene', { sceneId: one.id, characterId: ben.id });
   await s.command('assign_character_to_scene', { sceneId: one.id, characterId: crowd.id });
   await s.command('upsert_costume', { input: { character_id: anna.id, name: 'Apron' } });
@@ -68,10 +80,7 @@ describe('character scene history', () => {
 
     assert.equal(await page.getByRole('heading', { name: 'Anna' }).count(), 1);
     assert.equal(await page.getByText('#7', { exact: true }).count(), 1);
-    assert.deepEqual(
-      await page.locator('[data-day-bar]').allInnerTexts(),
-      ['Day 1 — Market', 'Unassigned'],
-    );
+    assert.deepEqual(await page.locator('[data-day-bar]').allInnerTexts(), ['Day 1 — Market', 'Unassigned']);
     assert.deepEqual(await shownScenes(), ['1', '2', '5']);
     assert.match(await row('1').innerText(), /At the stall/);
     assert.match(await row('1').innerText(), /Harbour \/ Pier/);
@@ -81,16 +90,23 @@ describe('character scene history', () => {
 
     // A costume chosen in scene 2; the select follows once the assignments are read again.
     const costume = (number) => row(number).getByRole('combobox', { name: 'Costume' });
-    await page.waitForFunction(() =>
-      document.querySelector('[data-history-scene="1"] [role="combobox"]')?.textContent === 'Apron');
+    await page.waitForFunction(
+      () => document.querySelector('[data-history-scene="1"] [role="combobox"]')?.textContent === 'Apron',
+    );
     await costume('2').click();
     await page.getByRole('option', { name: 'Coat' }).click();
-    await until(() => costume('2').innerText(), (text) => text === 'Coat');
+    await until(
+      () => costume('2').innerText(),
+      (text) => text === 'Coat',
+    );
     const worn = await s.command('list_character_scene_costumes', { characterId: anna.id });
     assert.deepEqual(worn.map((a) => a.scene_id).sort(), [scenes.one.id, scenes.two.id].sort());
     await costume('1').click();
     await page.getByRole('option', { name: '— None —' }).click();
-    await until(() => costume('1').innerText(), (text) => text === '— None —');
+    await until(
+      () => costume('1').innerText(),
+      (text) => text === '— None —',
+    );
 
     // Actor notes are trimmed and sent when the field is left.
     const notes = row('5').getByPlaceholder('Notes…');

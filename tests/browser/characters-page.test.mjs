@@ -47,10 +47,21 @@ describe('characters page', () => {
   test('tables and lists of principals and extras, the form and deleting', async () => {
     const { page } = s;
     const ids = await projectWith(async () => {
-      const anna = await upsert({ character_name: 'Anna', role_number: '10', actor_name: 'Ann Lee', character_type: 'principal' });
+      const anna = await upsert({
+        character_name: 'Anna',
+        role_number: '10',
+        actor_name: 'Ann Lee',
+        character_type: 'principal',
+      });
       const bert = await upsert({ character_name: 'Bert', role_number: '2', character_type: 'principal' });
       await upsert({ character_name: 'Nobody', character_type: 'principal' });
-      const crowd = await upsert({ character_name: 'Crowd', role_number: '1', character_type: 'extra', quantity: 12, notes: 'Coats' });
+      const crowd = await upsert({
+        character_name: 'Crowd',
+        role_number: '1',
+        character_type: 'extra',
+        quantity: 12,
+        notes: 'Coats',
+      });
       return { anna: anna.id, bert: bert.id, crowd: crowd.id };
     });
     const calls = recordCalls(page, ['upsert_character', 'delete_character']);
@@ -69,7 +80,10 @@ describe('characters page', () => {
     assert.equal(await grid.locator('[data-row="0"][data-col="2"]').inputValue(), '12');
     await page.getByRole('tab', { name: 'Characters' }).click();
     const crowdRow = page.locator(`[data-character-row="${ids.crowd}"]`);
-    assert.equal(await crowdRow.innerText().then((text) => text.replace(/\s+/g, ' ').trim()), '#1 Crowd ×12 Extra Coats');
+    assert.equal(
+      await crowdRow.innerText().then((text) => text.replace(/\s+/g, ' ').trim()),
+      '#1 Crowd ×12 Extra Coats',
+    );
     for (const name of ['Quillamore List', 'Costume Sheet']) {
       assert.equal(await page.getByRole('button', { name }).isVisible(), true);
     }
@@ -94,7 +108,10 @@ describe('characters page', () => {
     // An unchanged form is saved once more by a press outside it, and closes.
     await crowdRow.getByRole('button', { name: 'Edit' }).click();
     const before = calls.length;
-    await page.locator('[data-page="characters"] [role="tablist"]').first().click({ position: { x: 2, y: 2 } });
+    await page
+      .locator('[data-page="characters"] [role="tablist"]')
+      .first()
+      .click({ position: { x: 2, y: 2 } });
     await page.locator('[data-character-form]').waitFor({ state: 'detached' });
     assert.equal(calls.length, before + 1);
     assert.deepEqual(calls.at(-1).args.input, {
@@ -112,7 +129,10 @@ describe('characters page', () => {
     await page.getByRole('button', { name: 'Add principal' }).click();
     assert.equal(await page.locator('#char-type').count(), 0);
     assert.equal(await page.locator('#char-qty').count(), 0);
-    await page.locator('[data-page="characters"] [role="tablist"]').first().click({ position: { x: 2, y: 2 } });
+    await page
+      .locator('[data-page="characters"] [role="tablist"]')
+      .first()
+      .click({ position: { x: 2, y: 2 } });
     assert.equal(await page.locator('[data-character-form="new"]').count(), 1);
     await page.locator('#char-actor').press('Escape');
     assert.equal(await page.locator('[data-character-form]').count(), 0);
@@ -125,7 +145,10 @@ describe('characters page', () => {
     await page.getByText('Cleo', { exact: true }).waitFor();
     assert.equal(calls.length, sent + 1);
     const rows = await page.locator('[data-character-row]').allInnerTexts();
-    assert.deepEqual(rows.map((text) => text.split(/\s+/).slice(0, 2).join(' ')), ['#2 Bert', '#3 Cleo', '#10 Anna', 'Nobody']);
+    assert.deepEqual(
+      rows.map((text) => text.split(/\s+/).slice(0, 2).join(' ')),
+      ['#2 Bert', '#3 Cleo', '#10 Anna', 'Nobody'],
+    );
     await s.screenshot('characters-list');
 
     // A principal's row leads to its history view; the trash asks first.

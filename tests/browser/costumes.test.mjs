@@ -23,7 +23,8 @@ async function annaProject() {
     input: { character_name: 'Anna', character_type: 'principal', role_number: '7', actor_name: 'Eva Berg' },
   });
   await s.command('upsert_character', { input: { character_name: 'Guests', character_type: 'extra', quantity: 12 } });
-  for (const scene of [one, two]) await s.command('assign_character_to_scene', { sceneId: scene.id, characterId: anna.id });
+  for (const scene of [one, two])
+    await s.command('assign_character_to_scene', { sceneId: scene.id, characterId: anna.id });
   await s.load();
   await s.page.locator('[data-screen="project"]').waitFor();
   return { anna, one, two };
@@ -63,7 +64,10 @@ describe('costumes', () => {
     await name.press('Enter');
     await costumeRow('Apron').waitFor();
     let stored = await costumes(anna.id);
-    assert.deepEqual(stored.map((c) => [c.name, c.description, c.notes]), [['Apron', 'Blue linen', null]]);
+    assert.deepEqual(
+      stored.map((c) => [c.name, c.description, c.notes]),
+      [['Apron', 'Blue linen', null]],
+    );
 
     // Editing through the row; Escape drops a change unsent.
     await costumeRow('Apron').click();
@@ -80,7 +84,13 @@ describe('costumes', () => {
     await page.locator('#costume-name').press('Enter');
     await costumeRow('Coat').waitFor();
     stored = await costumes(anna.id);
-    assert.deepEqual(stored.map((c) => [c.name, c.notes]), [['Apron', 'Wash cold'], ['Coat', null]]);
+    assert.deepEqual(
+      stored.map((c) => [c.name, c.notes]),
+      [
+        ['Apron', 'Wash cold'],
+        ['Coat', null],
+      ],
+    );
     const apron = stored[0];
     await s.screenshot('costumes-wardrobe-light');
 
@@ -98,13 +108,25 @@ describe('costumes', () => {
     await flag.waitFor();
     assert.equal(await flag.isChecked(), true);
     await flag.click();
-    await until(() => flag.isChecked(), (checked) => checked === false);
+    await until(
+      () => flag.isChecked(),
+      (checked) => checked === false,
+    );
     const notes = sceneRow('4').getByLabel('Notes');
     await notes.fill('  torn sleeve ');
     await notes.press('Tab');
-    const worn = await until(() => assignments(anna.id), (list) => list[0]?.notes === 'torn sleeve');
+    const worn = await until(
+      () => assignments(anna.id),
+      (list) => list[0]?.notes === 'torn sleeve',
+    );
     assert.deepEqual(worn, [
-      { scene_id: one.id, character_id: anna.id, costume_id: apron.id, notes: 'torn sleeve', show_in_costume_sheet: false },
+      {
+        scene_id: one.id,
+        character_id: anna.id,
+        costume_id: apron.id,
+        notes: 'torn sleeve',
+        show_in_costume_sheet: false,
+      },
     ]);
     await s.screenshot('costumes-scenes-light');
 
@@ -117,7 +139,10 @@ describe('costumes', () => {
     await dialog.getByRole('button', { name: 'Delete' }).click();
     await costumeRow('Apron').waitFor({ state: 'detached' });
     assert.deepEqual(await assignments(anna.id), []);
-    assert.deepEqual((await costumes(anna.id)).map((c) => c.name), ['Coat']);
+    assert.deepEqual(
+      (await costumes(anna.id)).map((c) => c.name),
+      ['Coat'],
+    );
 
     await page.getByRole('button', { name: 'Back to Costumes' }).click();
     await page.getByRole('heading', { name: 'Costumes' }).waitFor();

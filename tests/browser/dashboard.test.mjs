@@ -13,8 +13,7 @@ afterEach(async () => {
   await s.close();
 });
 
-const recentTitles = () =>
-  s.page.locator('[data-recent-path] span:first-child').allTextContents();
+const recentTitles = () => s.page.locator('[data-recent-path] span:first-child').allTextContents();
 
 /**
  * A project made by the backend and closed again, as if from an earlier

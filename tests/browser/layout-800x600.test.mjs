@@ -21,7 +21,9 @@ function cutTexts() {
   const shown = (el) => {
     const r = el.getBoundingClientRect();
     // A heading for assistive technology only is one pixel wide and shows nothing.
-    return r.width > 1 && r.height > 1 && r.bottom > 0 && r.top < innerHeight && getComputedStyle(el).visibility !== 'hidden';
+    return (
+      r.width > 1 && r.height > 1 && r.bottom > 0 && r.top < innerHeight && getComputedStyle(el).visibility !== 'hidden'
+    );
   };
   // What lies beyond the window's edge inside a sideways scroller is reached by scrolling.
   const inScroller = (el) => {
@@ -34,7 +36,7 @@ function cutTexts() {
   for (const control of document.querySelectorAll(controls)) {
     if (!shown(control)) continue;
     for (const el of [control, ...control.querySelectorAll('*')]) {
-      const text = (el instanceof HTMLInputElement ? el.value : el.textContent ?? '').trim();
+      const text = (el instanceof HTMLInputElement ? el.value : (el.textContent ?? '')).trim();
       if (text === '' || !shown(el) || el instanceof SVGElement) continue;
       // Free text typed into a field may run on inside it; codes and numbers must show whole.
       if (el instanceof HTMLInputElement && /\s/.test(text)) continue;
@@ -72,7 +74,11 @@ async function expectFits(name) {
   await s.page.evaluate(() => document.fonts.ready);
   await s.screenshot(`layout-800x600-de-${name}`);
   assert.deepEqual(await s.page.evaluate(cutTexts), [], `${name}: texts cut off`);
-  assert.equal((await s.page.evaluate(sidewaysScrollers)).pageSpills, false, `${name}: the page spills out of the window`);
+  assert.equal(
+    (await s.page.evaluate(sidewaysScrollers)).pageSpills,
+    false,
+    `${name}: the page spills out of the window`,
+  );
 }
 
 /** A project with the long German texts a real production has. */
@@ -90,10 +96,20 @@ async function germanProject() {
   const [station] = await s.command('list_locations');
   const first = await addScene(s, null, {
     location_id: station.id,
-    scene_number: '12A', episode: '3', title: 'Abschied am Bahnsteig', int_ext: 'EXT', time_of_day: 'MORNING',
+    scene_number: '12A',
+    episode: '3',
+    title: 'Abschied am Bahnsteig',
+    int_ext: 'EXT',
+    time_of_day: 'MORNING',
     synopsis: 'Jonas verabschiedet sich von Friederike, bevor der Nachtzug abfährt.',
   });
-  await addScene(s, first.id, { scene_number: '12B', episode: '3', title: 'Im Wartesaal', int_ext: 'INT/EXT', time_of_day: 'NIGHT' });
+  await addScene(s, first.id, {
+    scene_number: '12B',
+    episode: '3',
+    title: 'Im Wartesaal',
+    int_ext: 'INT/EXT',
+    time_of_day: 'NIGHT',
+  });
   await s.command('assign_character_to_scene', { sceneId: first.id, characterId: jonas.id });
   await s.load();
   await s.page.locator('[data-screen="project"]').waitFor();

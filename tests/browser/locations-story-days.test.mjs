@@ -30,9 +30,19 @@ describe('locations page', () => {
       const harbour = await s.command('create_location', { name: 'Harbour', notes: 'Cold at night' });
       const pier = await s.command('create_location_detail', { locationId: harbour.id, name: 'Pier' });
       await s.command('create_location', { name: 'Mill', notes: null });
-      const a = await addScene(s, null, { scene_number: '3', location_id: harbour.id, int_ext: 'INT', time_of_day: 'DAY' });
+      const a = await addScene(s, null, {
+        scene_number: '3',
+        location_id: harbour.id,
+        int_ext: 'INT',
+        time_of_day: 'DAY',
+      });
       const b = await addScene(s, a.id, { scene_number: '12', location_id: harbour.id, location_detail_id: pier.id });
-      await addScene(s, b.id, { scene_number: '4A', location_id: harbour.id, location_detail_id: pier.id, synopsis: 'Nets' });
+      await addScene(s, b.id, {
+        scene_number: '4A',
+        location_id: harbour.id,
+        location_detail_id: pier.id,
+        synopsis: 'Nets',
+      });
     });
     await page.getByRole('button', { name: 'Locations' }).click();
     await card('Harbour').waitFor();
@@ -44,7 +54,10 @@ describe('locations page', () => {
     assert.equal(await own.locator('[data-scene-chip="3"]').innerText(), '3\nINT · DAY · Harbour');
     const pier = card('Harbour').locator('[data-detail-row="Pier"]');
     await pier.getByRole('button', { name: '2 scenes' }).click();
-    assert.deepEqual(await pier.locator('[data-scene-chip]').evaluateAll((chips) => chips.map((c) => c.dataset.sceneChip)), ['4A', '12']);
+    assert.deepEqual(
+      await pier.locator('[data-scene-chip]').evaluateAll((chips) => chips.map((c) => c.dataset.sceneChip)),
+      ['4A', '12'],
+    );
     assert.equal(await pier.locator('[data-scene-chip="4A"]').getAttribute('title'), 'Nets');
     assert.equal(await card('Mill').locator('[data-location-scenes]').count(), 0);
 
@@ -93,7 +106,14 @@ describe('locations page', () => {
     await dialog.getByRole('button', { name: 'Delete' }).click();
     await card('Harbour').waitFor({ state: 'detached' });
     const scenes = await s.command('list_scenes');
-    assert.deepEqual(scenes.map((sc) => [sc.location_id, sc.location_detail_id]), [[null, null], [null, null], [null, null]]);
+    assert.deepEqual(
+      scenes.map((sc) => [sc.location_id, sc.location_detail_id]),
+      [
+        [null, null],
+        [null, null],
+        [null, null],
+      ],
+    );
     assert.deepEqual(s.pageErrors, []);
   });
 });
@@ -118,7 +138,9 @@ describe('story days page', () => {
     await toggle.focus();
     await page.keyboard.press('Enter');
     assert.deepEqual(
-      await dayCard(1).locator('[data-scene-chip]').evaluateAll((chips) => chips.map((c) => c.dataset.sceneChip)),
+      await dayCard(1)
+        .locator('[data-scene-chip]')
+        .evaluateAll((chips) => chips.map((c) => c.dataset.sceneChip)),
       ['1', '2'],
     );
     await dayCard(5).getByRole('button', { name: '0 scenes' }).click();
@@ -144,10 +166,18 @@ describe('story days page', () => {
     await page.locator('#day-notes').press('Enter');
     await dayCard(6).waitFor();
     days = await s.command('list_story_days');
-    assert.deepEqual(days.at(-1), { id: days.at(-1).id, day_number: 6, title: 'Storm  night', date: null, notes: null });
+    assert.deepEqual(days.at(-1), {
+      id: days.at(-1).id,
+      day_number: 6,
+      title: 'Storm  night',
+      date: null,
+      notes: null,
+    });
 
     // Space on the focused card opens its form; Cancel closes it unsent.
-    await dayCard(2).getByRole('button', { name: /^Day 2/ }).focus();
+    await dayCard(2)
+      .getByRole('button', { name: /^Day 2/ })
+      .focus();
     await page.keyboard.press(' ');
     assert.equal(await page.locator('#day-date').inputValue(), 'Mon Jan 5');
     await page.locator('#day-title').pressSequentially('a b');
@@ -170,7 +200,10 @@ describe('story days page', () => {
     await dialog.getByRole('button', { name: 'Delete' }).click();
     await dayCard(1).waitFor({ state: 'detached' });
     const scenes = await s.command('list_scenes');
-    assert.deepEqual(scenes.map((sc) => sc.story_day_id), [null, null]);
+    assert.deepEqual(
+      scenes.map((sc) => sc.story_day_id),
+      [null, null],
+    );
     assert.deepEqual(s.pageErrors, []);
   });
 });

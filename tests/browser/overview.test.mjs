@@ -33,7 +33,9 @@ const openOverview = async () => {
   await s.page.locator('[data-page="overview"]').waitFor();
 };
 const shownScenes = () =>
-  s.page.locator('[data-overview-scene]').evaluateAll((rows) => rows.map((row) => row.querySelector('[data-scene-label]').textContent));
+  s.page
+    .locator('[data-overview-scene]')
+    .evaluateAll((rows) => rows.map((row) => row.querySelector('[data-scene-label]').textContent));
 const exportButton = () => s.page.getByRole('button', { name: 'Export PDF' });
 
 describe('overview page', () => {
@@ -51,8 +53,12 @@ describe('overview page', () => {
       const pier = await s.command('create_location_detail', { locationId: harbour.id, name: 'Pier' });
       const one = await s.command('upsert_story_day', { input: { day_number: 1, title: 'Arrival' } });
       await s.command('upsert_story_day', { input: { day_number: 2 } });
-      const anna = await s.command('upsert_character', { input: { character_name: 'Anna', character_type: 'principal', quantity: 1 } });
-      const crowd = await s.command('upsert_character', { input: { character_name: 'Crowd', character_type: 'extra', quantity: 12 } });
+      const anna = await s.command('upsert_character', {
+        input: { character_name: 'Anna', character_type: 'principal', quantity: 1 },
+      });
+      const crowd = await s.command('upsert_character', {
+        input: { character_name: 'Crowd', character_type: 'extra', quantity: 12 },
+      });
       const a = await addScene(s, null, {
         scene_number: '14',
         episode: ' 2 ',
@@ -64,7 +70,12 @@ describe('overview page', () => {
         location_detail_id: pier.id,
         synopsis: 'The boat comes in.',
       });
-      const b = await addScene(s, a.id, { scene_number: '3', episode: '1', story_day_id: one.id, location_id: harbour.id });
+      const b = await addScene(s, a.id, {
+        scene_number: '3',
+        episode: '1',
+        story_day_id: one.id,
+        location_id: harbour.id,
+      });
       await addScene(s, b.id, { scene_number: '7' });
       await s.command('assign_character_to_scene', { sceneId: a.id, characterId: crowd.id });
       await s.command('assign_character_to_scene', { sceneId: a.id, characterId: anna.id });
@@ -76,13 +87,18 @@ describe('overview page', () => {
     assert.deepEqual(await shownScenes(), ['1 - 3', '2 - 14', '7']);
     const cells = await page
       .locator('[data-overview-scene]')
-      .evaluateAll((rows) => rows.map((row) => [...row.children].map((cell) => cell.innerText.replace(/\s+/g, ' ').trim())));
+      .evaluateAll((rows) =>
+        rows.map((row) => [...row.children].map((cell) => cell.innerText.replace(/\s+/g, ' ').trim())),
+      );
     assert.deepEqual(cells, [
       ['1 - 3', 'Harbour', '', ''],
       ['2 - 14 Landing EXT/NIGHT', 'Harbour, Pier', 'The boat comes in.', 'Anna Crowd ×12'],
       ['7', '', '', ''],
     ]);
-    assert.deepEqual(await page.locator('[data-overview-day] > div:first-child').allInnerTexts(), ['Day 1 — Arrival', 'Day 2']);
+    assert.deepEqual(await page.locator('[data-overview-day] > div:first-child').allInnerTexts(), [
+      'Day 1 — Arrival',
+      'Day 2',
+    ]);
     assert.equal(await page.locator('[data-overview-day="2"] [data-overview-scene]').count(), 0);
     assert.match(await page.locator('[data-overview-unassigned]').innerText(), /^Unassigned\n7$/);
     await s.screenshot('overview-light');

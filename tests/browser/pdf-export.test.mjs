@@ -164,7 +164,10 @@ function samePixels([a, b]) {
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d');
     context.drawImage(bitmap, 0, 0);
-    return { size: `${bitmap.width}x${bitmap.height}`, data: context.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    return {
+      size: `${bitmap.width}x${bitmap.height}`,
+      data: context.getImageData(0, 0, bitmap.width, bitmap.height).data,
+    };
   };
   return Promise.all([pixels(a), pixels(b)]).then(([x, y]) => ({
     sizes: [x.size, y.size],
@@ -332,7 +335,9 @@ const footersInMargin = (pages) => pages.map((p) => p.footerInMargin).filter((px
 // A row a fraction of a px high is drawn a fraction shorter by WebKit, which
 // lays lines out in whole px: the same list would be cut into other pages there.
 const fractionalRows = (pages) =>
-  pages.flatMap((p) => p.scenes.filter((row) => !Number.isInteger(row.height)).map((row) => `${row.label}: ${row.height}`));
+  pages.flatMap((p) =>
+    p.scenes.filter((row) => !Number.isInteger(row.height)).map((row) => `${row.label}: ${row.height}`),
+  );
 
 describe('PDF pages of a season', () => {
   test('a scene a little taller than the first page stands once on a page, whole or in pieces on pages of their own', async () => {

@@ -73,7 +73,10 @@ describe('scene table', () => {
     await page.keyboard.press('Enter');
     assert.equal(await focusedSoon(cell(2, 4)), true);
     // Nothing is stored before the row is left; the first row is left now.
-    const [first] = await until(() => s.command('list_scenes'), (list) => list.length === 1);
+    const [first] = await until(
+      () => s.command('list_scenes'),
+      (list) => list.length === 1,
+    );
     assert.equal(first.scene_number, '7');
     assert.equal(first.episode, '1');
     assert.equal(first.title, 'Fight');
@@ -91,8 +94,14 @@ describe('scene table', () => {
     await page.keyboard.press('Enter');
     assert.deepEqual(await values(1, [1, 3, 4]), ['8', 'INT/DAY', 'Harbour']);
     await page.locator('body').click({ position: { x: 5, y: 700 } });
-    const scenes = await until(() => s.command('list_scenes'), (list) => list.length === 2 && list[1].location_id !== null);
-    assert.deepEqual(scenes.map((scene) => scene.scene_number), ['7', '8']);
+    const scenes = await until(
+      () => s.command('list_scenes'),
+      (list) => list.length === 2 && list[1].location_id !== null,
+    );
+    assert.deepEqual(
+      scenes.map((scene) => scene.scene_number),
+      ['7', '8'],
+    );
     assert.equal(scenes[1].location_id, first.location_id);
 
     // Every commit in the last row adds one more.
@@ -116,12 +125,15 @@ describe('scene table', () => {
     await page.mouse.down();
     await cell(1, 2).hover();
     await page.mouse.up();
-    const selected = await page.locator('[data-row][data-col].bg-primary\\/10').evaluateAll((els) =>
-      els.map((el) => `${el.dataset.row}/${el.dataset.col}`),
-    );
+    const selected = await page
+      .locator('[data-row][data-col].bg-primary\\/10')
+      .evaluateAll((els) => els.map((el) => `${el.dataset.row}/${el.dataset.col}`));
     assert.deepEqual(selected.sort(), ['0/0', '0/1', '0/2', '1/0', '1/1', '1/2']);
     await page.keyboard.press('Control+c');
-    const copied = await until(() => page.evaluate(() => navigator.clipboard.readText()), (text) => text.includes('\n'));
+    const copied = await until(
+      () => page.evaluate(() => navigator.clipboard.readText()),
+      (text) => text.includes('\n'),
+    );
     assert.equal(copied, '1\t1\tDawn\n1\t2\tDusk');
 
     // Pasted below: the rows are changed and saved at once, without leaving them.
@@ -136,15 +148,20 @@ describe('scene table', () => {
     await cell(0, 2).click();
     for (let i = 0; i < 3; i++) await page.keyboard.press('Shift+ArrowDown');
     await page.keyboard.press('Control+d');
-    assert.deepEqual(
-      await Promise.all([0, 1, 2, 3].map((row) => cell(row, 2).inputValue())),
-      ['Dawn', 'Dawn', 'Dawn', 'Dawn'],
-    );
+    assert.deepEqual(await Promise.all([0, 1, 2, 3].map((row) => cell(row, 2).inputValue())), [
+      'Dawn',
+      'Dawn',
+      'Dawn',
+      'Dawn',
+    ]);
     const titles = await until(
       () => s.command('list_scenes'),
       (list) => list.every((scene) => scene.title === 'Dawn'),
     );
-    assert.deepEqual(titles.map((scene) => scene.title), ['Dawn', 'Dawn', 'Dawn', 'Dawn']);
+    assert.deepEqual(
+      titles.map((scene) => scene.title),
+      ['Dawn', 'Dawn', 'Dawn', 'Dawn'],
+    );
     await s.screenshot('scene-table-filled');
     assert.deepEqual(s.pageErrors, []);
   });
@@ -157,7 +174,10 @@ describe('scene table', () => {
       await addCharacter('Crowd', 'extra');
       const a = await addScene(s, null, { scene_number: '1' });
       const b = await addScene(s, a.id, { scene_number: '2' });
-      await s.command('assign_character_to_scene', { sceneId: b.id, characterId: (await s.command('list_all_characters')).find((c) => c.character_name === 'Bert').id });
+      await s.command('assign_character_to_scene', {
+        sceneId: b.id,
+        characterId: (await s.command('list_all_characters')).find((c) => c.character_name === 'Bert').id,
+      });
       return { a: a.id, b: b.id };
     });
 
@@ -170,7 +190,13 @@ describe('scene table', () => {
     await charCell(0, 7).getByRole('button', { name: 'Add' }).click();
     await page.getByRole('dialog').getByText('Crowd').click();
     await page.keyboard.press('Escape');
-    assert.deepEqual(await until(() => castOf(ids.a), (cast) => cast.length === 2), ['Anna', 'Crowd']);
+    assert.deepEqual(
+      await until(
+        () => castOf(ids.a),
+        (cast) => cast.length === 2,
+      ),
+      ['Anna', 'Crowd'],
+    );
     await s.screenshot('scene-table-characters');
     // A table draws hundreds of badges: each draws its X as an image, with no
     // element inside its remove button and no clip of its own; so does each
@@ -203,11 +229,23 @@ describe('scene table', () => {
     await charCell(1, 6).click({ position: { x: 150, y: 8 } });
     await page.keyboard.press('Control+v');
     await charCell(1, 6).getByText('Anna').waitFor();
-    assert.deepEqual(await until(() => castOf(ids.b), (cast) => cast.includes('Anna')), ['Anna']);
+    assert.deepEqual(
+      await until(
+        () => castOf(ids.b),
+        (cast) => cast.includes('Anna'),
+      ),
+      ['Anna'],
+    );
 
     // Removing a character from a row is stored at once too.
     await charCell(0, 7).getByRole('button', { name: /Crowd/ }).click();
-    assert.deepEqual(await until(() => castOf(ids.a), (cast) => cast.length === 1), ['Anna']);
+    assert.deepEqual(
+      await until(
+        () => castOf(ids.a),
+        (cast) => cast.length === 1,
+      ),
+      ['Anna'],
+    );
     assert.deepEqual(s.pageErrors, []);
   });
 
@@ -248,8 +286,11 @@ describe('scene table', () => {
     });
     const numbersShown = async () => {
       const count = (await rowNumbers()).length;
-      return Promise.all(Array.from({ length: 3 }, (_, i) => page.locator('[role="row"][data-index]').nth(i).locator('[data-col="1"]').inputValue()))
-        .then((shown) => shown.slice(0, Math.min(3, count)));
+      return Promise.all(
+        Array.from({ length: 3 }, (_, i) =>
+          page.locator('[role="row"][data-index]').nth(i).locator('[data-col="1"]').inputValue(),
+        ),
+      ).then((shown) => shown.slice(0, Math.min(3, count)));
     };
 
     await header('Scene #').click();
@@ -272,7 +313,7 @@ describe('scene table', () => {
     await page.getByRole('main').getByRole('button', { name: 'Episodes' }).click();
     await page.getByRole('dialog').getByLabel('2').check();
     await page.keyboard.press('Escape');
-    assert.deepEqual((await rowNumbers()), ['1', '3', '4', '5', '6', '7', '8']);
+    assert.deepEqual(await rowNumbers(), ['1', '3', '4', '5', '6', '7', '8']);
     await page.getByRole('button', { name: 'Clear' }).click();
 
     await page.getByRole('main').getByRole('button', { name: 'Characters' }).click();
@@ -284,7 +325,12 @@ describe('scene table', () => {
 
   test('rows lay out apart from each other, with their cells under the headers and no pick button unless pointed at', async () => {
     await projectWith(async () => {
-      await addScene(s, null, { scene_number: '1', episode: '1', title: 'Fight', synopsis: 'A long synopsis. '.repeat(12) });
+      await addScene(s, null, {
+        scene_number: '1',
+        episode: '1',
+        title: 'Fight',
+        synopsis: 'A long synopsis. '.repeat(12),
+      });
     });
     const layout = await s.page.evaluate(() => {
       const box = (element) => element.getBoundingClientRect();
@@ -316,10 +362,13 @@ describe('scene table', () => {
     await cell(0, 3).hover();
     assert.deepEqual(await laidOutPickButtons(), ['Pick Int/Ext · Time of Day']);
     // Its chevron is an image, not elements of its own.
-    const chevron = await s.page.locator('[data-index] [aria-label="Pick Int/Ext · Time of Day"]').first().evaluate((button) => ({
-      elements: button.childElementCount,
-      drawn: getComputedStyle(button).backgroundImage.startsWith('url("data:image/svg+xml'),
-    }));
+    const chevron = await s.page
+      .locator('[data-index] [aria-label="Pick Int/Ext · Time of Day"]')
+      .first()
+      .evaluate((button) => ({
+        elements: button.childElementCount,
+        drawn: getComputedStyle(button).backgroundImage.startsWith('url("data:image/svg+xml'),
+      }));
     assert.deepEqual(chevron, { elements: 0, drawn: true });
   });
 

@@ -45,7 +45,9 @@ describe('scenes page', () => {
       await s.command('upsert_story_day', { input: { day_number: 2 } });
       const harbour = await s.command('create_location', { name: 'Harbour', notes: null });
       await s.command('create_location_detail', { locationId: harbour.id, name: 'Pier' });
-      const ada = await s.command('upsert_character', { input: { character_name: 'Ada', character_type: 'principal' } });
+      const ada = await s.command('upsert_character', {
+        input: { character_name: 'Ada', character_type: 'principal' },
+      });
       const scene = await addScene(s, null, { scene_number: '1', title: 'Arrival', story_day_id: day.id });
       return { scene, ada };
     });
@@ -79,7 +81,10 @@ describe('scenes page', () => {
     await form(id).getByRole('button', { name: 'Add' }).click();
     await page.getByRole('dialog').getByText('Ada').click();
     await page.keyboard.press('Escape');
-    await until(() => s.command('list_scene_characters', { sceneId: id }), (cast) => cast.length === 1);
+    await until(
+      () => s.command('list_scene_characters', { sceneId: id }),
+      (cast) => cast.length === 1,
+    );
     await form(id).waitFor();
     assert.equal((await sceneById(id)).int_ext, null);
     await s.screenshot('scenes-page-form');
@@ -92,7 +97,10 @@ describe('scenes page', () => {
     assert.equal(stored.location_detail_id, detail.id);
     assert.equal(stored.synopsis, 'First line\nsecond line');
     assert.equal(stored.story_day_id, (await s.command('list_story_days'))[1].id);
-    await until(() => card(id).textContent(), (text) => /EXT · Harbour · Pier/.test(text) && /Ada/.test(text));
+    await until(
+      () => card(id).textContent(),
+      (text) => /EXT · Harbour · Pier/.test(text) && /Ada/.test(text),
+    );
     await s.screenshot('scenes-page-list');
     assert.deepEqual(s.pageErrors, []);
   });
@@ -102,7 +110,10 @@ describe('scenes page', () => {
     const first = await projectWith(() => addScene(s, null, { scene_number: '1' }));
     await tab('Scenes').click();
     await page.getByRole('button', { name: 'Scene', exact: true }).click();
-    const added = await until(() => s.command('list_scenes'), (list) => list.length === 2);
+    const added = await until(
+      () => s.command('list_scenes'),
+      (list) => list.length === 2,
+    );
     const newId = added[1].id;
     await form(newId).waitFor();
     assert.equal(await formField(newId, 'scene-number').inputValue(), '');
@@ -133,7 +144,9 @@ describe('scenes page', () => {
   test('filters apply across the tabs, and the sort button stores the order of every scene', async () => {
     const { page } = s;
     const ids = await projectWith(async () => {
-      const anna = await s.command('upsert_character', { input: { character_name: 'Anna', character_type: 'principal' } });
+      const anna = await s.command('upsert_character', {
+        input: { character_name: 'Anna', character_type: 'principal' },
+      });
       const a = await addScene(s, null, { scene_number: '10', episode: '2' });
       const b = await addScene(s, a.id, { scene_number: '2', episode: '1' });
       const c = await addScene(s, b.id, { scene_number: '1', episode: '2' });
@@ -146,7 +159,10 @@ describe('scenes page', () => {
     await page.getByRole('main').getByRole('button', { name: 'Characters' }).click();
     await page.getByRole('dialog').getByLabel(/Anna/).check();
     await page.keyboard.press('Escape');
-    await until(() => page.locator('[role="row"][data-index]').count(), (n) => n === 1);
+    await until(
+      () => page.locator('[role="row"][data-index]').count(),
+      (n) => n === 1,
+    );
 
     // The list tab: no character filter, no Columns menu; the episode filter keeps blank episodes.
     await tab('Scenes').click();
@@ -162,7 +178,10 @@ describe('scenes page', () => {
     // Sorting stores the order of every scene, also those the filter hides.
     await page.getByRole('button', { name: 'Sort by episode + scene #' }).click();
     const sorted = [ids.b, ids.c, ids.a, ids.d];
-    await until(async () => (await s.command('list_scenes')).map((scene) => scene.id), (order) => order.join() === sorted.join());
+    await until(
+      async () => (await s.command('list_scenes')).map((scene) => scene.id),
+      (order) => order.join() === sorted.join(),
+    );
     await until(cardIds, (shown) => shown.join() === [ids.c, ids.a, ids.d].join());
 
     // Back in the table, both filters hold again and the rows follow the stored order.
@@ -173,7 +192,10 @@ describe('scenes page', () => {
     assert.equal(await cell(2, 1).inputValue(), '10');
     await page.getByRole('button', { name: 'Clear filter' }).first().click();
     await page.getByRole('button', { name: 'Clear filter' }).first().click();
-    await until(() => cell(3, 1).inputValue(), (value) => value === '5');
+    await until(
+      () => cell(3, 1).inputValue(),
+      (value) => value === '5',
+    );
     assert.deepEqual(await Promise.all([0, 1, 2, 3].map((row) => cell(row, 1).inputValue())), ['2', '1', '10', '5']);
     assert.deepEqual(s.pageErrors, []);
   });

@@ -13,7 +13,11 @@ afterEach(async () => {
   await s.close();
 });
 
-const exists = (file) => access(file).then(() => true, () => false);
+const exists = (file) =>
+  access(file).then(
+    () => true,
+    () => false,
+  );
 
 /** A project left open by an earlier session: the page reopens it into the shell. */
 async function openProjectOnSettings(fileName = 'winter.db', title = 'Winter') {
@@ -66,7 +70,10 @@ describe('settings page', () => {
     await page.getByRole('button', { name: 'Rename', exact: true }).click();
     const alert = page.getByRole('alert');
     await alert.waitFor();
-    assert.equal(await alert.textContent(), "Could not rename project: A project named 'Summer' already exists in that folder");
+    assert.equal(
+      await alert.textContent(),
+      "Could not rename project: A project named 'Summer' already exists in that folder",
+    );
     assert.equal(await field.inputValue(), 'Summer');
     assert.equal(await exists(file), true);
     assert.equal((await s.command('get_app_settings')).last_opened_path, file);
@@ -83,10 +90,10 @@ describe('settings page', () => {
     await page.getByRole('button', { name: 'Deutsch' }).click();
     await page.getByRole('heading', { name: 'Einstellungen' }).waitFor();
     await page.getByRole('button', { name: 'Projekt schließen' }).waitFor();
-    assert.deepEqual(
-      await page.evaluate(() => [localStorage.getItem('theme'), localStorage.getItem('language')]),
-      ['dark', 'de'],
-    );
+    assert.deepEqual(await page.evaluate(() => [localStorage.getItem('theme'), localStorage.getItem('language')]), [
+      'dark',
+      'de',
+    ]);
     await s.screenshot('settings-dark-de');
 
     await page.reload();

@@ -93,7 +93,10 @@ describe('setup wizard', () => {
       'Step 3 of 3 — Enter your scenes. Int/Ext · Time of Day accepts shorthand like I/T, A/N, I+A/M.',
     );
     assert.equal(
-      await subtitle.locator('code').first().evaluate((el) => getComputedStyle(el).fontFamily.includes('monospace')),
+      await subtitle
+        .locator('code')
+        .first()
+        .evaluate((el) => getComputedStyle(el).fontFamily.includes('monospace')),
       true,
     );
 
@@ -108,7 +111,10 @@ describe('setup wizard', () => {
     // Leaving the row stores it before Finish.
     await typeInto(1, 1, '2');
     // A new scene is inserted blank and then written, so wait for its fields.
-    const [first] = await until(() => s.command('list_scenes'), (list) => list.length === 1 && list[0].int_ext !== null);
+    const [first] = await until(
+      () => s.command('list_scenes'),
+      (list) => list.length === 1 && list[0].int_ext !== null,
+    );
     assert.equal(first.scene_number, '1');
     assert.deepEqual([first.int_ext, first.time_of_day], ['INT', 'DAY']);
 
@@ -127,14 +133,24 @@ describe('setup wizard', () => {
     await expectShellOnScenes('Harbour');
     const scenes = await s.command('list_scenes');
     assert.deepEqual(
-      scenes.map((scene) => [scene.id, scene.episode, scene.scene_number, scene.title, scene.int_ext, scene.time_of_day]),
+      scenes.map((scene) => [
+        scene.id,
+        scene.episode,
+        scene.scene_number,
+        scene.title,
+        scene.int_ext,
+        scene.time_of_day,
+      ]),
       [
         [first.id, '1', '1', 'Dawn', 'INT', 'DAY'],
         [scenes[1].id, null, '2', null, 'EXT', 'NIGHT'],
       ],
     );
     const days = await s.command('list_story_days');
-    assert.deepEqual(days.map((day) => [day.day_number, day.title]), [[1, null]]);
+    assert.deepEqual(
+      days.map((day) => [day.day_number, day.title]),
+      [[1, null]],
+    );
     assert.equal(scenes[0].story_day_id, days[0].id);
     assert.equal(scenes[1].story_day_id, null);
     const cast = (await s.command('list_scene_characters', { sceneId: first.id })).map((c) => c.character_name).sort();
