@@ -329,6 +329,48 @@ describe("scene table saves", () => {
       ["9", "10"],
     );
   });
+
+  test("while a row's save has failed, its message leaves the rows in view and the status names it", async () => {
+    const { page } = s;
+    await projectWith();
+    await s.page.route("**/ipc", async (route) => {
+      const call = route.request().postDataJSON();
+      if (call.cmd === "update_scene" && call.args.input.scene_number === "2") {
+        await route.fulfill({
+          body: JSON.stringify({ err: "Database error: disk I/O error" }),
+        });
+      } else {
+        await route.continue();
+      }
+    });
+    for (const row of [0, 1, 2]) {
+      await cell(row, 1).click();
+      await page.keyboard.type(String(row + 1));
+    }
+    await cell(3, 2).click();
+    await page
+      .getByRole("alert")
+      .getByText("Save failed: Database error: disk I/O error")
+      .waitFor();
+    // Rows 1 and 3 were stored after and around the failure; the status still tells of it.
+    await until(scenes, (l) => l.length === 3);
+    await until(saveState, (state) => state !== "saving");
+    assert.equal(await saveState(), "failed");
+    assert.equal(
+      await page.locator("[data-save-state]").textContent(),
+      "Row 2 not saved",
+    );
+    const [alert, grid] = await page.evaluate(() =>
+      [
+        document.querySelector('[role="alert"]'),
+        document.querySelector('[role="table"]').parentElement,
+      ].map((el) => el.getBoundingClientRect().toJSON()),
+    );
+    assert.ok(
+      alert.top >= grid.bottom || alert.bottom <= grid.top,
+      `the messages (${alert.top}-${alert.bottom}) lie over the grid (${grid.top}-${grid.bottom})`,
+    );
+  });
 });
 
 describe("character form", () => {

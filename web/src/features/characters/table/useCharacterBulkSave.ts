@@ -39,6 +39,8 @@ export interface CharacterBulkSave {
   flushDirtyRows: () => Promise<boolean>;
   saving: boolean;
   saveState: SaveState;
+  /** Numbers of the rows whose last save failed. */
+  failedRows: number[];
   /** The rows' messages in row order. */
   errors: string[];
 }
@@ -133,6 +135,7 @@ export function useCharacterBulkSave({
     flushDirtyRows: engine.flush,
     saving,
     saveState: engine.saveState,
+    failedRows: engine.failedRows,
     errors,
   };
 }
