@@ -330,6 +330,78 @@ describe("scene table saves", () => {
     );
   });
 
+  // A rebuilt table must show what the one before it was still saving, and
+  // rows typed into it go after those.
+  const rebuilds = {
+    "switching to the scene list and back": async () => {
+      await s.page.getByRole("tab", { name: "Scenes", exact: true }).click();
+      await s.page.getByRole("tabpanel", { name: "Scenes" }).waitFor();
+      await s.page.getByRole("tab", { name: "Table", exact: true }).click();
+    },
+    "sorting by episode and scene number": async () => {
+      await s.page
+        .getByRole("button", { name: "Sort by episode + scene #" })
+        .click();
+    },
+  };
+  for (const [name, rebuild] of Object.entries(rebuilds)) {
+    test(`a table rebuilt by ${name} while a save is held shows and keeps every edit`, async () => {
+      const { page } = s;
+      await projectWith(async () => {
+        let after = null;
+        for (const number of ["1", "2", "3"]) {
+          after = (
+            await addScene(s, after, { episode: "1", scene_number: number })
+          ).id;
+        }
+      });
+      const update = await hold("update_scene");
+      await cell(0, 8).click();
+      await page.keyboard.type("First change");
+      await cell(1, 2).click();
+      await update.reached;
+      // The second edit of the row and a new row wait behind the held save.
+      await cell(0, 2).click();
+      await page.keyboard.type("Second change");
+      await cell(3, 0).click();
+      await page.keyboard.type("1");
+      await page.keyboard.press("Tab");
+      await page.keyboard.type("4");
+      await cell(1, 8).click();
+      await rebuild();
+      update.release();
+
+      await until(
+        () => Promise.all([0, 1, 2, 3].map((row) => cell(row, 1).inputValue())),
+        (numbers) => numbers.join() === "1,2,3,4",
+      );
+      assert.deepEqual(
+        await Promise.all([cell(0, 2).inputValue(), cell(0, 8).inputValue()]),
+        ["Second change", "First change"],
+      );
+      await cell(4, 0).click();
+      await page.keyboard.type("1");
+      await page.keyboard.press("Tab");
+      await page.keyboard.type("5");
+      await cell(1, 8).click();
+      const list = await until(
+        scenes,
+        (l) => l.length === 5 && l.every((scene) => scene.scene_number !== ""),
+      );
+      assert.deepEqual(
+        list.map((scene) => [scene.scene_number, scene.title, scene.synopsis]),
+        [
+          ["1", "Second change", "First change"],
+          ["2", null, null],
+          ["3", null, null],
+          ["4", null, null],
+          ["5", null, null],
+        ],
+      );
+      assert.deepEqual(s.pageErrors, []);
+    });
+  }
+
   test("while a row's save has failed, its message leaves the rows in view and the status names it", async () => {
     const { page } = s;
     await projectWith();
