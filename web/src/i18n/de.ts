@@ -232,6 +232,8 @@ export const de: Record<TextKey, string> = {
   table_saving: 'Speichern…',
   table_saved: 'Alles gespeichert',
   table_save_failed: 'Nicht alles gespeichert',
+  table_rows_not_saved_one: 'Zeile {{rows}} nicht gespeichert',
+  table_rows_not_saved_other: 'Zeilen {{rows}} nicht gespeichert',
   table_unknown_characters: 'Zeile {{row}}: keine Figur namens {{names}}',
   setup_row_error: 'Zeile {{row}}: {{error}}',
   setup_story_day_number_error_row: 'Zeile {{row}}: Spieltag muss eine positive ganze Zahl sein.',

@@ -230,6 +230,8 @@ export const en = {
   table_saving: 'Saving…',
   table_saved: 'All saved',
   table_save_failed: 'Not all saved',
+  table_rows_not_saved_one: 'Row {{rows}} not saved',
+  table_rows_not_saved_other: 'Rows {{rows}} not saved',
   table_unknown_characters: 'Row {{row}}: no character named {{names}}',
   setup_row_error: 'Row {{row}}: {{error}}',
   setup_story_day_number_error_row: 'Row {{row}}: Story Day must be a positive whole number.',

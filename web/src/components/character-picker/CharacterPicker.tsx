@@ -220,6 +220,14 @@ function PickerPopover({ anchorRef, addRef, searchRef, returnFocus, compact, onC
   const { t } = useTranslation();
   // A press elsewhere closes the list and leaves the focus where it went.
   const pressedOutside = useRef(false);
+  const focusGivenBack = useRef(false);
+  const giveFocusBack = () => {
+    if (focusGivenBack.current) return;
+    focusGivenBack.current = true;
+    const back = returnFocus.current ?? (pressedOutside.current ? null : addRef.current);
+    returnFocus.current = null;
+    if (back?.isConnected) back.focus();
+  };
   return (
     <Popover.Root open onOpenChange={(next) => next || onClose()}>
       <Popover.Anchor virtualRef={anchorRef} />
@@ -244,11 +252,12 @@ function PickerPopover({ anchorRef, addRef, searchRef, returnFocus, compact, onC
             if (event.target instanceof Node && addRef.current?.contains(event.target)) event.preventDefault();
             else pressedOutside.current = true;
           }}
+          // Escape gives the focus back within its own key handler: the list closes
+          // later, and keys typed meanwhile (Tab to the next cell) must start from there.
+          onEscapeKeyDown={giveFocusBack}
           onCloseAutoFocus={(event) => {
             event.preventDefault();
-            const back = returnFocus.current ?? (pressedOutside.current ? null : addRef.current);
-            returnFocus.current = null;
-            if (back?.isConnected) back.focus();
+            giveFocusBack();
           }}
           // React passes events on through the portal to the picker's owner; presses
           // in the list are no presses on a table cell (which would take the focus and close it).

@@ -15,6 +15,8 @@ export interface BulkEditorFrameProps {
   backLabel?: string | undefined;
   errors?: readonly string[] | undefined;
   saveState?: SaveState | undefined;
+  /** Numbers of the rows whose save failed, named by the state line. */
+  failedRows?: readonly number[] | undefined;
   children?: ReactNode;
 }
 
@@ -36,9 +38,16 @@ export function BulkEditorFrame({
   backLabel,
   errors,
   saveState = 'idle',
+  failedRows = [],
   children,
 }: BulkEditorFrameProps) {
   const { t } = useTranslation();
+  const stateText =
+    saveState === 'idle'
+      ? ''
+      : saveState === 'failed' && failedRows.length > 0
+        ? t('table_rows_not_saved', { count: failedRows.length, rows: failedRows.join(', ') })
+        : t(SAVE_STATE_KEYS[saveState]);
   const showHeader = !!title || !!onBack || !!actionLabel;
   return (
     <div className="flex h-full min-h-0 flex-col">
@@ -65,8 +74,9 @@ export function BulkEditorFrame({
           </div>
         </div>
       )}
-      {/* The state line keeps its height and the messages lie over the grid, so typing never moves the rows. */}
-      <div className="relative flex min-h-0 flex-1 flex-col gap-3 overflow-hidden px-6 pt-1 pb-4">
+      {/* The state line keeps its height and the messages come below the grid, so typing never moves the rows
+          and no message hides one. */}
+      <div className="flex min-h-0 flex-1 flex-col gap-3 overflow-hidden px-6 pt-1 pb-4">
         <p
           role="status"
           data-save-state={saveState}
@@ -76,12 +86,12 @@ export function BulkEditorFrame({
               : 'h-4 text-right text-xs text-muted-foreground'
           }
         >
-          {saveState === 'idle' ? '' : t(SAVE_STATE_KEYS[saveState])}
+          {stateText}
         </p>
         {children}
         {errors && errors.length > 0 && (
           <div
-            className="absolute inset-x-6 bottom-4 z-20 max-h-32 overflow-auto rounded-md border border-destructive/30 bg-background/95 px-3 py-2 text-sm text-destructive shadow-md"
+            className="max-h-32 shrink-0 overflow-auto rounded-md border border-destructive/30 bg-destructive/10 px-3 py-2 text-sm text-destructive"
             role="alert"
           >
             {errors.map((error, i) => (

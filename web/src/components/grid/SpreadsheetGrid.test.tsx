@@ -187,7 +187,8 @@ describe('keys of a text cell', () => {
     focus(cell(container, 1, 0));
     log.change.mockClear();
     fireEvent.keyDown(cell(container, 1, 0), { key: 'Enter' });
-    expect(log.change).not.toHaveBeenCalled();
+    // Leaving the cell commits its blanks as they are.
+    expect(log.change.mock.calls).toEqual([[1, 0, '  ']]);
     expect(cell(container, 1, 0).value).toBe('  ');
   });
 

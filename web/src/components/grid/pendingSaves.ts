@@ -34,11 +34,26 @@ export async function flushPendingSaves(): Promise<boolean> {
 
 /** Any save still queued or running: leaving the page now would drop it. */
 let busyCount = 0;
+let whenIdle: (() => void)[] = [];
 export function markSavesBusy(delta: number): void {
   busyCount += delta;
+  if (busyCount > 0) return;
+  const waiting = whenIdle;
+  whenIdle = [];
+  for (const resolve of waiting) resolve();
 }
 export function hasBusySaves(): boolean {
   return busyCount > 0;
+}
+
+/**
+ * Resolves once no table has a save queued or running, also those of tables
+ * already gone; a table built from the stored rows waits for it, or it would
+ * miss what they were still saving.
+ */
+export function savesSettled(): Promise<void> {
+  if (busyCount <= 0) return Promise.resolve();
+  return new Promise((resolve) => whenIdle.push(resolve));
 }
 
 export function installPendingSavesHook(): void {

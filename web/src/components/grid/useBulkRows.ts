@@ -120,6 +120,19 @@ export function useBulkRows({
     idRef.current = next;
     setIdState(next);
   };
+  // A paste's saves set hundreds of record ids, each in the reply to its own
+  // call; they are read at once through the reference, and drawn together
+  // once the replies that came in meanwhile are handled, not once each.
+  const idsDrawing = useRef(false);
+  const storeIdsSoon = (next: readonly RecordId[]) => {
+    idRef.current = next;
+    if (idsDrawing.current) return;
+    idsDrawing.current = true;
+    setTimeout(() => {
+      idsDrawing.current = false;
+      setIdState(idRef.current);
+    }, 0);
+  };
   const storeKeys = (next: readonly RowKey[]) => {
     keyRef.current = next;
     setKeyState(next);
@@ -157,7 +170,7 @@ export function useBulkRows({
     const ids = [...idRef.current];
     while (ids.length < row) ids.push(null);
     ids[row] = id;
-    storeIds(ids);
+    storeIdsSoon(ids);
   });
 
   const keyOf = useStableCallback((row: number): RowKey => {

@@ -1,4 +1,5 @@
 import { useLayoutEffect, useRef, type KeyboardEvent, type RefObject } from 'react';
+import { flushSync } from 'react-dom';
 import { dataIndexAt } from './cellRange';
 import type { ArrowKey } from './GridContext';
 import { useStableCallback } from './useStableCallback';
@@ -42,11 +43,6 @@ function findCell(table: HTMLElement | null, dataRow: number, col: number): HTML
   return table?.querySelector<HTMLElement>(selector) ?? null;
 }
 
-// A zero-delay timer lets a row that was just added be drawn before it takes the focus.
-function later(action: () => void): void {
-  setTimeout(action, 0);
-}
-
 export function useGridKeyboard(input: GridKeyboardInput): GridKeyboard {
   const pending = useRef<PendingFocus | null>(null);
   const { tableRef } = input;
@@ -84,13 +80,17 @@ export function useGridKeyboard(input: GridKeyboardInput): GridKeyboard {
       return dataIndexAt(input.displayOrder, position + 1);
     }
     const target = dataRow + 1;
-    if (target >= input.rowCount) input.onAddRow();
+    // The new row is drawn at once, so the focus can move before the next key arrives.
+    if (target >= input.rowCount) flushSync(input.onAddRow);
     return target;
   };
 
+  // The focus moves within the key's own handler: keys typed ahead of a slow
+  // page go to the element focused when they are handled, so any wait would
+  // send them to the cell being left.
   const focusRowBelow = useStableCallback((dataRow: number, col: number) => {
     const target = rowBelow(dataRow);
-    if (target !== null) later(() => focusCell(target, col));
+    if (target !== null) focusCell(target, col);
   });
 
   const focusNeighbour = useStableCallback((dataRow: number, col: number, key: ArrowKey) => {
@@ -123,7 +123,7 @@ export function useGridKeyboard(input: GridKeyboardInput): GridKeyboard {
         event.preventDefault();
         const target = rowBelow(dataRow);
         const firstCol = input.navigable[0];
-        if (target !== null && firstCol !== undefined) later(() => focusCell(target, firstCol));
+        if (target !== null && firstCol !== undefined) focusCell(target, firstCol);
         return;
       }
       if (isEnter) {

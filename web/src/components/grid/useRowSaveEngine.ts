@@ -57,6 +57,8 @@ export interface RowSaveEngine {
   /** Saves every dirty row and resolves once the queue is empty: false when a save failed. */
   flush: () => Promise<boolean>;
   saveState: SaveState;
+  /** Numbers of the rows whose last save failed, in row order. */
+  failedRows: number[];
   /** The rows' messages in row order. */
   messages: string[];
   /** Keys of rows with a message, for marking them. */
@@ -71,8 +73,8 @@ interface Engine {
   forced: Set<RowKey>;
   /** Writes queued or running. */
   busy: number;
-  /** Whether the last batch had a failed row. */
-  failed: boolean;
+  /** Rows whose last save failed; a later batch that stores others leaves them failed. */
+  failed: ReadonlySet<RowKey>;
   saved: boolean;
   /** Each row's messages, kept here so a save can read them at once; drawn through `notes`. */
   notes: Map<RowKey, readonly RowNote[]>;
@@ -103,12 +105,22 @@ export function useRowSaveEngine<Batch>(
     waiting: new Set(),
     forced: new Set(),
     busy: 0,
-    failed: false,
+    failed: new Set(),
     saved: false,
     notes: new Map(),
   }));
   const [notes, setNotes] = useState<ReadonlyMap<RowKey, readonly RowNote[]>>(engine.notes);
-  const [saveState, setSaveState] = useState<SaveState>('idle');
+  const [failed, setFailed] = useState<ReadonlySet<RowKey>>(engine.failed);
+  const [progress, setProgress] = useState<Exclude<SaveState, 'failed'>>('idle');
+
+  const markFailed = (key: RowKey, failedNow: boolean) => {
+    if (engine.failed.has(key) === failedNow) return;
+    const next = new Set(engine.failed);
+    if (failedNow) next.add(key);
+    else next.delete(key);
+    engine.failed = next;
+    setFailed(next);
+  };
 
   const setRowNotes = (key: RowKey, next: readonly RowNote[]) => {
     if (next.length === 0 && !engine.notes.has(key)) return;
@@ -119,8 +131,7 @@ export function useRowSaveEngine<Batch>(
     setNotes(map);
   };
 
-  const showState = () =>
-    setSaveState(engine.busy > 0 ? 'saving' : engine.failed ? 'failed' : engine.saved ? 'saved' : 'idle');
+  const showState = () => setProgress(engine.busy > 0 ? 'saving' : engine.saved ? 'saved' : 'idle');
 
   const tracked = async <T>(work: () => Promise<T>): Promise<T> => {
     engine.busy += 1;
@@ -178,9 +189,11 @@ export function useRowSaveEngine<Batch>(
       // An edit made while the save ran copied the row: it is not stored yet, so the mark stays.
       if (now !== -1 && table.getTextRows()[now] === row) table.clearDirtyKey(key);
       setRowNotes(key, rowNotes);
+      markFailed(key, false);
       return true;
     } catch (error) {
       setRowNotes(key, [store.failureNote(error)]);
+      markFailed(key, true);
       return false;
     }
   };
@@ -207,7 +220,6 @@ export function useRowSaveEngine<Batch>(
     } finally {
       await store.endBatch(batch);
     }
-    engine.failed = !ok;
     engine.saved = true;
     return ok;
   };
@@ -249,7 +261,7 @@ export function useRowSaveEngine<Batch>(
     const dirty = saveOnLeave ? table.getDirtyKeys() : [];
     const ok = dirty.length > 0 ? await schedule(dirty, false) : true;
     await engine.queue.settled();
-    return ok && !engine.failed;
+    return ok && [...engine.failed].every((key) => table.indexOfKey(key) === -1);
   });
 
   // Registered while mounted and, after the table goes, until its last save is sent.
@@ -270,6 +282,17 @@ export function useRowSaveEngine<Batch>(
     return shown.sort((a, b) => a.index - b.index).flatMap(({ texts }) => texts);
   }, [notes, rowKeys]);
   const noted = useMemo(() => new Set(notes.keys()), [notes]);
+  const failedRows = useMemo(
+    () =>
+      [...failed]
+        .map((key) => rowKeys.indexOf(key))
+        .filter((index) => index !== -1)
+        .sort((a, b) => a - b)
+        .map((index) => index + 1),
+    [failed, rowKeys],
+  );
+  // A failure is shown until its row is stored, also while other rows are being saved.
+  const saveState: SaveState = failedRows.length > 0 ? 'failed' : progress;
 
-  return { saveRow, saveRows, saveAll, run, flush, saveState, messages, noted };
+  return { saveRow, saveRows, saveAll, run, flush, saveState, failedRows, messages, noted };
 }

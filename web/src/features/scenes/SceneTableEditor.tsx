@@ -408,6 +408,7 @@ export function SceneTableEditor({
       backLabel={backLabel}
       errors={bulk.errors}
       saveState={bulk.saveState}
+      failedRows={bulk.failedRows}
     >
       {showOwnFilters && (
         // Kept at one button's height even while empty, so a filter appearing moves no row.

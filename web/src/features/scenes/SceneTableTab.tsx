@@ -1,6 +1,10 @@
 // The table tab of the Scenes page: the stored scenes as the scene table's start rows.
-import { useMemo } from 'react';
+import { useQueryClient, type QueryClient } from '@tanstack/react-query';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { queryKeys } from '../../api/queryKeys';
+import type { Location, LocationDetail, ProjectOverview, Scene, StoryDay } from '../../api/types';
+import { hasBusySaves, savesSettled } from '../../components/grid/pendingSaves';
 import { useAllLocationDetails, useLocations, useProjectOverview, useScenes, useStoryDays } from '../../data';
 import { buildSceneTableStart } from './sceneTableRows';
 import { SceneTableEditor } from './SceneTableEditor';
@@ -28,24 +32,94 @@ export interface SceneTableTabProps {
 
 const noop = () => undefined;
 
+interface TableLists {
+  scenes: Scene[];
+  storyDays: StoryDay[];
+  overview: ProjectOverview;
+  locations: Location[];
+  details: LocationDetail[];
+}
+
+/** The lists as the cache holds them now, which the hooks' results may show only a moment later. */
+function cachedLists(client: QueryClient): TableLists | null {
+  const lists = {
+    scenes: client.getQueryData<Scene[]>(queryKeys.scenes),
+    storyDays: client.getQueryData<StoryDay[]>(queryKeys.storyDays),
+    overview: client.getQueryData<ProjectOverview>(queryKeys.projectOverview),
+    locations: client.getQueryData<Location[]>(queryKeys.locations),
+    details: client.getQueryData<LocationDetail[]>(queryKeys.allLocationDetails),
+  };
+  return Object.values(lists).every((list) => list !== undefined) ? (lists as TableLists) : null;
+}
+
+/**
+ * The table that this one replaces (a tab change, a new order) may still be
+ * saving: the rows are built once its saves, and the refreshes of the lists
+ * they changed, are done, from the lists as they then are; and so again for
+ * each new `rebuild` value. Null while waiting; `undefined` when the lists of
+ * the queries hold.
+ */
+function useListsAfterSaves(rebuild: unknown): TableLists | null | undefined {
+  const client = useQueryClient();
+  // Taken at mount from the cache, which is fresher than the hooks' results right after a refresh.
+  const [lists, setLists] = useState<TableLists | null | undefined>(() =>
+    hasBusySaves() ? null : (cachedLists(client) ?? undefined),
+  );
+  const mounting = useRef(true);
+  useEffect(() => {
+    const atMount = mounting.current;
+    mounting.current = false;
+    // A table replaced in the same drawing queues its last saves only now, before this runs.
+    if (!hasBusySaves()) {
+      // At mount the lists are those just taken; a later rebuild takes them anew.
+      setLists((current) => (atMount && current !== null ? current : (cachedLists(client) ?? undefined)));
+      return;
+    }
+    setLists(null);
+    let mounted = true;
+    void savesSettled().then(() => {
+      if (mounted) setLists(cachedLists(client) ?? undefined);
+    });
+    return () => {
+      mounted = false;
+    };
+  }, [client, rebuild]);
+  return lists;
+}
+
 export function SceneTableTab({ queries, externalEpisodeFilter, externalCharacterFilter }: SceneTableTabProps) {
   const { t, i18n } = useTranslation();
   const { scenes, storyDays, overview, locations, details } = queries;
+  const afterSaves = useListsAfterSaves(i18n.language);
 
-  const start = useMemo(
+  const fromQueries = useMemo<TableLists | null>(
     () =>
       scenes.data && storyDays.data && overview.data && locations.data && details.data
-        ? buildSceneTableStart(scenes.data, storyDays.data, overview.data, locations.data, details.data, (key) =>
+        ? {
+            scenes: scenes.data,
+            storyDays: storyDays.data,
+            overview: overview.data,
+            locations: locations.data,
+            details: details.data,
+          }
+        : null,
+    [scenes.data, storyDays.data, overview.data, locations.data, details.data],
+  );
+  const lists = afterSaves === undefined ? fromQueries : afterSaves;
+  const start = useMemo(
+    () =>
+      lists
+        ? buildSceneTableStart(lists.scenes, lists.storyDays, lists.overview, lists.locations, lists.details, (key) =>
             t(key),
           )
         : null,
-    [scenes.data, storyDays.data, overview.data, locations.data, details.data, t],
+    [lists, t],
   );
 
   // A failed refresh keeps the loaded data, and the table with the user's edits stays.
   const reads = Object.values(queries);
   if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
-  if (!start) return <TableLoading />;
+  if (!start || !lists) return <TableLoading />;
 
   return (
     <SceneTableEditor
@@ -57,9 +131,9 @@ export function SceneTableTab({ queries, externalEpisodeFilter, externalCharacte
       initialCharIdRows={start.charIdRows}
       initialSceneIds={start.sceneIds}
       existingCharMap={start.existingCharMap}
-      existingStoryDays={storyDays.data}
-      locations={locations.data}
-      allLocationDetails={details.data}
+      existingStoryDays={lists.storyDays}
+      locations={locations.data ?? lists.locations}
+      allLocationDetails={details.data ?? lists.details}
       minRows={5}
       onComplete={noop}
       externalEpisodeFilter={externalEpisodeFilter}

@@ -25,6 +25,7 @@ import { SceneForm } from './SceneForm';
 import { SceneTableTab, useSceneTableQueries } from './SceneTableTab';
 import { TableLoading } from '../../components/TableLoading';
 import { failedReads, ReadFailed } from '../../components/ReadFailed';
+import { flushPendingSaves } from '../../components/grid/pendingSaves';
 
 type ScenesTab = 'table' | 'list';
 
@@ -102,13 +103,15 @@ export function ScenesPage() {
   const sortAndStore = async () => {
     setSorting(true);
     try {
+      // The table goes while the order is stored; what it still saves is ordered too.
+      await flushPendingSaves();
       await queryClient.refetchQueries({ queryKey: queryKeys.scenes }, { throwOnError: true });
       const current = queryClient.getQueryData<Scene[]>(queryKeys.scenes) ?? scenes;
       // Every scene, also those the filters hide.
       const ids = [...current].sort(compareScenes).map((scene) => scene.id);
       await reorderScenes.mutateAsync(ids);
       await queryClient.refetchQueries({ queryKey: queryKeys.scenes }, { throwOnError: true });
-      // The table is built again from the stored order; the old one saves its dirty rows as it goes.
+      // The table is built again from the stored order.
       setTableKey((key) => key + 1);
     } catch {
       // The user sees the unchanged order and may try again.
@@ -193,12 +196,17 @@ export function ScenesPage() {
       </div>
 
       <TabsContent value="table" className="min-h-0">
-        <SceneTableTab
-          key={tableKey}
-          queries={tableQueries}
-          externalEpisodeFilter={episodes}
-          externalCharacterFilter={characterIds}
-        />
+        {/* No row is typed while the order is stored: it would be left out of it. */}
+        {sorting ? (
+          <TableLoading />
+        ) : (
+          <SceneTableTab
+            key={tableKey}
+            queries={tableQueries}
+            externalEpisodeFilter={episodes}
+            externalCharacterFilter={characterIds}
+          />
+        )}
       </TabsContent>
 
       <TabsContent value="list" className="min-h-0 overflow-auto p-4">

@@ -26,13 +26,15 @@ export interface SceneBatch {
   locations: Map<string, ResolvedLocation>;
   /** Story days being made, by number. */
   newDays: Map<number, Promise<number>>;
-  /** The last write turn of the batch; the next one waits for it. */
+  /** The last insert of the batch; the next one waits for it. */
+  inserts: Promise<unknown>;
+  /** The last update turn of the batch; the next one waits for it. */
   writes: Promise<unknown>;
   refresh: RefreshSet;
 }
 
 export function newSceneBatch(refresh: RefreshSet): SceneBatch {
-  return { locations: new Map(), newDays: new Map(), writes: Promise.resolve(), refresh };
+  return { locations: new Map(), newDays: new Map(), inserts: Promise.resolve(), writes: Promise.resolve(), refresh };
 }
 
 /** A cell of a row that could not be read. */
@@ -77,10 +79,10 @@ async function locationIds(
   return { key, location_id: resolved.location_id, location_detail_id: resolved.location_detail_id ?? null };
 }
 
-/** Runs `step` after the batch's earlier writes, in the order asked for. */
-function inTurn<T>(batch: SceneBatch, step: () => Promise<T>): Promise<T> {
-  const turn = batch.writes.then(step);
-  batch.writes = turn.catch(() => undefined);
+/** Runs `step` after the batch's earlier steps of the same line, in the order asked for. */
+function inTurn<T>(batch: SceneBatch, line: 'inserts' | 'writes', step: () => Promise<T>): Promise<T> {
+  const turn = batch[line].then(step);
+  batch[line] = turn.catch(() => undefined);
   return turn;
 }
 
@@ -89,11 +91,15 @@ function inTurn<T>(batch: SceneBatch, step: () => Promise<T>): Promise<T> {
  * read. The row's record id is written as soon as a new scene exists, so a
  * later failure does not leave a second scene behind on the next save.
  *
- * Insert, location and update of a row go in the batch's write turn, taken
- * before anything is awaited, so new scenes keep the rows' order; and an
- * update prunes the locations that no scene uses yet, so no other row's
- * update may come between a location being made and the row taking it.
- * The story day, the stored scene and the cast overlap with other rows.
+ * A row takes two turns of its batch before anything is awaited. Its insert
+ * goes in the insert line, one after another, so new scenes keep the rows'
+ * order, each after the scene the row above got. Its location and update go
+ * in the update line: an update prunes the locations that no scene uses yet,
+ * so no other row's update may come between a location being made and the
+ * row taking it. The two lines run side by side, as an insert changes only
+ * places and an update never does, so a paste costs about one round trip a
+ * row, not two. The story day, the stored scene and the cast overlap with
+ * other rows.
  */
 export async function saveSceneRow(
   state: StoredSceneState,
@@ -119,26 +125,26 @@ export async function saveSceneRow(
   const day = parseStoryDayNumber(row[SCENE_CELL.storyDay]);
   if (day.kind === 'invalid') unread.push({ kind: 'storyDay' });
   const dayId = day.kind === 'number' ? storyDayId(state, batch, day.value) : Promise.resolve(null);
-  const stored = job.recordId === null ? null : getScene(job.recordId);
+  const { recordId } = job;
+  // The scene to write: a new one, inserted in its turn, or the stored one as it reads now.
+  const target: Promise<{ sceneId: number; base: Partial<Scene> }> =
+    recordId === null
+      ? inTurn(batch, 'inserts', async () => {
+          const created = await insertSceneAfter(job.afterId());
+          job.setRecordId(created.id);
+          batch.refresh.add('insert_scene_after');
+          // A new scene has nothing stored to keep for a cell that cannot be read.
+          return { sceneId: created.id, base: { int_ext: null, time_of_day: null, story_day_id: null } };
+        })
+      : // Fields the table does not show, and those it could not read, keep their stored values.
+        getScene(recordId).then((scene) => ({ sceneId: recordId, base: scene }));
   // Settled here too, so a failure while the row waits for its turn is no unhandled rejection.
   dayId.catch(() => undefined);
-  stored?.catch(() => undefined);
+  target.catch(() => undefined);
 
-  const id = await inTurn(batch, async () => {
+  const id = await inTurn(batch, 'writes', async () => {
     if (day.kind !== 'invalid') fields.story_day_id = await dayId;
-    let sceneId = job.recordId;
-    let base: Partial<Scene>;
-    if (sceneId === null || stored === null) {
-      const created = await insertSceneAfter(job.afterId());
-      sceneId = created.id;
-      job.setRecordId(sceneId);
-      batch.refresh.add('insert_scene_after');
-      // A new scene has nothing stored to keep for a cell that cannot be read.
-      base = { int_ext: null, time_of_day: null, story_day_id: null };
-    } else {
-      // Fields the table does not show, and those it could not read, keep their stored values.
-      base = await stored;
-    }
+    const { sceneId, base } = await target;
     const { key, ...location } = await locationIds(row, batch);
     try {
       await updateScene({ ...base, ...fields, ...location, id: sceneId } as Scene);

@@ -48,6 +48,8 @@ export interface SceneBulkSave {
   /** A full save is running. */
   saving: boolean;
   saveState: SaveState;
+  /** Numbers of the rows whose last save failed. */
+  failedRows: number[];
   /** Row messages in row order. */
   errors: string[];
   /** Keys of the rows with a message. */
@@ -116,6 +118,7 @@ export function useSceneBulkSave({
     flushDirtyRows: engine.flush,
     saving,
     saveState: engine.saveState,
+    failedRows: engine.failedRows,
     errors: engine.messages,
     noted: engine.noted,
   };

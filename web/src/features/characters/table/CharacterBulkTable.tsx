@@ -167,6 +167,7 @@ export function CharacterBulkTable({
       backLabel={backLabel}
       errors={engine.errors}
       saveState={engine.saveState}
+      failedRows={engine.failedRows}
     >
       <SpreadsheetGrid
         headers={headers}

@@ -40,6 +40,8 @@ export interface CharacterBulkSave {
   flushDirtyRows: () => Promise<boolean>;
   saving: boolean;
   saveState: SaveState;
+  /** Numbers of the rows whose last save failed. */
+  failedRows: number[];
   /** The rows' messages in row order. */
   errors: string[];
 }
@@ -140,6 +142,7 @@ export function useCharacterBulkSave({
     flushDirtyRows: engine.flush,
     saving,
     saveState: engine.saveState,
+    failedRows: engine.failedRows,
     errors,
   };
 }
