@@ -283,15 +283,13 @@ describe('scene table saves', () => {
   // A rebuilt table must show what the one before it was still saving, and
   // rows typed into it go after those.
   const rebuilds = {
-    "switching to the scene list and back": async () => {
-      await s.page.getByRole("tab", { name: "Scenes", exact: true }).click();
-      await s.page.getByRole("tabpanel", { name: "Scenes" }).waitFor();
-      await s.page.getByRole("tab", { name: "Table", exact: true }).click();
+    'switching to the scene list and back': async () => {
+      await s.page.getByRole('tab', { name: 'Scenes', exact: true }).click();
+      await s.page.getByRole('tabpanel', { name: 'Scenes' }).waitFor();
+      await s.page.getByRole('tab', { name: 'Table', exact: true }).click();
     },
-    "sorting by episode and scene number": async () => {
-      await s.page
-        .getByRole("button", { name: "Sort by episode + scene #" })
-        .click();
+    'sorting by episode and scene number': async () => {
+      await s.page.getByRole('button', { name: 'Sort by episode + scene #' }).click();
     },
   };
   for (const [name, rebuild] of Object.entries(rebuilds)) {
@@ -299,53 +297,48 @@ describe('scene table saves', () => {
       const { page } = s;
       await projectWith(async () => {
         let after = null;
-        for (const number of ["1", "2", "3"]) {
-          after = (
-            await addScene(s, after, { episode: "1", scene_number: number })
-          ).id;
+        for (const number of ['1', '2', '3']) {
+          after = (await addScene(s, after, { episode: '1', scene_number: number })).id;
         }
       });
-      const update = await hold("update_scene");
+      const update = await hold('update_scene');
       await cell(0, 8).click();
-      await page.keyboard.type("First change");
+      await page.keyboard.type('First change');
       await cell(1, 2).click();
       await update.reached;
       // The second edit of the row and a new row wait behind the held save.
       await cell(0, 2).click();
-      await page.keyboard.type("Second change");
+      await page.keyboard.type('Second change');
       await cell(3, 0).click();
-      await page.keyboard.type("1");
-      await page.keyboard.press("Tab");
-      await page.keyboard.type("4");
+      await page.keyboard.type('1');
+      await page.keyboard.press('Tab');
+      await page.keyboard.type('4');
       await cell(1, 8).click();
       await rebuild();
       update.release();
 
       await until(
         () => Promise.all([0, 1, 2, 3].map((row) => cell(row, 1).inputValue())),
-        (numbers) => numbers.join() === "1,2,3,4",
+        (numbers) => numbers.join() === '1,2,3,4',
       );
-      assert.deepEqual(
-        await Promise.all([cell(0, 2).inputValue(), cell(0, 8).inputValue()]),
-        ["Second change", "First change"],
-      );
+      assert.deepEqual(await Promise.all([cell(0, 2).inputValue(), cell(0, 8).inputValue()]), [
+        'Second change',
+        'First change',
+      ]);
       await cell(4, 0).click();
-      await page.keyboard.type("1");
-      await page.keyboard.press("Tab");
-      await page.keyboard.type("5");
+      await page.keyboard.type('1');
+      await page.keyboard.press('Tab');
+      await page.keyboard.type('5');
       await cell(1, 8).click();
-      const list = await until(
-        scenes,
-        (l) => l.length === 5 && l.every((scene) => scene.scene_number !== ""),
-      );
+      const list = await until(scenes, (l) => l.length === 5 && l.every((scene) => scene.scene_number !== ''));
       assert.deepEqual(
         list.map((scene) => [scene.scene_number, scene.title, scene.synopsis]),
         [
-          ["1", "Second change", "First change"],
-          ["2", null, null],
-          ["3", null, null],
-          ["4", null, null],
-          ["5", null, null],
+          ['1', 'Second change', 'First change'],
+          ['2', null, null],
+          ['3', null, null],
+          ['4', null, null],
+          ['5', null, null],
         ],
       );
       assert.deepEqual(s.pageErrors, []);
@@ -355,11 +348,11 @@ describe('scene table saves', () => {
   test("while a row's save has failed, its message leaves the rows in view and the status names it", async () => {
     const { page } = s;
     await projectWith();
-    await s.page.route("**/ipc", async (route) => {
+    await s.page.route('**/ipc', async (route) => {
       const call = route.request().postDataJSON();
-      if (call.cmd === "update_scene" && call.args.input.scene_number === "2") {
+      if (call.cmd === 'update_scene' && call.args.input.scene_number === '2') {
         await route.fulfill({
-          body: JSON.stringify({ err: "Database error: disk I/O error" }),
+          body: JSON.stringify({ err: 'Database error: disk I/O error' }),
         });
       } else {
         await route.continue();
@@ -370,23 +363,16 @@ describe('scene table saves', () => {
       await page.keyboard.type(String(row + 1));
     }
     await cell(3, 2).click();
-    await page
-      .getByRole("alert")
-      .getByText("Save failed: Database error: disk I/O error")
-      .waitFor();
+    await page.getByRole('alert').getByText('Save failed: Database error: disk I/O error').waitFor();
     // Rows 1 and 3 were stored after and around the failure; the status still tells of it.
     await until(scenes, (l) => l.length === 3);
-    await until(saveState, (state) => state !== "saving");
-    assert.equal(await saveState(), "failed");
-    assert.equal(
-      await page.locator("[data-save-state]").textContent(),
-      "Row 2 not saved",
-    );
+    await until(saveState, (state) => state !== 'saving');
+    assert.equal(await saveState(), 'failed');
+    assert.equal(await page.locator('[data-save-state]').textContent(), 'Row 2 not saved');
     const [alert, grid] = await page.evaluate(() =>
-      [
-        document.querySelector('[role="alert"]'),
-        document.querySelector('[role="table"]').parentElement,
-      ].map((el) => el.getBoundingClientRect().toJSON()),
+      [document.querySelector('[role="alert"]'), document.querySelector('[role="table"]').parentElement].map((el) =>
+        el.getBoundingClientRect().toJSON(),
+      ),
     );
     assert.ok(
       alert.top >= grid.bottom || alert.bottom <= grid.top,
