@@ -46,7 +46,9 @@ const MODES = {
   'no-dmabuf': { WEBKIT_DISABLE_DMABUF_RENDERER: '1' },
 };
 const STEPS = [120, 240];
-const remoteBinary = path.resolve(flags.remote ?? path.join(root, flags.build, 'bench', 'window_remote'));
+const remoteBinary = flags.remote
+  ? path.resolve(flags.remote)
+  : path.resolve(root, flags.build, 'bench', 'window_remote');
 
 function run(command, args) {
   return new Promise((resolve, reject) => {
