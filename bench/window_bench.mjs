@@ -538,5 +538,6 @@ try {
     }
   }
 } finally {
-  await rm(work, { recursive: true, force: true });
+  // A web process still ending may write its shader cache meanwhile: try again.
+  await rm(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 }
