@@ -26,34 +26,13 @@
 #include "host/app_context.h"
 #include "host/host_application.h"
 #include "host/host_internal.h"
+#include "webview_driver.h"
 
 namespace {
 
-double wall_ms() {
-  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-// The wall-clock time at which the kernel started this process.
-double process_start_wall_ms() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::size_t pos = text.rfind(')');
-  for (int field = 2; field < 22 && pos != std::string::npos; ++field) pos = text.find(' ', pos + 1);
-  const double start_ticks = std::strtod(text.c_str() + pos + 1, nullptr);
-  timespec boot{};
-  clock_gettime(CLOCK_BOOTTIME, &boot);
-  const double since_boot_ms = static_cast<double>(boot.tv_sec) * 1e3 + static_cast<double>(boot.tv_nsec) / 1e6;
-  return wall_ms() - (since_boot_ms - start_ticks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK)));
-}
-
-bool spin_until(const std::function<bool()>& done, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  return true;
-}
+using qm::webview_driver::process_start_wall_ms;
+using qm::webview_driver::spin_until;
+using qm::webview_driver::wall_ms;
 
 std::string eval(WebKitWebView* view, const std::string& body) {
   struct State {

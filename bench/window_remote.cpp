@@ -36,94 +36,22 @@
 #include "host/app_context.h"
 #include "host/host_application.h"
 #include "host/host_internal.h"
+#include "webview_driver.h"
 
 namespace {
 
-double wall_ms() {
-  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+using qm::webview_driver::process_start_wall_ms;
+using qm::webview_driver::send_key;
+using qm::webview_driver::spin_until;
+using qm::webview_driver::wall_ms;
 
-// The wall-clock time at which the kernel started this process.
-double process_start_wall_ms() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::size_t pos = text.rfind(')');
-  for (int field = 2; field < 22 && pos != std::string::npos; ++field) pos = text.find(' ', pos + 1);
-  const double start_ticks = std::strtod(text.c_str() + pos + 1, nullptr);
-  timespec boot{};
-  clock_gettime(CLOCK_BOOTTIME, &boot);
-  const double since_boot_ms = static_cast<double>(boot.tv_sec) * 1e3 + static_cast<double>(boot.tv_nsec) / 1e6;
-  return wall_ms() - (since_boot_ms - start_ticks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK)));
-}
-
-bool spin_until(const std::function<bool()>& done, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    if (!g_main_context_pending(nullptr)) g_usleep(500);
-  }
-  return true;
+std::string eval(WebKitWebView* view, const std::string& body, int timeout_ms) {
+  return qm::webview_driver::eval_in_page(view, body, timeout_ms);
 }
 
 void answer(const qm::Json& reply) {
   std::printf("@@ %s\n", reply.dump().c_str());
   std::fflush(stdout);
-}
-
-std::string eval(WebKitWebView* view, const std::string& body, int timeout_ms) {
-  struct State {
-    bool done = false;
-    std::string result;
-  };
-  // Outlives a timed-out call, whose answer may still come.
-  auto* state = new State;
-  webkit_web_view_call_async_javascript_function(
-      view, ("return JSON.stringify(await (async () => {" + body + "})()) ?? 'null';").c_str(), -1, nullptr, nullptr,
-      nullptr, nullptr,
-      [](GObject* source, GAsyncResult* res, gpointer data) {
-        auto* st = static_cast<State*>(data);
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
-        if (value != nullptr) {
-          gchar* text = jsc_value_to_string(value);
-          st->result = text != nullptr ? text : "null";
-          g_free(text);
-          g_object_unref(value);
-        } else {
-          st->result = std::string("<error: ") + (error ? error->message : "?") + ">";
-          if (error) g_error_free(error);
-        }
-        st->done = true;
-      },
-      state);
-  if (!spin_until([&] { return state->done; }, timeout_ms)) return "<timeout>";
-  std::string result = std::move(state->result);
-  delete state;
-  return result;
-}
-
-void send_key(GtkWidget* widget, guint keyval, GdkModifierType mods) {
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.state = mods;
-    event->key.keyval = keyval;
-    GdkKeymapKey* keys = nullptr;
-    gint n = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) &&
-        n > 0) {
-      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      event->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
 }
 
 // The resident size of the engine's web processes (this process's

@@ -33,78 +33,22 @@
 #include "host/host_application.h"
 #include "host/host_internal.h"
 #include "host/host_window.h"
+#include "webview_driver.h"
 
 namespace {
 
+using qm::webview_driver::send_key;
+using qm::webview_driver::spin_until;
 using Clock = std::chrono::steady_clock;
 int failures = 0;
+
+std::string eval(WebKitWebView* view, const std::string& body, int timeout_ms = 5000) {
+  return qm::webview_driver::eval_in_page(view, body, timeout_ms);
+}
 
 void check(bool ok, const std::string& what, const std::string& detail = {}) {
   std::printf("%s %s%s%s\n", ok ? "ok  " : "FAIL", what.c_str(), detail.empty() ? "" : ": ", detail.c_str());
   if (!ok) ++failures;
-}
-
-// Spins the main loop until done() or the timeout.
-bool spin_until(const std::function<bool()>& done, int timeout_ms) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    if (!g_main_context_pending(nullptr)) g_usleep(1000);
-  }
-  return true;
-}
-
-// Runs an async function body in the page and gives its result as JSON text.
-std::string eval(WebKitWebView* view, const std::string& body, int timeout_ms = 5000) {
-  struct State {
-    bool done = false;
-    std::string result;
-  } state;
-  webkit_web_view_call_async_javascript_function(
-      view, ("return JSON.stringify(await (async () => {" + body + "})());").c_str(), -1, nullptr, nullptr, nullptr,
-      nullptr,
-      [](GObject* source, GAsyncResult* res, gpointer data) {
-        auto* st = static_cast<State*>(data);
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
-        if (value != nullptr) {
-          gchar* text = jsc_value_to_string(value);
-          st->result = text != nullptr ? text : "";
-          g_free(text);
-          g_object_unref(value);
-        } else {
-          st->result = std::string("<error: ") + (error ? error->message : "?") + ">";
-          if (error) g_error_free(error);
-        }
-        st->done = true;
-      },
-      &state);
-  if (!spin_until([&] { return state.done; }, timeout_ms)) return "<timeout>";
-  return state.result;
-}
-
-void send_key(GtkWidget* widget, guint keyval, GdkModifierType mods) {
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.state = mods;
-    event->key.keyval = keyval;
-    GdkKeymapKey* keys = nullptr;
-    gint n = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) &&
-        n > 0) {
-      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      event->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
 }
 
 std::string read_text(const std::filesystem::path& p) {
