@@ -1,4 +1,5 @@
-// What the page benchmarks measure inside the page, shared by the one in
+// What the page benchmarks measure inside the page (and the spreadsheet rows
+// the paste benchmarks paste), shared by the one in
 // Chromium (page_bench.mjs) and the one in the program's window
 // (window_bench.mjs), and how they sum up frame times.
 
@@ -139,6 +140,24 @@ export function pageTools() {
     watchKeys,
     clickUntilShown,
   };
+}
+
+/** A spreadsheet's rows of scenes as tab-separated lines, for a paste into the scene table. */
+export function spreadsheetSceneLines(count) {
+  return Array.from({ length: count }, (_, i) =>
+    [
+      '1',
+      String(i + 1),
+      `Scene ${i + 1}`,
+      'I/T',
+      `Place ${i % 7}`,
+      'Door',
+      'Anna',
+      '',
+      'Synopsis',
+      String((i % 5) + 1),
+    ].join('\t'),
+  );
 }
 
 export function quantile(values, q) {

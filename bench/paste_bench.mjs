@@ -7,6 +7,7 @@
 // Run: node bench/paste_bench.mjs [build-dir] [--rows 60,500] [--slowdown N]
 import path from 'node:path';
 import { parseArgs } from 'node:util';
+import { spreadsheetSceneLines } from './page_tools.mjs';
 
 const { values, positionals } = parseArgs({
   allowPositionals: true,
@@ -61,20 +62,7 @@ async function pasteRows(count, { timeCall }) {
       console.log(`one call from the page: ${perCall.toFixed(2)} ms (mean of ${calls})`);
     }
 
-    const lines = Array.from({ length: count }, (_, i) =>
-      [
-        '1',
-        String(i + 1),
-        `Scene ${i + 1}`,
-        'I/T',
-        `Place ${i % 7}`,
-        'Door',
-        'Anna',
-        '',
-        'Synopsis',
-        String((i % 5) + 1),
-      ].join('\t'),
-    );
+    const lines = spreadsheetSceneLines(count);
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     await page.evaluate((t) => navigator.clipboard.writeText(t), lines.join('\r\n'));
     await page.locator('[data-row="0"][data-col="0"]').click();

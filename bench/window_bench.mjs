@@ -19,7 +19,15 @@ import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import { pageTools, plainTablePage, quantile, frameSummary, FRAME_MS, PLAIN_ROWS } from './page_tools.mjs';
+import {
+  pageTools,
+  plainTablePage,
+  quantile,
+  frameSummary,
+  spreadsheetSceneLines,
+  FRAME_MS,
+  PLAIN_ROWS,
+} from './page_tools.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const { values: flags } = parseArgs({
@@ -229,20 +237,7 @@ async function pasteRun(work, mode) {
     });
     await win.request({ op: 'reload' });
     await win.evaluate(waitFor('[data-row="0"][data-col="1"]'));
-    const lines = Array.from({ length: 60 }, (_, i) =>
-      [
-        '1',
-        String(i + 1),
-        `Scene ${i + 1}`,
-        'I/T',
-        `Place ${i % 7}`,
-        'Door',
-        'Anna',
-        '',
-        'Synopsis',
-        String((i % 5) + 1),
-      ].join('\t'),
-    );
+    const lines = spreadsheetSceneLines(60);
     await win.request({ op: 'clipboard', text: lines.join('\r\n') });
     // A real press on the first cell, as a user's click gives it.
     await win.evaluate(`

@@ -120,15 +120,7 @@ gboolean sample_memory(gpointer data) {
 }
 
 void reload_and_wait(WebKitWebView* view) {
-  bool reloaded = false;
-  const gulong handler =
-      g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
-                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
-                       }),
-                       &reloaded);
-  webkit_web_view_reload(view);
-  spin_until([&] { return reloaded; }, 60000);
-  g_signal_handler_disconnect(view, handler);
+  qm::webview_driver::reload_and_wait(view, 60000);
 }
 
 void serve(Remote& remote, const std::string& line) {

@@ -201,17 +201,8 @@ void type_text(WebKitWebView* view, const std::string& text) {
                  "; i++) await new Promise(r => setTimeout(r, 10)); return 1;");
 }
 
-// Reloads the page and returns once the new document has finished loading.
 void reload_and_wait(WebKitWebView* view) {
-  bool reloaded = false;
-  const gulong handler =
-      g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
-                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
-                       }),
-                       &reloaded);
-  webkit_web_view_reload(view);
-  spin_until([&] { return reloaded; }, 20000);
-  g_signal_handler_disconnect(view, handler);
+  qm::webview_driver::reload_and_wait(view, 20000);
 }
 
 // Types a new scene's title into the scene table and closes the window while

@@ -57,6 +57,18 @@ std::string eval_in_page(WebKitWebView* view, const std::string& body, int timeo
   return std::move(state->result);
 }
 
+void reload_and_wait(WebKitWebView* view, int timeout_ms) {
+  bool reloaded = false;
+  const gulong handler =
+      g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
+                       }),
+                       &reloaded);
+  webkit_web_view_reload(view);
+  spin_until([&] { return reloaded; }, timeout_ms);
+  g_signal_handler_disconnect(view, handler);
+}
+
 void send_key(GtkWidget* widget, guint keyval, GdkModifierType mods) {
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);

@@ -20,6 +20,9 @@ bool spin_until(const std::function<bool()>& done, int timeout_ms);
 // not settle in time.
 std::string eval_in_page(WebKitWebView* view, const std::string& body, int timeout_ms = 5000);
 
+// Reloads the page and returns once the new document has finished loading.
+void reload_and_wait(WebKitWebView* view, int timeout_ms);
+
 // A real key press and release on the widget, as the keyboard would send it.
 void send_key(GtkWidget* widget, guint keyval, GdkModifierType mods);
 
