@@ -1,7 +1,8 @@
 // The actor notes of one character in one scene, edited in place.
-import { useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useUpdateActorNotes } from '../../data';
+import { useFitToText } from './useFitToText';
 
 export interface ActorNotesCellProps {
   sceneId: number;
@@ -42,25 +43,4 @@ export function ActorNotesCell({ sceneId, characterId, initialValue }: ActorNote
       className="min-h-10 w-full resize-none rounded-md border border-transparent bg-transparent px-2 py-1 text-sm outline-none transition-colors placeholder:text-muted-foreground hover:border-input focus:border-ring"
     />
   );
-}
-
-/** The field as high as its whole text, measured again when the text or the field's width changes. */
-function useFitToText(ref: RefObject<HTMLTextAreaElement | null>, text: string) {
-  useLayoutEffect(() => {
-    const field = ref.current;
-    if (!field) return;
-    let width = -1;
-    const fit = () => {
-      if (field.clientWidth === width) return;
-      width = field.clientWidth;
-      // Collapsed first, so that the text's own height is measured rather than the box's.
-      field.style.height = 'auto';
-      field.style.height = `${field.scrollHeight + field.offsetHeight - field.clientHeight}px`;
-    };
-    fit();
-    if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(fit);
-    observer.observe(field);
-    return () => observer.disconnect();
-  }, [ref, text]);
 }
