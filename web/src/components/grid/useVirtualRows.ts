@@ -14,6 +14,8 @@ export interface VirtualRowsInput {
   rowOrder: readonly unknown[] | null | undefined;
   /** The height assumed for a row not yet drawn. */
   estimatedRowHeight?: number;
+  /** Rows drawn beyond each edge of the view. */
+  overscanRows?: number;
 }
 
 export interface VirtualRows {
@@ -57,12 +59,13 @@ export function useVirtualRows({
   headerHeight,
   rowOrder,
   estimatedRowHeight = ESTIMATED_ROW_HEIGHT_PX,
+  overscanRows = OVERSCAN_ROWS,
 }: VirtualRowsInput): VirtualRows {
   const virtualizer = useVirtualizer({
     count,
     getScrollElement: () => scrollRef.current,
     estimateSize: () => estimatedRowHeight,
-    overscan: OVERSCAN_ROWS,
+    overscan: overscanRows,
     // The rows start below the sticky header, which also covers the top of the view.
     scrollMargin: headerHeight,
     scrollPaddingStart: headerHeight,

@@ -200,7 +200,7 @@ describe('CharacterHistoryView layout', () => {
 
   it('draws only the scenes in view of a long history, and the later ones as it scrolls', async () => {
     const world = harbourWorld();
-    // 500 scenes over 25 days, then 10 without a day.
+    // 500 scenes over 25 days, then 4 without a day.
     world.history = {
       character: anna,
       story_days: Array.from({ length: 25 }, (_, d) => ({
@@ -209,7 +209,7 @@ describe('CharacterHistoryView layout', () => {
           entry(d * 20 + i + 1, {}, { scene_number: String(d * 20 + i + 1) }),
         ),
       })),
-      unassigned_scenes: Array.from({ length: 10 }, (_, i) => entry(5000 + i, {}, { scene_number: `U${i + 1}` })),
+      unassigned_scenes: Array.from({ length: 4 }, (_, i) => entry(5000 + i, {}, { scene_number: `U${i + 1}` })),
     };
     backend(world);
     const { container } = renderView();
@@ -224,7 +224,7 @@ describe('CharacterHistoryView layout', () => {
       scroller.scrollTop = 100_000;
       scroller.dispatchEvent(new Event('scroll'));
     });
-    await waitFor(() => expect(shownScenes()).toContain('U10'));
+    await waitFor(() => expect(shownScenes()).toContain('U4'));
     expect(shownScenes()).not.toContain('1');
     expect(dayBars()).toContain('Unassigned');
   });

@@ -98,7 +98,9 @@ function HistoryView({ characterId, setActiveView, projectTitle }: CharacterHist
 
   const reads = [historyQuery, locationsQuery, detailsQuery, costumesQuery, assignmentsQuery];
   if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
-  if (!history) return <TableLoading />;
+  // The rows are drawn once, with their places, costumes and assignments, not
+  // again as each of those reads comes in: a busy character has thousands of rows.
+  if (!history || reads.some((read) => read.data === undefined)) return <TableLoading />;
 
   function toggleEpisode(episode: string) {
     setSelectedEpisodes((current) => {

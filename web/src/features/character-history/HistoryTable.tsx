@@ -17,6 +17,8 @@ import type { SceneCostumeChange } from './CostumeSelect';
 import { HISTORY_GRID_CLASS, HistorySceneRow } from './HistorySceneRow';
 
 const HISTORY_ROW_HEIGHT_PX = 96;
+// As far beyond the view as the scene grid draws; its rows are half as high.
+const HISTORY_OVERSCAN_ROWS = 5;
 
 const COLUMN_KEYS = [
   'quillamore_col_scene',
@@ -55,6 +57,7 @@ export function HistoryTable({
     days,
     unassigned,
     estimatedRowHeight: HISTORY_ROW_HEIGHT_PX,
+    overscanRows: HISTORY_OVERSCAN_ROWS,
   });
 
   return (

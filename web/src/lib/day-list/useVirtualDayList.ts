@@ -10,6 +10,8 @@ export interface VirtualDayListInput<T> {
   estimatedRowHeight: number;
   /** Room above the sticky header inside the scroll container (its padding). */
   paddingTop?: number;
+  /** Lines drawn beyond each edge of the view. */
+  overscanRows?: number;
 }
 
 /**
@@ -17,11 +19,24 @@ export interface VirtualDayListInput<T> {
  * container of `scrollRef`, below the sticky header of `headerRef`; a new
  * list (another episode filter) starts at the top again.
  */
-export function useVirtualDayList<T>({ days, unassigned, estimatedRowHeight, paddingTop = 0 }: VirtualDayListInput<T>) {
+export function useVirtualDayList<T>({
+  days,
+  unassigned,
+  estimatedRowHeight,
+  paddingTop = 0,
+  overscanRows,
+}: VirtualDayListInput<T>) {
   const scrollRef = useRef<HTMLDivElement>(null);
   const headerRef = useRef<HTMLDivElement>(null);
   const items: DayListItem<T>[] = useMemo(() => dayListItems(days, unassigned), [days, unassigned]);
   const headerHeight = useElementHeight(headerRef) + paddingTop;
-  const virtual = useVirtualRows({ scrollRef, count: items.length, headerHeight, rowOrder: items, estimatedRowHeight });
+  const virtual = useVirtualRows({
+    scrollRef,
+    count: items.length,
+    headerHeight,
+    rowOrder: items,
+    estimatedRowHeight,
+    overscanRows,
+  });
   return { scrollRef, headerRef, items, virtual };
 }
