@@ -4,14 +4,15 @@
 // users run it. Not a test: it prints figures beside goals.
 //
 // Usage: node bench/window_bench.mjs [--build=DIR] [--scenes=5000] [--modes=chosen,default,off]
-//                                    [--runs=3] [--starts=5] [--principals=4] [--only=startup|grid|paste|season]
+//                                    [--runs=3] [--starts=5] [--principals=4] [--only=startup|grid|paste|season|pdf]
 //                                    [--remote=FILE]
 // Needs DIR/bench/window_remote and DIR/bench/breakdown_bench (make build).
 // Each run starts the window afresh (its own settings folder, display and bus)
 // on a copy of the season; the table shows the median of the runs, each
 // run's figure after it. A mode is a set of the engine's environment
 // settings, put in place of any the caller has. --remote runs another build
-// of the window, to compare two.
+// of the window, to compare two. --only=pdf skips the grid's figures; the
+// export's status and the web process's size are shown every 5 s while it runs.
 import { spawn } from 'node:child_process';
 import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
@@ -326,9 +327,21 @@ async function exportPdf(win, home, principals) {
     button.click();
     return 1;`);
   let body = Buffer.alloc(0);
-  for (const end = performance.now() + 1_800_000; performance.now() < end;) {
+  // Where the memory goes: the web process's size beside the export's status, every few seconds.
+  let sampled = 0;
+  for (const end = performance.now() + 3_600_000; performance.now() < end;) {
     body = await readFile(file).catch(() => Buffer.alloc(0));
     if (body.subarray(-8).toString('latin1').includes('%%EOF')) break;
+    if (performance.now() - sampled >= 5000) {
+      sampled = performance.now();
+      const { now, peak } = await win.request({ op: 'memory' });
+      const status = await win.evaluate(
+        `return [...document.querySelectorAll('[role="status"]')].map((e) => e.textContent).join(' ');`,
+      );
+      console.error(
+        `    PDF at ${((sampled - started) / 1000).toFixed(0)} s: ${now.toFixed(0)} MB (peak ${peak.toFixed(0)}), ${status}`,
+      );
+    }
     await new Promise((r) => setTimeout(r, 100));
   }
   const seconds = (performance.now() - started) / 1000;
@@ -355,7 +368,7 @@ async function seasonRun(work, mode, season, scenes) {
       figures[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: p95`] = plain.p95;
     }
     await openSeason(win, file);
-    {
+    if (flags.only !== 'pdf') {
       for (const step of STEPS) {
         const grid = frameSummary(await win.tool('scrollFrames', { selector: '[data-index]', step }));
         figures[`scene grid at ${step} px a frame: median`] = grid.median;
@@ -515,7 +528,7 @@ try {
     }
     printTable(`paste into an empty project, ${runs} runs (load average ${load()})`, byMode);
   }
-  if (!only || only === 'season' || only === 'grid') {
+  if (!only || only === 'season' || only === 'grid' || only === 'pdf') {
     for (const scenes of flags.scenes.split(',').map(Number)) {
       const season = path.join(work, `season-${scenes}.db`);
       await run(path.resolve(root, flags.build, 'bench', 'breakdown_bench'), [

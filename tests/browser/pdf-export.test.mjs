@@ -149,7 +149,8 @@ function recordPngs() {
   const read = CanvasRenderingContext2D.prototype.getImageData;
   CanvasRenderingContext2D.prototype.getImageData = function (...args) {
     const pixels = read.apply(this, args);
-    window.__pngs.push(this.canvas.toDataURL('image/png').split(',')[1]);
+    // A page is read back a strip of rows at a time, from its top.
+    if (args[1] === 0) window.__pngs.push(this.canvas.toDataURL('image/png').split(',')[1]);
     return pixels;
   };
 }

@@ -1,6 +1,7 @@
 import { decode } from 'fast-png';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { encodePageImage, rendererOptions, renderSection, type HtmlRenderer } from './capture';
+import { STRIP_ROWS } from './greyPng';
 import { pdfLightStyles } from './pdfLightStyles';
 
 afterEach(() => {
@@ -119,7 +120,7 @@ function fakeContext(pixels: Uint8ClampedArray) {
     drawImage: (_: unknown, x: number, y: number) => drawn.push(`draw ${x},${y}`),
     getImageData: (x: number, y: number, w: number, h: number) => {
       drawn.push(`read ${x},${y} ${w}x${h}`);
-      return { data: pixels, width: w, height: h };
+      return { data: pixels.slice(y * w * 4, (y + h) * w * 4), width: w, height: h };
     },
   };
   const getContext = vi
@@ -158,6 +159,18 @@ describe('encodePageImage', () => {
     expect(toBlob).not.toHaveBeenCalled();
     expect(decoded.channels).toBe(1);
     expect(Array.from(decoded.data)).toEqual(Array.from({ length: width * height }, (_, k) => k * 9));
+  });
+
+  it('reads a page back a strip of rows at a time, never as one page-sized copy', async () => {
+    const [width, height] = [3, STRIP_ROWS + 2];
+    const { drawn } = fakeContext(pixelsOf(width, height, (k) => [k % 256, k % 256, k % 256]));
+    const decoded = decode(await encodePageImage(canvasOf(width, height), document.createElement('canvas')));
+
+    expect(drawn.filter((step) => step.startsWith('read'))).toEqual([
+      `read 0,0 3x${STRIP_ROWS}`,
+      `read 0,${STRIP_ROWS} 3x2`,
+    ]);
+    expect(Array.from(decoded.data)).toEqual(Array.from({ length: width * height }, (_, k) => k % 256));
   });
 
   it("leaves a page with colour to the browser's lossless PNG encoder", async () => {

@@ -1,7 +1,7 @@
 // Renders one page box into an image: fonts first, then the HTML-to-canvas
 // renderer on a copy of the document in the light colours, then PNG bytes.
 import type { Options as RendererOptions } from 'html2canvas-pro';
-import { greyPng, greyRows } from './greyPng';
+import { greyPngOfStrips } from './greyPng';
 import { pdfLightStyles } from './pdfLightStyles';
 
 /** Pages are rendered at twice their CSS size. */
@@ -139,8 +139,9 @@ export async function encodePageImage(canvas: HTMLCanvasElement, flat: HTMLCanva
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, flat.width, flat.height);
   context.drawImage(canvas, 0, 0);
-  const rows = greyRows(context.getImageData(0, 0, flat.width, flat.height).data, flat.width, flat.height);
-  if (rows) return greyPng(rows, flat.width, flat.height);
+  const { width, height } = flat;
+  const grey = greyPngOfStrips((y, rows) => context.getImageData(0, y, width, rows).data, width, height);
+  if (grey) return grey;
   const blob = await canvasToPng(flat);
   return new Uint8Array(await blob.arrayBuffer());
 }

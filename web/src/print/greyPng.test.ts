@@ -1,6 +1,6 @@
 import { decode } from 'fast-png';
-import { describe, expect, it } from 'vitest';
-import { greyPng, greyRows } from './greyPng';
+import { describe, expect, it, vi } from 'vitest';
+import { greyPngOfStrips, greyRows, STRIP_ROWS } from './greyPng';
 import { readPngStream } from './pngStream';
 
 /** An opaque RGBA image of `width` × `height` whose pixel k is grey k·29 mod 256, but for `coloured`. */
@@ -16,14 +16,25 @@ function page(width: number, height: number, coloured?: { pixel: number; rgb: [n
 }
 
 describe('grey page images', () => {
-  it('hold the same pixels in one channel, as a PNG the PDF takes as it is', () => {
-    const [width, height] = [37, 23];
+  it('hold the same pixels in one channel, as a PNG the PDF takes as it is, read and compressed a strip at a time', () => {
+    const [width, height] = [37, 2 * STRIP_ROWS + 5];
     const { rgba, greys } = page(width, height);
-    const rows = greyRows(rgba, width, height);
-    expect(rows).toBeDefined();
-    const png = greyPng(rows!, width, height);
+    const strips: [number, number][] = [];
+    const png = greyPngOfStrips(
+      (y, rows) => {
+        strips.push([y, rows]);
+        return rgba.slice(y * width * 4, (y + rows) * width * 4);
+      },
+      width,
+      height,
+    );
+    expect(strips).toEqual([
+      [0, STRIP_ROWS],
+      [STRIP_ROWS, STRIP_ROWS],
+      [2 * STRIP_ROWS, 5],
+    ]);
     // An independent decoder, which checks every chunk's checksum.
-    const decoded = decode(png);
+    const decoded = decode(png!);
     expect({ width: decoded.width, height: decoded.height, channels: decoded.channels, depth: decoded.depth }).toEqual({
       width,
       height,
@@ -31,7 +42,15 @@ describe('grey page images', () => {
       depth: 8,
     });
     expect(Array.from(decoded.data)).toEqual(Array.from(greys));
-    expect(readPngStream(png)).toMatchObject({ width, height, colors: 1 });
+    expect(readPngStream(png!)).toMatchObject({ width, height, colors: 1 });
+  });
+
+  it('stop at the first strip with colour', () => {
+    const [width, height] = [8, 3 * STRIP_ROWS];
+    const { rgba } = page(width, height, { pixel: width * (STRIP_ROWS + 1), rgb: [1, 2, 3] });
+    const read = vi.fn((y: number, rows: number) => rgba.slice(y * width * 4, (y + rows) * width * 4));
+    expect(greyPngOfStrips(read, width, height)).toBeUndefined();
+    expect(read).toHaveBeenCalledTimes(2);
   });
 
   it.each([

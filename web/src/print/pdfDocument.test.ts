@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { FileLines } from '../api/bridge';
 import { bytesToBinaryString } from './binaryString';
-import { greyPng, greyRows } from './greyPng';
+import { greyPngOfStrips } from './greyPng';
 import { pngFile } from './png.testSupport';
 import { readPngStream } from './pngStream';
 import {
@@ -70,7 +70,7 @@ describe('page images in the PDF', () => {
       'a grey page PNG',
       () => {
         const rgba = new Uint8ClampedArray(64 * 48 * 4).map((_, k) => (k % 4 === 3 ? 255 : ((k >> 2) * 7) & 0xff));
-        const png = greyPng(greyRows(rgba, 64, 48)!, 64, 48);
+        const png = greyPngOfStrips((y, rows) => rgba.subarray(y * 64 * 4, (y + rows) * 64 * 4), 64, 48)!;
         return { png, stream: readPngStream(png)!.data };
       },
       'DeviceGray',
