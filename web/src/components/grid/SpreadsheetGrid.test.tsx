@@ -16,6 +16,7 @@ import {
 import { SpreadsheetGrid } from './SpreadsheetGrid';
 import { suggestNextValue } from './suggestNextValue';
 import { useBulkRows } from './useBulkRows';
+import { ESTIMATED_ROW_HEIGHT_PX } from './useVirtualRows';
 
 setupI18n();
 stubGridLayout();
@@ -128,6 +129,23 @@ describe('rows and commits', () => {
     });
     act(() => addRow());
     expect([drawsOf(5), drawsOf(10)]).toEqual([1, 1]);
+  });
+
+  it('a jump draws the rows it brings into view in its own drawing, and the overscan around them after it', async () => {
+    const { container } = setup({ initial: Array.from({ length: 200 }, (_, i) => [String(i + 1), '', '']) });
+    const drawn = () =>
+      [...container.querySelectorAll<HTMLElement>('[role="row"][data-index]')].map((row) => Number(row.dataset.index));
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
+    // Rows not yet measured have the estimated height; rows 100 to 109 fill the view below the header.
+    act(() => {
+      scroller.scrollTop = ELEMENT_HEIGHT_PX + 100 * ESTIMATED_ROW_HEIGHT_PX;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
+    const atOnce = drawn();
+    expect(atOnce).toEqual(expect.arrayContaining(Array.from({ length: 10 }, (_, i) => 100 + i)));
+    expect(Math.max(...atOnce) - Math.min(...atOnce)).toBeLessThan(20);
+    await flushTimers();
+    expect(drawn()).toEqual(expect.arrayContaining([91, 100, 109, 118]));
   });
 
   it('moving between cells of a row is no row blur; leaving the row is', () => {
