@@ -5,7 +5,7 @@ import { useStableCallback } from './useStableCallback';
 
 export const ESTIMATED_ROW_HEIGHT_PX = 48;
 export const OVERSCAN_ROWS = 10;
-/** Rows beyond each edge of the view that a scroll draws at once; the rest of the overscan comes after the frame. */
+/** Rows beyond each edge of the view that must be drawn for a scroll to leave the drawn rows as they are. */
 export const URGENT_OVERSCAN_ROWS = 3;
 
 export interface VirtualRowsInput {
@@ -92,13 +92,13 @@ function useSettledRange(wanted: IndexRange | null): IndexRange | null {
 }
 
 /**
- * The rows drawn now: the rows in view and a few beyond each edge, with the
- * rows drawn when the page was last idle, as long as they join the rows in
- * view. A scroll so draws in its own frame only the rows it brings into view,
- * mostly none, as the overscan was drawn before, and removes none; the new
- * overscan rows, whose drawing costs more than a frame's slack in WebKit, and
- * the removal of the rows left behind come after the frame. A jump draws its
- * view at once, so no frame shows a blank view.
+ * The rows drawn now. While the rows in view and a few beyond each edge are
+ * among those drawn when the page was last idle, those stay drawn: a scroll
+ * then draws and removes no row in its own frame, and the new overscan rows,
+ * whose drawing costs more than a frame's slack in WebKit, and the removal of
+ * the rows left behind come after the frame. A scroll that reaches past them,
+ * such as a jump, draws every wanted row at once, so that rows whose height is
+ * still only estimated cover the view in the frame that shows it.
  */
 function drawnItems(
   instance: Virtualizer<HTMLElement, Element>,
@@ -108,20 +108,18 @@ function drawnItems(
   const first = wanted[0];
   const last = wanted[wanted.length - 1];
   const view = instance.range;
-  if (!first || !last || !view) return wanted;
+  if (!first || !last || !view || !settled) return wanted;
   const lastIndex = instance.options.count - 1;
-  let start = Math.max(0, view.startIndex - URGENT_OVERSCAN_ROWS);
-  let end = Math.min(lastIndex, view.endIndex + URGENT_OVERSCAN_ROWS);
-  if (settled && settled.start <= end + 1 && settled.end >= start - 1) {
-    start = Math.min(start, settled.start);
-    end = Math.min(lastIndex, Math.max(end, settled.end));
-  }
-  if (start === first.index && end === last.index) return wanted;
+  const start = Math.max(0, view.startIndex - URGENT_OVERSCAN_ROWS);
+  const end = Math.min(lastIndex, view.endIndex + URGENT_OVERSCAN_ROWS);
+  if (start < settled.start || end > settled.end) return wanted;
+  const to = Math.min(lastIndex, settled.end);
+  if (settled.start === first.index && to === last.index) return wanted;
   // A row outside the wanted ones has no item of this drawing; its
   // measurement is shifted as the wanted ones are.
   const shift = (instance.measurementsCache[first.index]?.start ?? first.start) - first.start;
   const items: VirtualItem[] = [];
-  for (let index = start; index <= end; index++) {
+  for (let index = settled.start; index <= to; index++) {
     const isWanted = index >= first.index && index <= last.index;
     const item = isWanted ? wanted[index - first.index] : instance.measurementsCache[index];
     if (item) items.push(isWanted ? item : shifted(item, shift));
