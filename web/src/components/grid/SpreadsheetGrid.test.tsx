@@ -16,6 +16,7 @@ import {
 import { SpreadsheetGrid } from './SpreadsheetGrid';
 import { suggestNextValue } from './suggestNextValue';
 import { useBulkRows } from './useBulkRows';
+import { ESTIMATED_ROW_HEIGHT_PX } from './useVirtualRows';
 
 setupI18n();
 stubGridLayout();
@@ -128,6 +129,29 @@ describe('rows and commits', () => {
     });
     act(() => addRow());
     expect([drawsOf(5), drawsOf(10)]).toEqual([1, 1]);
+  });
+
+  it('a scroll within the drawn rows draws its new overscan after its own drawing; a jump draws the view at once', async () => {
+    const { container } = setup({ initial: Array.from({ length: 200 }, (_, i) => [String(i + 1), '', '']) });
+    const drawn = () =>
+      [...container.querySelectorAll<HTMLElement>('[role="row"][data-index]')].map((row) => Number(row.dataset.index));
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
+    const scrollTo = (top: number) =>
+      act(() => {
+        scroller.scrollTop = top;
+        scroller.dispatchEvent(new Event('scroll'));
+      });
+    await flushTimers();
+    const before = drawn();
+    // Rows not yet measured have the estimated height.
+    scrollTo(2 * ESTIMATED_ROW_HEIGHT_PX);
+    expect(drawn()).toEqual(before);
+    await flushTimers();
+    expect(Math.max(...drawn())).toBe(Math.max(...before) + 2);
+
+    // Rows 100 to 109 fill the view below the header.
+    scrollTo(ELEMENT_HEIGHT_PX + 100 * ESTIMATED_ROW_HEIGHT_PX);
+    expect(drawn()).toEqual(expect.arrayContaining([90, 100, 109, 119]));
   });
 
   it('moving between cells of a row is no row blur; leaving the row is', () => {

@@ -1,9 +1,12 @@
 import { useVirtualizer, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
-import { useLayoutEffect, type RefObject } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { flushSync } from 'react-dom';
 import { useStableCallback } from './useStableCallback';
 
 export const ESTIMATED_ROW_HEIGHT_PX = 48;
 export const OVERSCAN_ROWS = 10;
+/** Rows beyond each edge of the view that must be drawn for a scroll to leave the drawn rows as they are. */
+export const URGENT_OVERSCAN_ROWS = 3;
 
 export interface VirtualRowsInput {
   scrollRef: RefObject<HTMLElement | null>;
@@ -53,6 +56,83 @@ function measureFromObserver(
     : instance.options.estimateSize(index);
 }
 
+interface IndexRange {
+  start: number;
+  end: number;
+}
+
+function rangeOf(items: readonly VirtualItem[]): IndexRange | null {
+  const first = items[0];
+  const last = items[items.length - 1];
+  return first && last ? { start: first.index, end: last.index } : null;
+}
+
+const sameRange = (a: IndexRange | null, b: IndexRange | null) =>
+  a === b || (!!a && !!b && a.start === b.start && a.end === b.end);
+
+/**
+ * The wanted rows' range as drawn once the page was last idle: a scroll's
+ * drawing keeps it, and a timer after the frame, when the browser has painted
+ * and waits for the next one, draws the new range. One timer waits at a time
+ * and takes the range wanted when it fires, so a long scroll does not put it
+ * off frame after frame.
+ */
+function useSettledRange(wanted: IndexRange | null): IndexRange | null {
+  const [settled, setSettled] = useState(wanted);
+  const latest = useRef(wanted);
+  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useLayoutEffect(() => {
+    latest.current = wanted;
+    if (sameRange(settled, wanted) || timer.current !== undefined) return;
+    timer.current = setTimeout(() => {
+      timer.current = undefined;
+      flushSync(() => setSettled(latest.current));
+    });
+  });
+  useEffect(() => () => clearTimeout(timer.current), []);
+  return settled;
+}
+
+/**
+ * The rows drawn now. While the rows in view and a few beyond each edge are
+ * among those drawn when the page was last idle, those stay drawn: a scroll
+ * then draws and removes no row in its own frame, and the new overscan rows,
+ * whose drawing costs more than a frame's slack in WebKit, and the removal of
+ * the rows left behind come after the frame. A scroll that reaches past them,
+ * such as a jump, draws every wanted row at once, so that rows whose height is
+ * still only estimated cover the view in the frame that shows it.
+ */
+function drawnItems(
+  instance: Virtualizer<HTMLElement, Element>,
+  wanted: VirtualItem[],
+  settled: IndexRange | null,
+): VirtualItem[] {
+  const first = wanted[0];
+  const last = wanted[wanted.length - 1];
+  const view = instance.range;
+  if (!first || !last || !view || !settled) return wanted;
+  const lastIndex = instance.options.count - 1;
+  const start = Math.max(0, view.startIndex - URGENT_OVERSCAN_ROWS);
+  const end = Math.min(lastIndex, view.endIndex + URGENT_OVERSCAN_ROWS);
+  if (start < settled.start || end > settled.end) return wanted;
+  const to = Math.min(lastIndex, settled.end);
+  if (settled.start === first.index && to === last.index) return wanted;
+  // A row outside the wanted ones has no item of this drawing; its
+  // measurement is shifted as the wanted ones are.
+  const shift = (instance.measurementsCache[first.index]?.start ?? first.start) - first.start;
+  const items: VirtualItem[] = [];
+  for (let index = settled.start; index <= to; index++) {
+    const isWanted = index >= first.index && index <= last.index;
+    const item = isWanted ? wanted[index - first.index] : instance.measurementsCache[index];
+    if (item) items.push(isWanted ? item : shifted(item, shift));
+  }
+  return items;
+}
+
+function shifted(item: VirtualItem, by: number): VirtualItem {
+  return by === 0 ? item : { ...item, start: item.start - by, end: item.end - by };
+}
+
 export function useVirtualRows({
   scrollRef,
   count,
@@ -82,7 +162,9 @@ export function useVirtualRows({
     if (container) container.scrollTop = 0;
   }, [scrollRef, rowOrder]);
 
-  const items = virtualizer.getVirtualItems();
+  const wanted = virtualizer.getVirtualItems();
+  const settled = useSettledRange(rangeOf(wanted));
+  const items = drawnItems(virtualizer, wanted, settled);
   const total = virtualizer.getTotalSize();
   const first = items[0];
   const last = items[items.length - 1];
