@@ -390,6 +390,9 @@ async function seasonRun(work, mode, season, scenes) {
 
     await win.evaluate(click('nav button', 'Characters'));
     await win.evaluate(waitFor('[title="Quillamore"]'));
+    // The grid's thousands of scroll frames leave the engine collecting their
+    // garbage for seconds; a user picks a name from a list already seen.
+    await win.evaluate(settle(2000));
     await win.tool('watchKeys');
     figures['busiest character history shown'] = await win.evaluate(
       `return window.__bench.clickUntilShown({target: document.querySelector('[title="Quillamore"]'), selector: '[data-history-scene]'});`,
