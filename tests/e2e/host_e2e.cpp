@@ -454,6 +454,16 @@ void check_printed_document(const PrintedDocument& document, const std::filesyst
   }
 }
 
+// In the page: `call(cmd, args)` runs one command through the bridge and
+// gives its reply, or throws its error.
+constexpr const char* kPageCommandCall = R"(
+      const call = async (cmd, args) => {
+        const envelope = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(
+            JSON.stringify({key: window.__QUILLAMORE__.key, cmd, args})));
+        if ('err' in envelope) throw new Error(cmd + ': ' + envelope.err);
+        return envelope.ok;
+      };)";
+
 // Prints one character's Quillamore list and costume sheet from the scene
 // history, as a user does, and reads what reached the paper. A busy
 // character's documents run to hundreds of pages; the program must live
@@ -466,13 +476,7 @@ void check_printed_pages(qm::host::HostApplication& application, const std::file
   const int store_ms = 15000 + static_cast<int>(plan.size()) * 300;
   const int print_ms = 20000 + static_cast<int>(plan.size()) * 1000;
   const std::string made = eval(view,
-                                R"(
-      const call = async (cmd, args) => {
-        const envelope = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(
-            JSON.stringify({key: window.__QUILLAMORE__.key, cmd, args})));
-        if ('err' in envelope) throw new Error(cmd + ': ' + envelope.err);
-        return envelope.ok;
-      };
+                                std::string(kPageCommandCall) + R"(
       await call('create_project', {path: )" +
                                     qm::Json((folder / "Season.db").string()).dump() +
                                     R"(, title: 'Season'});
@@ -567,13 +571,7 @@ void check_first_frame_and_rendering(qm::host::HostWindow* host) {
 void check_rows_follow_jumps(qm::host::HostApplication& application, const std::filesystem::path& folder) {
   WebKitWebView* view = application.window()->view;
   const std::string made = eval(view,
-                                R"(
-      const call = async (cmd, args) => {
-        const envelope = JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(
-            JSON.stringify({key: window.__QUILLAMORE__.key, cmd, args})));
-        if ('err' in envelope) throw new Error(cmd + ': ' + envelope.err);
-        return envelope.ok;
-      };
+                                std::string(kPageCommandCall) + R"(
       await call('create_project', {path: )" +
                                     qm::Json((folder / "Long.db").string()).dump() + R"(, title: 'Long'});
       let after = null;
