@@ -30,21 +30,28 @@ export function pageTools() {
     return el;
   }
 
-  /** Frame times while scrolling the whole list at `step` px a frame. */
-  function scrollFrames({ selector, step }) {
+  /**
+   * Frame times while scrolling the whole list at `step` px a frame, or its
+   * first `seconds` where frames are slow: at a tenth of a second a frame the
+   * whole overview of a season takes minutes, and the figures after it would
+   * wait for it.
+   */
+  function scrollFrames({ selector, step, seconds = 60 }) {
     const box = scrollerOf(selector);
     box.scrollTop = 0;
     return new Promise((resolve) => {
       const frames = [];
+      let first = 0;
       let last = 0;
       let seen = 0;
       let previousTop = -1;
       const frame = (now) => {
         // The first frames still carry the start (a first layout of the whole list).
         if (last && ++seen > 2) frames.push(now - last);
+        first ||= now;
         last = now;
         const top = box.scrollTop;
-        if (top === previousTop || frames.length > 20000) {
+        if (top === previousTop || frames.length > 20000 || now - first > seconds * 1000) {
           resolve(frames);
           return;
         }

@@ -5,7 +5,7 @@
 //
 // Usage: node bench/window_bench.mjs [--build=DIR] [--scenes=5000] [--modes=chosen,default,off]
 //                                    [--runs=3] [--starts=5] [--principals=4] [--only=startup|grid|paste|season|pdf]
-//                                    [--remote=FILE]
+//                                    [--remote=FILE] [--log=FILE]
 // Needs DIR/bench/window_remote and DIR/bench/breakdown_bench (make build).
 // Each run starts the window afresh (its own settings folder, display and bus)
 // on a copy of the season; the table shows the median of the runs, each
@@ -13,8 +13,10 @@
 // settings, put in place of any the caller has. --remote runs another build
 // of the window, to compare two. --only=pdf skips the grid's figures; the
 // export's status and the web process's size are shown every 5 s while it runs.
+// --log appends the window's standard error (the engine's messages) to FILE;
+// without it they are dropped.
 import { spawn } from 'node:child_process';
-import { copyFile, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, mkdtemp, open, readFile, rm, writeFile } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
@@ -42,6 +44,7 @@ const { values: flags } = parseArgs({
     only: { type: 'string' },
     // Another build of the window (a copy of window_remote made before a change, say).
     remote: { type: 'string' },
+    log: { type: 'string' },
   },
 });
 
@@ -95,10 +98,13 @@ async function environment(work, mode) {
 async function openWindow(env, { bare = false } = {}) {
   const args = ['-a', '-s', '-screen 0 1280x800x24', 'dbus-run-session', '--', remoteBinary];
   if (bare) args.push('--bare');
+  const log = flags.log ? await open(path.resolve(flags.log), 'a') : null;
   const child = spawn('xvfb-run', args, {
     env,
-    stdio: ['pipe', 'pipe', 'ignore'],
+    stdio: ['pipe', 'pipe', log?.fd ?? 'ignore'],
   });
+  // The window has its own copy of the file's descriptor.
+  await log?.close();
   const lines = createInterface({ input: child.stdout });
   const waiting = [];
   let ready;
