@@ -107,6 +107,27 @@ describe('renderSection', () => {
     const canvas = document.createElement('canvas');
     await expect(renderSection(section(), 794, canvas, async () => canvas)).resolves.toBe(canvas);
   });
+
+  it.each([
+    ['drawn', null],
+    ['failed', new Error('render')],
+  ])("empties the renderer's copy of the document once the page is %s", async (_, failure) => {
+    const copy = document.implementation.createHTMLDocument('copy');
+    copy.head.innerHTML = '<link rel="stylesheet" href="/assets/index.css"><style>p { color: red; }</style>';
+    copy.body.innerHTML = '<div data-pdf-section><p>Anna Müller</p></div>';
+    const canvas = document.createElement('canvas');
+    // The renderer hands over its copy as it is made, before it draws.
+    const renderer: HtmlRenderer = async (_element, options) => {
+      await options.onclone!(copy, copy.body.firstElementChild as HTMLElement);
+      expect(copy.querySelector('p')?.textContent).toBe('Anna Müller');
+      if (failure) throw failure;
+      return canvas;
+    };
+    const result = renderSection(section(), 794, canvas, renderer);
+    await (failure ? expect(result).rejects.toBe(failure) : expect(result).resolves.toBe(canvas));
+    expect(copy.documentElement.childNodes).toHaveLength(0);
+    expect(copy.styleSheets).toHaveLength(0);
+  });
 });
 
 /** A 2D context that records what is drawn and reads back `pixels` (RGBA). */

@@ -46,8 +46,15 @@ export function keptForCapture(element: Element, section: HTMLElement): boolean 
   return element.closest('head') !== null && !isLinkOtherThanStyles(element);
 }
 
-/** The renderer's options for one section of a page `pageWidth` px wide. */
-export function rendererOptions(section: HTMLElement, pageWidth: number): Partial<RendererOptions> {
+/**
+ * The renderer's options for one section of a page `pageWidth` px wide;
+ * `onCopy` is given the renderer's copy of the document as it is made.
+ */
+export function rendererOptions(
+  section: HTMLElement,
+  pageWidth: number,
+  onCopy?: (copy: Document) => void,
+): Partial<RendererOptions> {
   // WebKit spreads letters and columns when its window is narrower than the
   // element's right edge; the box sits off-screen at the left, so this is
   // normally the page width.
@@ -68,6 +75,7 @@ export function rendererOptions(section: HTMLElement, pageWidth: number): Partia
       const style = copy.createElement('style');
       style.textContent = pdfLightStyles;
       copy.head.appendChild(style);
+      onCopy?.(copy);
     },
   };
 }
@@ -93,6 +101,17 @@ export function releasePageCanvases(canvases: PageCanvases): void {
   }
 }
 
+/**
+ * Takes the content out of the renderer's copy of the document. The renderer
+ * takes only its frame out of the window: the copy in it, its style sheets and
+ * nodes, stays whole for as long as the script objects of those nodes do,
+ * which is until the engine's next full collection, in a long export hundreds
+ * of pages later. Emptied, the content goes at once.
+ */
+function emptyCopy(copy: Document | undefined): void {
+  copy?.documentElement?.replaceChildren();
+}
+
 /** Renders the section onto `canvas`, sized to the section at the capture scale. */
 export async function renderSection(
   section: HTMLElement,
@@ -111,7 +130,12 @@ export async function renderSection(
   // back is kept in memory, where drawing a page and copying it onto the flat
   // canvas cost about half of what they cost on a GPU surface.
   canvas.getContext('2d', { willReadFrequently: true });
-  return render(section, { ...rendererOptions(section, pageWidth), canvas });
+  let copy: Document | undefined;
+  try {
+    return await render(section, { ...rendererOptions(section, pageWidth, (made) => (copy = made)), canvas });
+  } finally {
+    emptyCopy(copy);
+  }
 }
 
 function canvasToPng(canvas: HTMLCanvasElement): Promise<Blob> {
