@@ -149,3 +149,34 @@ export function SuggestCell({
     </div>
   );
 }
+
+export interface LightSuggestCellProps {
+  value: string;
+  placeholder?: string | null | undefined;
+  disabled?: boolean;
+  /** Whether the live cell has a pick list (and keeps room for its button). */
+  hasList: boolean;
+}
+
+/** The suggest cell of a light row: its text wrapped as the field wraps it, at the same height. */
+export function LightSuggestCell({ value, placeholder, disabled = false, hasList }: LightSuggestCellProps) {
+  return (
+    <div className={cn('relative grid h-full', hasList && 'pr-6')}>
+      {value === '' ? (
+        <span
+          className={cn(
+            WRAPPED_TEXT,
+            'col-start-1 row-start-1 h-7 overflow-hidden italic text-muted-foreground/40',
+            disabled && 'opacity-40',
+          )}
+        >
+          {placeholder ?? ''}
+        </span>
+      ) : (
+        <span className={cn(WRAPPED_TEXT, 'col-start-1 row-start-1 min-h-7', disabled && 'opacity-40')}>
+          {`${value}\u200b`}
+        </span>
+      )}
+    </div>
+  );
+}

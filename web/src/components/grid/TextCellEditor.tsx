@@ -56,3 +56,30 @@ export function TextCellEditor({
     />
   );
 }
+
+export interface LightTextCellProps {
+  value: string;
+  placeholder?: string | null | undefined;
+  collapsed: boolean;
+  selected: boolean;
+}
+
+/**
+ * The default cell of a light row: its text (or suggestion) where the field
+ * shows it, one line, centred in the same box, without the field.
+ */
+export function LightTextCell({ value, placeholder, collapsed, selected }: LightTextCellProps) {
+  const shown = value === '' ? (placeholder ?? '') : value;
+  return (
+    <div
+      className={cn(
+        'flex h-full min-h-8 w-full min-w-0 items-center overflow-hidden whitespace-pre px-1 py-0.5',
+        value === '' && 'italic text-muted-foreground/40',
+        selected && 'bg-primary/10',
+        collapsed && 'invisible',
+      )}
+    >
+      {shown}
+    </div>
+  );
+}
