@@ -215,6 +215,8 @@ export interface LightCharacterBadgesProps extends Pick<
   /** The texts of the Add button and of an empty list of characters. */
   addLabel: string;
   noCharactersLabel: string;
+  /** The cell's box, which holds the badges itself (one element fewer in every light row). */
+  boxClassName: string;
 }
 
 /**
@@ -229,14 +231,20 @@ export function LightCharacterBadges({
   copySelectedIds,
   addLabel,
   noCharactersLabel,
+  boxClassName,
 }: LightCharacterBadgesProps) {
   const allowed = allowedCharacters(allCharacters, allowedTypes);
   const chosen = chosenCharacters(allowed, selectedIds);
   if (chosen.length === 0 && allowed.list.length === 0) {
-    return <span className="text-xs text-muted-foreground">{noCharactersLabel}</span>;
+    return (
+      <div className={boxClassName}>
+        <span className="text-xs text-muted-foreground">{noCharactersLabel}</span>
+      </div>
+    );
   }
   return (
-    <div className="flex min-w-0 flex-wrap items-center gap-1">
+    // Lines packed at the top, as the live picker's own box lies at the top of the cell.
+    <div className={cn(boxClassName, 'flex min-w-0 flex-wrap content-start items-center gap-1')}>
       {chosen.map((character) => (
         <Badge
           key={character.id}

@@ -1,7 +1,7 @@
 import { memo, type FocusEvent, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { cn } from '../ui';
 import { rangeContains, type CellRange } from './cellRange';
-import { LightTextCell, TextCellEditor } from './TextCellEditor';
+import { lightTextCellClass, TextCellEditor } from './TextCellEditor';
 import type { CellTextAccess } from './useGridKeyboard';
 
 export interface GridRowProps {
@@ -89,13 +89,29 @@ function GridRowView({
         const collapsed = collapsedColumns.has(col);
         const selected = rangeContains(selection, position, col);
         const custom = renderCell(dataRow, col, light);
+        const onMouseDown = collapsed ? undefined : (event: MouseEvent) => pressCell(event, position, col, dataRow);
+        const onMouseEnter = collapsed ? undefined : (event: MouseEvent) => enterCell(event, position, col);
+        if (light && (custom == null || custom === false)) {
+          const value = row?.[col] ?? '';
+          return (
+            <div
+              key={col}
+              role="cell"
+              className={lightTextCellClass({ value, collapsed, selected })}
+              onMouseDown={onMouseDown}
+              onMouseEnter={onMouseEnter}
+            >
+              {value === '' ? suggestions[col] : value}
+            </div>
+          );
+        }
         return (
           <div
             key={col}
             role="cell"
             className={cn('min-w-0', collapsed && 'overflow-hidden')}
-            onMouseDown={collapsed ? undefined : (event) => pressCell(event, position, col, dataRow)}
-            onMouseEnter={collapsed ? undefined : (event) => enterCell(event, position, col)}
+            onMouseDown={onMouseDown}
+            onMouseEnter={onMouseEnter}
           >
             {custom != null && custom !== false ? (
               <div
@@ -107,13 +123,6 @@ function GridRowView({
               >
                 {custom}
               </div>
-            ) : light ? (
-              <LightTextCell
-                value={row?.[col] ?? ''}
-                placeholder={suggestions[col]}
-                collapsed={collapsed}
-                selected={selected}
-              />
             ) : (
               <TextCellEditor
                 value={row?.[col] ?? ''}

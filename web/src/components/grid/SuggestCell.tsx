@@ -160,23 +160,17 @@ export interface LightSuggestCellProps {
 
 /** The suggest cell of a light row: its text wrapped as the field wraps it, at the same height. */
 export function LightSuggestCell({ value, placeholder, disabled = false, hasList }: LightSuggestCellProps) {
+  // One element where the live cell has four: the box of the field's grid, holding the copy's text.
   return (
-    <div className={cn('relative grid h-full', hasList && 'pr-6')}>
-      {value === '' ? (
-        <span
-          className={cn(
-            WRAPPED_TEXT,
-            'col-start-1 row-start-1 h-7 overflow-hidden italic text-muted-foreground/40',
-            disabled && 'opacity-40',
-          )}
-        >
-          {placeholder ?? ''}
-        </span>
-      ) : (
-        <span className={cn(WRAPPED_TEXT, 'col-start-1 row-start-1 min-h-7', disabled && 'opacity-40')}>
-          {`${value}\u200b`}
-        </span>
+    <div
+      className={cn(
+        WRAPPED_TEXT,
+        value === '' ? 'h-7 overflow-hidden italic text-muted-foreground/40' : 'h-full min-h-7',
+        hasList && 'pr-6',
+        disabled && 'opacity-40',
       )}
+    >
+      {value === '' ? (placeholder ?? '') : `${value}\u200b`}
     </div>
   );
 }

@@ -65,21 +65,15 @@ export interface LightTextCellProps {
 }
 
 /**
- * The default cell of a light row: its text (or suggestion) where the field
- * shows it, one line, centred in the same box, without the field.
+ * The classes of a light row's default cell, which holds its text (or
+ * suggestion) itself where the field shows it: one line, centred in the
+ * same box, the whole cell tinted when selected.
  */
-export function LightTextCell({ value, placeholder, collapsed, selected }: LightTextCellProps) {
-  const shown = value === '' ? (placeholder ?? '') : value;
-  return (
-    <div
-      className={cn(
-        'flex h-full min-h-8 w-full min-w-0 items-center overflow-hidden whitespace-pre px-1 py-0.5',
-        value === '' && 'italic text-muted-foreground/40',
-        selected && 'bg-primary/10',
-        collapsed && 'invisible',
-      )}
-    >
-      {shown}
-    </div>
+export function lightTextCellClass({ value, collapsed, selected }: Omit<LightTextCellProps, 'placeholder'>): string {
+  return cn(
+    'flex min-h-8 min-w-0 items-center overflow-hidden whitespace-pre px-1 py-0.5',
+    value === '' && 'italic text-muted-foreground/40',
+    selected && 'bg-primary/10',
+    collapsed && 'invisible',
   );
 }

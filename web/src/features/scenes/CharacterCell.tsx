@@ -56,10 +56,6 @@ export function CharacterCell({ row, col, onDoubleClick, ...picker }: CharacterC
 }
 
 /** The cast cell of a light row: its badges as the closed picker draws them. */
-export function LightCharacterCell(props: LightCharacterBadgesProps) {
-  return (
-    <div className={CELL_BOX}>
-      <LightCharacterBadges {...props} />
-    </div>
-  );
+export function LightCharacterCell(props: Omit<LightCharacterBadgesProps, 'boxClassName'>) {
+  return <LightCharacterBadges {...props} boxClassName={CELL_BOX} />;
 }
