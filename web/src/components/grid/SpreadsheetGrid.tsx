@@ -124,10 +124,8 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   const headerHeight = useElementHeight(headerRef);
 
   const virtual = useVirtualRows({ scrollRef, count: displayCount, headerHeight, rowOrder });
-  const keyAt = (position: number): Key => {
-    const dataRow = dataIndexAt(displayOrder, position);
-    return rowKey ? rowKey(dataRow) : dataRow;
-  };
+  const keyOf = (dataRow: number): Key => (rowKey ? rowKey(dataRow) : dataRow);
+  const keyAt = (position: number): Key => keyOf(dataIndexAt(displayOrder, position));
   const drawnKeys = virtual.items.map((item) => keyAt(item.index));
   const lightRows = useLightRows(
     drawnKeys,
@@ -235,7 +233,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
                 const dataRow = dataIndexAt(displayOrder, position);
                 const rowSelection =
                   normalized && position >= normalized.startRow && position <= normalized.endRow ? normalized : null;
-                const key = rowKey ? rowKey(dataRow) : dataRow;
+                const key = keyOf(dataRow);
                 return (
                   <GridRow
                     key={key}
