@@ -292,7 +292,13 @@ async function keypress(win) {
     let el = box; while (el && !(el.scrollHeight > el.clientHeight)) el = el.parentElement;
     if (el) el.scrollTop = 0;
     await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-    document.querySelector('[data-index] input[type="text"]').focus();
+    // Rows scrolled in get their fields once the scroll has stopped.
+    let field = null;
+    for (let i = 0; i < 500 && !field; i++) {
+      field = document.querySelector('[data-index] input[type="text"]');
+      if (!field) await new Promise((r) => setTimeout(r, 10));
+    }
+    field.focus();
     return 1;`);
   await win.request({ op: 'key', name: 'End' });
   for (let i = 0; i < 40; i++) {

@@ -12,7 +12,7 @@ import {
 } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Character, CharacterType } from '../../api/types';
-import { Badge, Button, cn } from '../ui';
+import { Badge, Button, buttonClasses, cn } from '../ui';
 import {
   allowedCharacters,
   characterLabel,
@@ -44,6 +44,14 @@ export interface CharacterPickerProps {
   onShiftClickBadge?: ((id: number) => void) | undefined;
   onBadgeMouseDown?: ((id: number) => void) | undefined;
 }
+
+// Unclipped: the name cuts itself off, and a clip of its own per badge costs every frame.
+const badgeClassName = (copySelected: boolean) =>
+  cn(
+    'max-w-full cursor-default gap-1 overflow-visible pr-0.5',
+    copySelected && 'outline-2 outline-offset-1 outline-primary outline-solid',
+  );
+const COMPACT_ADD = 'h-5 px-1 text-muted-foreground';
 
 /** The chosen characters as badges with remove buttons, and an Add button with a searchable list. */
 export function CharacterPicker({
@@ -128,11 +136,7 @@ export function CharacterPicker({
             variant="secondary"
             data-character-badge={character.id}
             title={characterLabel(character)}
-            className={cn(
-              // Unclipped: the name cuts itself off, and a clip of its own per badge costs every frame.
-              'max-w-full cursor-default gap-1 overflow-visible pr-0.5',
-              copySelectedIds?.has(character.id) && 'outline-2 outline-offset-1 outline-primary outline-solid',
-            )}
+            className={badgeClassName(copySelectedIds?.has(character.id) ?? false)}
             onMouseDown={(event) => pressBadge(event, character.id)}
           >
             {compact ? (
@@ -164,7 +168,7 @@ export function CharacterPicker({
             aria-haspopup="dialog"
             aria-expanded={open}
             data-state={open ? 'open' : 'closed'}
-            className={cn(compact && 'h-5 px-1 text-muted-foreground')}
+            className={cn(compact && COMPACT_ADD)}
             onClick={toggleByButton}
           >
             {/* In a table cell the plus is a background image, as the badges' X is. */}
@@ -201,6 +205,64 @@ export function CharacterPicker({
         </PickerPopover>
       )}
     </>
+  );
+}
+
+export interface LightCharacterBadgesProps extends Pick<
+  CharacterPickerProps,
+  'allCharacters' | 'selectedIds' | 'allowedTypes' | 'copySelectedIds'
+> {
+  /** The texts of the Add button and of an empty list of characters. */
+  addLabel: string;
+  noCharactersLabel: string;
+  /** The cell's box, which holds the badges itself (one element fewer in every light row). */
+  boxClassName: string;
+}
+
+/**
+ * A table cell's closed compact picker as plain markup, for rows drawn while
+ * the table scrolls: the same badges and Add button, without their buttons'
+ * behaviour or the picker's state.
+ */
+export function LightCharacterBadges({
+  allCharacters,
+  selectedIds,
+  allowedTypes,
+  copySelectedIds,
+  addLabel,
+  noCharactersLabel,
+  boxClassName,
+}: LightCharacterBadgesProps) {
+  const allowed = allowedCharacters(allCharacters, allowedTypes);
+  const chosen = chosenCharacters(allowed, selectedIds);
+  if (chosen.length === 0 && allowed.list.length === 0) {
+    return (
+      <div className={boxClassName}>
+        <span className="text-xs text-muted-foreground">{noCharactersLabel}</span>
+      </div>
+    );
+  }
+  return (
+    // Lines packed at the top, as the live picker's own box lies at the top of the cell.
+    <div className={cn(boxClassName, 'flex min-w-0 flex-wrap content-start items-center gap-1')}>
+      {chosen.map((character) => (
+        <Badge
+          key={character.id}
+          variant="secondary"
+          className={badgeClassName(copySelectedIds?.has(character.id) ?? false)}
+        >
+          {character.role_number && <span className="text-muted-foreground">{character.role_number}</span>}
+          <span className="truncate">{character.character_name}</span>
+          <span className="qm-remove-mark size-3.5 shrink-0 rounded-full" />
+        </Badge>
+      ))}
+      {chosen.length < allowed.list.length && (
+        <span className={buttonClasses('ghost', 'xs', COMPACT_ADD)}>
+          <span aria-hidden="true" className="qm-add-mark size-3" />
+          {addLabel}
+        </span>
+      )}
+    </div>
   );
 }
 

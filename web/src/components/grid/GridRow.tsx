@@ -1,7 +1,7 @@
 import { memo, type FocusEvent, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { cn } from '../ui';
 import { rangeContains, type CellRange } from './cellRange';
-import { TextCellEditor } from './TextCellEditor';
+import { lightTextCellClass, TextCellEditor } from './TextCellEditor';
 import type { CellTextAccess } from './useGridKeyboard';
 
 export interface GridRowProps {
@@ -18,9 +18,11 @@ export interface GridRowProps {
   collapsedColumns: ReadonlySet<number>;
   hiddenColumns: ReadonlySet<number>;
   isLast: boolean;
+  /** Drawn without editors (see useLightRows). */
+  light: boolean;
   // Every callback below has a fixed identity.
   measureRow: (element: Element | null) => void;
-  renderCell: (dataRow: number, col: number) => ReactNode;
+  renderCell: (dataRow: number, col: number, light: boolean) => ReactNode;
   renderRowNumber: ((dataRow: number) => ReactNode) | undefined;
   pressCell: (event: MouseEvent, position: number, col: number, dataRow: number) => void;
   enterCell: (event: MouseEvent, position: number, col: number) => void;
@@ -30,6 +32,7 @@ export interface GridRowProps {
   rowPointerEnter: (position: number) => void;
   rowFocus: (position: number) => void;
   rowBlur: (event: FocusEvent<HTMLElement>, dataRow: number) => void;
+  makeLive: (position: number) => void;
 }
 
 function GridRowView({
@@ -42,6 +45,7 @@ function GridRowView({
   collapsedColumns,
   hiddenColumns,
   isLast,
+  light,
   measureRow,
   renderCell,
   renderRowNumber,
@@ -53,6 +57,7 @@ function GridRowView({
   rowPointerEnter,
   rowFocus,
   rowBlur,
+  makeLive,
 }: GridRowProps) {
   return (
     // Each row lays out on its own (no table around the rows, layout
@@ -68,7 +73,11 @@ function GridRowView({
         'grid border-b [contain:layout_paint_style] [grid-template-columns:var(--grid-columns)] hover:bg-muted/40',
         isLast && 'border-b-0',
       )}
-      onMouseEnter={() => rowPointerEnter(position)}
+      // The pointer comes to a row before it presses on it: a light row is live by then.
+      onMouseEnter={() => {
+        if (light) makeLive(position);
+        rowPointerEnter(position);
+      }}
       onFocus={() => rowFocus(position)}
       onBlur={(event) => rowBlur(event, dataRow)}
     >
@@ -79,14 +88,30 @@ function GridRowView({
         if (hiddenColumns.has(col)) return null;
         const collapsed = collapsedColumns.has(col);
         const selected = rangeContains(selection, position, col);
-        const custom = renderCell(dataRow, col);
+        const custom = renderCell(dataRow, col, light);
+        const onMouseDown = collapsed ? undefined : (event: MouseEvent) => pressCell(event, position, col, dataRow);
+        const onMouseEnter = collapsed ? undefined : (event: MouseEvent) => enterCell(event, position, col);
+        if (light && (custom == null || custom === false)) {
+          const value = row?.[col] ?? '';
+          return (
+            <div
+              key={col}
+              role="cell"
+              className={lightTextCellClass({ value, collapsed, selected })}
+              onMouseDown={onMouseDown}
+              onMouseEnter={onMouseEnter}
+            >
+              {value === '' ? suggestions[col] : value}
+            </div>
+          );
+        }
         return (
           <div
             key={col}
             role="cell"
             className={cn('min-w-0', collapsed && 'overflow-hidden')}
-            onMouseDown={collapsed ? undefined : (event) => pressCell(event, position, col, dataRow)}
-            onMouseEnter={collapsed ? undefined : (event) => enterCell(event, position, col)}
+            onMouseDown={onMouseDown}
+            onMouseEnter={onMouseEnter}
           >
             {custom != null && custom !== false ? (
               <div

@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { cn } from '../ui';
 import { useTranslation } from 'react-i18next';
 import { CellPickList, PickEntry } from './CellPickList';
 import { useGridContext } from './GridContext';
@@ -33,8 +34,6 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
     setLocal(display);
     onChange(display);
   };
-
-  const mark = shorthandMark(local);
 
   // Made only while the list is open.
   const renderEntries = () =>
@@ -73,16 +72,7 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
         }}
         className="block h-7 w-full min-w-0 bg-transparent font-mono text-sm outline-none placeholder:italic placeholder:text-muted-foreground/40"
       />
-      {mark.kind === 'invalid' && (
-        <span
-          title={mark.message}
-          aria-label={mark.message}
-          className="mt-1.5 flex size-4 shrink-0 items-center justify-center rounded-full bg-destructive/15 text-[9px] font-bold text-destructive"
-        >
-          !
-        </span>
-      )}
-      {mark.kind === 'valid' && <span className="mt-1 shrink-0 text-xs text-green-600 dark:text-green-400">✓</span>}
+      <ShorthandMark text={local} />
       <CellPickList
         open={open}
         onOpenChange={setOpen}
@@ -92,6 +82,40 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
       >
         {renderEntries}
       </CellPickList>
+    </div>
+  );
+}
+
+/** The validity mark beside a shorthand cell's text. */
+function ShorthandMark({ text }: { text: string }) {
+  const mark = shorthandMark(text);
+  if (mark.kind === 'invalid')
+    return (
+      <span
+        title={mark.message}
+        aria-label={mark.message}
+        className="mt-1.5 flex size-4 shrink-0 items-center justify-center rounded-full bg-destructive/15 text-[9px] font-bold text-destructive"
+      >
+        !
+      </span>
+    );
+  if (mark.kind === 'valid') return <span className="mt-1 shrink-0 text-xs text-green-600 dark:text-green-400">✓</span>;
+  return null;
+}
+
+/** The shorthand cell of a light row: the code (or suggestion) where the field shows it, and its mark. */
+export function LightShorthandCell({ value, placeholder }: Pick<ShorthandCellProps, 'value' | 'placeholder'>) {
+  return (
+    <div className="relative flex h-full items-start gap-1 pr-6">
+      <span
+        className={cn(
+          'flex h-7 w-full min-w-0 items-center overflow-hidden whitespace-pre font-mono text-sm',
+          value === '' && 'italic text-muted-foreground/40',
+        )}
+      >
+        {value === '' ? placeholder || 'I/T' : value}
+      </span>
+      <ShorthandMark text={value} />
     </div>
   );
 }

@@ -172,6 +172,45 @@ describe('rows and commits', () => {
   });
 });
 
+describe('rows drawn while scrolling', () => {
+  it('come without editors until the keyboard or the pointer reaches them, or the scroll stops', async () => {
+    const { container, log } = setup({ initial: Array.from({ length: 200 }, (_, i) => [String(i + 1), `n${i}`, '']) });
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
+    const row = (position: number) => container.querySelector<HTMLElement>(`[role="row"][data-index="${position}"]`);
+    const drawn = () =>
+      [...container.querySelectorAll<HTMLElement>('[role="row"][data-index]')].map((tr) => Number(tr.dataset.index));
+    const hasEditors = (position: number) => !!row(position)?.querySelector('[data-row]');
+    await flushTimers();
+    const last = Math.max(...drawn());
+    act(() => {
+      scroller.scrollTop = 2 * ESTIMATED_ROW_HEIGHT_PX;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
+    await flushTimers();
+    expect(drawn()).toContain(last + 2);
+    // Drawn light: the texts, in the same cells, without fields.
+    expect([hasEditors(last), hasEditors(last + 1), hasEditors(last + 2)]).toEqual([true, false, false]);
+    expect(row(last + 1)?.textContent).toContain(`n${last + 1}`);
+    expect(row(last + 1)?.querySelectorAll('[role="cell"]')).toHaveLength(4);
+
+    // Enter reaches the light row's field within its own handler; typing and leaving commit as ever.
+    focus(cell(container, last, 1));
+    fireEvent.keyDown(cell(container, last, 1), { key: 'Enter' });
+    const field = cell(container, last + 1, 1);
+    expect(document.activeElement).toBe(field);
+    type(field, 'typed');
+    act(() => field.blur());
+    expect(log.change).toHaveBeenCalledWith(last + 1, 1, 'typed');
+
+    // The pointer coming to a light row gives it its editors before any press.
+    fireEvent.mouseEnter(row(last + 2) as HTMLElement);
+    expect(hasEditors(last + 2)).toBe(true);
+
+    // Once the scroll has stopped, every drawn row gets its editors.
+    await waitFor(() => expect(drawn().every(hasEditors)).toBe(true), { timeout: 2000 });
+  });
+});
+
 describe('keys of a text cell', () => {
   const suggest = (row: number, col: number) => (col === 0 ? `S${row}` : null);
 

@@ -13,6 +13,7 @@ import { useGridKeyboard } from './useGridKeyboard';
 import { useGridSelection } from './useGridSelection';
 import { useRowFocus } from './useRowFocus';
 import { useStableCallback } from './useStableCallback';
+import { useLightRows } from './useLightRows';
 import { useVirtualRows } from './useVirtualRows';
 import { VirtualSpace } from './VirtualSpace';
 
@@ -24,8 +25,12 @@ export interface SpreadsheetGridProps {
   onAddRow: () => void;
   /** Least number of display rows in natural mode. */
   minRows?: number;
-  /** A custom cell's content, or null/undefined for the default text cell. */
-  renderCell?: (row: number, col: number) => ReactNode;
+  /**
+   * A custom cell's content, or null/undefined for the default text cell. In
+   * a light row (drawn while the grid scrolls) it may be a plain drawing of
+   * the cell, without its controls; the row becomes live before any press.
+   */
+  renderCell?: (row: number, col: number, light: boolean) => ReactNode;
   renderRowNumber?: (row: number) => ReactNode;
   getSuggestion?: (row: number, col: number) => string | null | undefined;
   onRowBlur?: (row: number) => void;
@@ -119,12 +124,26 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   const headerHeight = useElementHeight(headerRef);
 
   const virtual = useVirtualRows({ scrollRef, count: displayCount, headerHeight, rowOrder });
+  const keyOf = (dataRow: number): Key => (rowKey ? rowKey(dataRow) : dataRow);
+  const keyAt = (position: number): Key => keyOf(dataIndexAt(displayOrder, position));
+  const drawnKeys = virtual.items.map((item) => keyAt(item.index));
+  const lightRows = useLightRows(
+    drawnKeys,
+    Math.max(
+      0,
+      virtual.items.findIndex((item) => item.index >= virtual.firstInView),
+    ),
+    virtual.scrolling,
+  );
+  const makeLive = useStableCallback((position: number) => lightRows.makeLive(keyAt(position), true));
   const selection = useGridSelection({ displayCount, onCellSelect: props.onCustomColSelect });
   const rowFocus = useRowFocus({ tracked: !!onDeleteRow, onRowBlur: props.onRowBlur });
 
   const onRowChange = useStableCallback(props.onRowChange);
   const onAddRow = useStableCallback(props.onAddRow);
-  const renderCell = useStableCallback((row: number, col: number): ReactNode => props.renderCell?.(row, col));
+  const renderCell = useStableCallback((row: number, col: number, light: boolean): ReactNode =>
+    props.renderCell?.(row, col, light),
+  );
   const renderNumber = useStableCallback((row: number): ReactNode => props.renderRowNumber?.(row));
   const toggleSort = useStableCallback((col: number) => props.onToggleSort?.(col));
   const toggleCollapse = useStableCallback((col: number) => props.onColumnCollapseToggle?.(col));
@@ -141,6 +160,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
     getSuggestion: props.getSuggestion,
     scrollToPosition: virtual.scrollToPosition,
     extendSelectionDown: selection.extendDown,
+    makeLive: (position, now) => lightRows.makeLive(keyAt(position), now),
   });
 
   useGridClipboard({
@@ -213,9 +233,12 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
                 const dataRow = dataIndexAt(displayOrder, position);
                 const rowSelection =
                   normalized && position >= normalized.startRow && position <= normalized.endRow ? normalized : null;
+                const key = keyOf(dataRow);
                 return (
                   <GridRow
-                    key={rowKey ? rowKey(dataRow) : dataRow}
+                    key={key}
+                    light={lightRows.isLight(key)}
+                    makeLive={makeLive}
                     position={position}
                     dataRow={dataRow}
                     row={rows[dataRow]}

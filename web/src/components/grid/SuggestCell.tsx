@@ -149,3 +149,28 @@ export function SuggestCell({
     </div>
   );
 }
+
+export interface LightSuggestCellProps {
+  value: string;
+  placeholder?: string | null | undefined;
+  disabled?: boolean;
+  /** Whether the live cell has a pick list (and keeps room for its button). */
+  hasList: boolean;
+}
+
+/** The suggest cell of a light row: its text wrapped as the field wraps it, at the same height. */
+export function LightSuggestCell({ value, placeholder, disabled = false, hasList }: LightSuggestCellProps) {
+  // One element where the live cell has four: the box of the field's grid, holding the copy's text.
+  return (
+    <div
+      className={cn(
+        WRAPPED_TEXT,
+        value === '' ? 'h-7 overflow-hidden italic text-muted-foreground/40' : 'h-full min-h-7',
+        hasList && 'pr-6',
+        disabled && 'opacity-40',
+      )}
+    >
+      {value === '' ? (placeholder ?? '') : `${value}\u200b`}
+    </div>
+  );
+}

@@ -46,3 +46,16 @@ export function SynopsisCell({ value, onChange, rowIndex, colIndex }: SynopsisCe
     />
   );
 }
+
+/**
+ * The synopsis cell of a light row: the text as the unfocused field shows it,
+ * wrapped and cut at the row's height; like the field, it asks the row for no
+ * more than one line.
+ */
+export function LightSynopsisCell({ value }: { value: string }) {
+  return (
+    <div className="block h-full min-h-7 w-full overflow-hidden whitespace-pre-wrap break-words py-0.5 text-sm [contain:size]">
+      {value}
+    </div>
+  );
+}

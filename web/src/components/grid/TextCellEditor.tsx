@@ -56,3 +56,24 @@ export function TextCellEditor({
     />
   );
 }
+
+export interface LightTextCellProps {
+  value: string;
+  placeholder?: string | null | undefined;
+  collapsed: boolean;
+  selected: boolean;
+}
+
+/**
+ * The classes of a light row's default cell, which holds its text (or
+ * suggestion) itself where the field shows it: one line, centred in the
+ * same box, the whole cell tinted when selected.
+ */
+export function lightTextCellClass({ value, collapsed, selected }: Omit<LightTextCellProps, 'placeholder'>): string {
+  return cn(
+    'flex min-h-8 min-w-0 items-center overflow-hidden whitespace-pre px-1 py-0.5',
+    value === '' && 'italic text-muted-foreground/40',
+    selected && 'bg-primary/10',
+    collapsed && 'invisible',
+  );
+}

@@ -23,6 +23,8 @@ export interface GridKeyboardInput {
   getSuggestion?: ((row: number, col: number) => string | null | undefined) | undefined;
   scrollToPosition: (position: number) => void;
   extendSelectionDown: (position: number, col: number) => void;
+  /** Gives a light row at a display position its editors; `now` draws it before returning. */
+  makeLive: (position: number, now: boolean) => void;
 }
 
 export interface GridKeyboard {
@@ -50,13 +52,17 @@ export function useGridKeyboard(input: GridKeyboardInput): GridKeyboard {
   const focusCell = useStableCallback((dataRow: number, col: number) => {
     // A timer may fire after the grid is gone.
     if (!tableRef.current) return;
-    const element = findCell(tableRef.current, dataRow, col);
+    const position = input.positionOf(dataRow);
+    let element = findCell(tableRef.current, dataRow, col);
+    if (!element && position !== undefined) {
+      input.makeLive(position, true);
+      element = findCell(tableRef.current, dataRow, col);
+    }
     if (element) {
       pending.current = null;
       element.focus();
       return;
     }
-    const position = input.positionOf(dataRow);
     if (position === undefined) return;
     pending.current = { dataRow, col };
     input.scrollToPosition(position);
@@ -67,7 +73,12 @@ export function useGridKeyboard(input: GridKeyboardInput): GridKeyboard {
     const wanted = pending.current;
     if (!wanted) return;
     const element = findCell(tableRef.current, wanted.dataRow, wanted.col);
-    if (!element) return;
+    if (!element) {
+      // Drawn light: it is drawn again at once with its editors.
+      const position = input.positionOf(wanted.dataRow);
+      if (position !== undefined) input.makeLive(position, false);
+      return;
+    }
     pending.current = null;
     element.focus();
   });

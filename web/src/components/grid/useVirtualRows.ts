@@ -31,6 +31,10 @@ export interface VirtualRows {
   measureRow: (element: Element | null) => void;
   /** Brings a display position into view with the least movement. */
   scrollToPosition: (position: number) => void;
+  /** The view moved from where it last rested, within the last moments. */
+  scrolling: boolean;
+  /** The display position of the first row in view. */
+  firstInView: number;
 }
 
 /**
@@ -171,6 +175,13 @@ export function useVirtualRows({
   const spaceBefore = first ? Math.max(0, first.start - headerHeight) : 0;
   const spaceAfter = last ? Math.max(0, total - (last.end - headerHeight)) : 0;
 
+  // A scroll event that leaves the view where it rested (a scroll to the top
+  // on mounting) is no scroll.
+  const offset = virtualizer.scrollOffset ?? 0;
+  const restingOffset = useRef(offset);
+  if (!virtualizer.isScrolling) restingOffset.current = offset;
+  const scrolling = virtualizer.isScrolling && offset !== restingOffset.current;
+
   const scrollToPosition = useStableCallback((position: number) => {
     virtualizer.scrollToIndex(position, { align: 'auto' });
   });
@@ -181,5 +192,7 @@ export function useVirtualRows({
     spaceAfter,
     measureRow: virtualizer.measureElement,
     scrollToPosition,
+    scrolling,
+    firstInView: virtualizer.range?.startIndex ?? 0,
   };
 }

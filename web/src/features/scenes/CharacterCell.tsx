@@ -1,8 +1,10 @@
 import { useRef, type KeyboardEvent } from 'react';
 import {
   CharacterPicker,
+  LightCharacterBadges,
   type CharacterPickerHandle,
   type CharacterPickerProps,
+  type LightCharacterBadgesProps,
 } from '../../components/character-picker';
 import { useGridContext, type ArrowKey } from '../../components/grid';
 
@@ -13,6 +15,8 @@ export interface CharacterCellProps extends Omit<CharacterPickerProps, 'ref' | '
 }
 
 const ARROW_KEYS: ReadonlySet<string> = new Set<ArrowKey>(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
+
+const CELL_BOX = 'h-full min-h-7 rounded-sm outline-none';
 
 /** A scene-table cell holding a row's cast: Tab and the arrow keys reach it, Enter or typing opens its picker. */
 export function CharacterCell({ row, col, onDoubleClick, ...picker }: CharacterCellProps) {
@@ -39,7 +43,7 @@ export function CharacterCell({ row, col, onDoubleClick, ...picker }: CharacterC
       tabIndex={0}
       data-grid-cell={`${row}:${col}`}
       data-character-cell={`${row}:${col}`}
-      className="h-full min-h-7 rounded-sm outline-none focus:bg-primary/5 focus:ring-1 focus:ring-inset focus:ring-primary/30"
+      className={`${CELL_BOX} focus:bg-primary/5 focus:ring-1 focus:ring-inset focus:ring-primary/30`}
       // The grid keeps the press from focusing anything; the box takes the focus itself,
       // so the row counts as focused and the grid's shortcuts apply.
       onMouseDown={(event) => event.currentTarget.focus({ preventScroll: true })}
@@ -49,4 +53,9 @@ export function CharacterCell({ row, col, onDoubleClick, ...picker }: CharacterC
       <CharacterPicker ref={pickerRef} compact {...picker} />
     </div>
   );
+}
+
+/** The cast cell of a light row: its badges as the closed picker draws them. */
+export function LightCharacterCell(props: Omit<LightCharacterBadgesProps, 'boxClassName'>) {
+  return <LightCharacterBadges {...props} boxClassName={CELL_BOX} />;
 }

@@ -5,6 +5,7 @@ import type { Character, CharacterType, ProjectSettings, Scene } from '../../api
 import { cell, click, focus, rowNumbers, type, stubGridLayout } from '../../components/grid/gridTestKit';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
+import { ESTIMATED_ROW_HEIGHT_PX } from '../../components/grid/useVirtualRows';
 import { SceneTableEditor, type SceneTableEditorProps } from './SceneTableEditor';
 import * as records from '../../test/records';
 
@@ -249,6 +250,50 @@ describe('SceneTableEditor: characters', () => {
     expect(sent('insert_scene_after')).toEqual([{ afterId: 8 }]);
     expect(sent('assign_character_to_scene')).toContainEqual({ sceneId: 8, characterId: 1 });
     expect(sent('remove_character_from_scene')).toEqual([{ sceneId: 8, characterId: 2 }]);
+  });
+});
+
+describe('SceneTableEditor: rows drawn while scrolling', () => {
+  it('show the texts, mark and cast of their cells, and get their editors once the pointer comes', async () => {
+    const scene = (i: number) => ['1', String(i + 1), '', 'INT/DAY', 'Hall', 'Stairs', '', '', `Plot ${i}`, '2'];
+    const { container } = mount({
+      initialTextRows: Array.from({ length: 60 }, (_, i) => scene(i)),
+      initialCharIdRows: Array.from({ length: 60 }, () => [1, 10]),
+      initialSceneIds: Array.from({ length: 60 }, (_, i) => 100 + i),
+    });
+    await screen.findAllByText('Anna');
+    const rowAt = (position: number) =>
+      container.querySelector<HTMLElement>(`[role="row"][data-index="${position}"]`) as HTMLElement;
+    const drawn = () =>
+      [...container.querySelectorAll<HTMLElement>('[role="row"][data-index]')].map((tr) => Number(tr.dataset.index));
+    const last = Math.max(...drawn());
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
+    act(() => {
+      scroller.scrollTop = 2 * ESTIMATED_ROW_HEIGHT_PX;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    const light = rowAt(last + 1);
+    expect(light.querySelector('input, textarea, button, [data-character-cell]')).toBeNull();
+    const texts = [...light.querySelectorAll('[role="cell"]')].map((td) => td.textContent);
+    expect(texts).toEqual([
+      String(last + 2),
+      '1',
+      String(last + 2),
+      '',
+      'INT/DAY✓',
+      'Hall\u200b',
+      'Stairs\u200b',
+      'AnnaAdd',
+      'Crowd',
+      `Plot ${last + 1}`,
+      '2',
+    ]);
+
+    fireEvent.mouseEnter(light);
+    expect(cell(container, last + 1, 3).value).toBe('INT/DAY');
+    expect(cell(container, last + 1, 8).value).toBe(`Plot ${last + 1}`);
+    expect(within(charBox(container, last + 1, 6)).getByText('Anna')).toBeTruthy();
   });
 });
 

@@ -10,6 +10,9 @@ import {
   BulkEditorFrame,
   CharacterFilter,
   EpisodeFilter,
+  LightShorthandCell,
+  LightSuggestCell,
+  LightSynopsisCell,
   ShorthandCell,
   SpreadsheetGrid,
   SuggestCell,
@@ -23,7 +26,7 @@ import {
 } from '../../components/grid';
 import type { RowNote } from '../../components/grid/useRowSaveEngine';
 import { castFromNames } from './castFromNames';
-import { CharacterCell } from './CharacterCell';
+import { CharacterCell, LightCharacterCell } from './CharacterCell';
 import {
   CHARACTER_COLUMNS,
   colCharTypes,
@@ -302,30 +305,45 @@ export function SceneTableEditor({
     return handlers;
   };
 
-  const renderCell = (row: number, col: number): ReactNode => {
+  const renderCell = (row: number, col: number, light: boolean): ReactNode => {
     const column = sceneColumns[col];
     if (!column || column.kind === 'text') return null;
     const context = live.current.context;
     const cells = table.getTextRows()[row];
     const text = cells?.[col] ?? '';
-    const handlers = handlersFor(row, col);
     switch (column.kind) {
-      case 'shorthand':
+      case 'shorthand': {
+        const placeholder = getSuggestion(row, col);
+        if (light) return <LightShorthandCell value={text} placeholder={placeholder} />;
         return (
           <ShorthandCell
             value={text}
-            onChange={handlers.change}
+            onChange={handlersFor(row, col).change}
             rowIndex={row}
             colIndex={col}
-            placeholder={getSuggestion(row, col)}
+            placeholder={placeholder}
           />
         );
+      }
       case 'suggest': {
         const isDetail = col === SCENE_CELL.locationDetail;
         const location = sceneCell(cells, SCENE_CELL.location);
         const options = isDetail
           ? (context.detailOptions.get(location.toLowerCase()) ?? NO_OPTIONS)
           : context.locationOptions;
+        const placeholder = getSuggestion(row, col);
+        const disabled = isDetail && location === '' && !context.typedLocations.has(table.keyOf(row));
+        if (light) {
+          return (
+            <LightSuggestCell
+              value={text}
+              placeholder={placeholder}
+              disabled={disabled}
+              hasList={options.length > 0 && !disabled}
+            />
+          );
+        }
+        const handlers = handlersFor(row, col);
         return (
           <SuggestCell
             value={text}
@@ -333,30 +351,38 @@ export function SceneTableEditor({
             rowIndex={row}
             colIndex={col}
             options={options}
-            placeholder={getSuggestion(row, col)}
-            disabled={isDetail && location === '' && !context.typedLocations.has(table.keyOf(row))}
+            placeholder={placeholder}
+            disabled={disabled}
             onType={isDetail ? undefined : handlers.type}
           />
         );
       }
       case 'synopsis':
-        return <SynopsisCell value={text} onChange={handlers.change} rowIndex={row} colIndex={col} />;
-      case 'charPicker':
+        if (light) return <LightSynopsisCell value={text} />;
+        return <SynopsisCell value={text} onChange={handlersFor(row, col).change} rowIndex={row} colIndex={col} />;
+      case 'charPicker': {
+        const cast = {
+          allCharacters: context.allCharacters,
+          selectedIds: table.getCharIdRows()[row] ?? NO_IDS,
+          allowedTypes: colCharTypes(col, context.splitChars) ?? undefined,
+          copySelectedIds: context.stagingRow === row ? context.stagedIds : undefined,
+        };
+        if (light)
+          return <LightCharacterCell {...cast} addLabel={t('add')} noCharactersLabel={t('picker_no_characters')} />;
+        const handlers = handlersFor(row, col);
         return (
           <CharacterCell
             row={row}
             col={col}
             onDoubleClick={handlers.doubleClick}
-            allCharacters={context.allCharacters}
-            selectedIds={table.getCharIdRows()[row] ?? NO_IDS}
-            allowedTypes={colCharTypes(col, context.splitChars) ?? undefined}
-            copySelectedIds={context.stagingRow === row ? context.stagedIds : undefined}
+            {...cast}
             onAdd={handlers.add}
             onRemove={handlers.remove}
             onBadgeMouseDown={handlers.badgeDown}
             onShiftClickBadge={handlers.shiftBadge}
           />
         );
+      }
       default:
         return null;
     }
