@@ -17,12 +17,6 @@ void HostWindowDeleter::operator()(HostWindow* w) const {
 
 namespace {
 
-constexpr double kMemoryPollSeconds = 2.0;
-
-struct MemoryPressureSettingsFree {
-  void operator()(WebKitMemoryPressureSettings* s) const { webkit_memory_pressure_settings_free(s); }
-};
-
 // The webview keeps its data (web storage among it) under the application's
 // own folder, so theme and language survive a restart.
 GObjectPtr<WebKitWebContext> make_web_context(const Application& app) {
@@ -31,16 +25,7 @@ GObjectPtr<WebKitWebContext> make_web_context(const Application& app) {
   GObjectPtr<WebKitWebsiteDataManager> manager(
       WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
                                                "base-cache-directory", cache.c_str(), nullptr)));
-  // WebKit frees memory once its web process passes a third of its limit,
-  // but looks only every 30 s by default. A PDF export of a season leaves
-  // garbage faster than that (gigabytes within one period), so look often;
-  // the limit and thresholds stay WebKit's own.
-  std::unique_ptr<WebKitMemoryPressureSettings, MemoryPressureSettingsFree> memory(
-      webkit_memory_pressure_settings_new());
-  webkit_memory_pressure_settings_set_poll_interval(memory.get(), kMemoryPollSeconds);
-  return GObjectPtr<WebKitWebContext>(
-      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
-                                      "memory-pressure-settings", memory.get(), nullptr)));
+  return GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager.get()));
 }
 
 void apply_settings(WebKitWebView* view, const RenderingMode& mode) {
