@@ -135,7 +135,9 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
     ),
     virtual.scrolling,
   );
-  const makeLive = useStableCallback((position: number) => lightRows.makeLive(keyAt(position), true));
+  const makeLive = useStableCallback((position: number, now?: boolean) =>
+    lightRows.makeLive(keyAt(position), now ?? true),
+  );
   const selection = useGridSelection({ displayCount, onCellSelect: props.onCustomColSelect });
   const rowFocus = useRowFocus({ tracked: !!onDeleteRow, onRowBlur: props.onRowBlur });
 
@@ -160,7 +162,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
     getSuggestion: props.getSuggestion,
     scrollToPosition: virtual.scrollToPosition,
     extendSelectionDown: selection.extendDown,
-    makeLive: (position, now) => lightRows.makeLive(keyAt(position), now),
+    makeLive,
   });
 
   useGridClipboard({
