@@ -372,6 +372,58 @@ describe('scene table', () => {
     assert.deepEqual(chevron, { elements: 0, drawn: true });
   });
 
+  test('rows drawn still or while scrolling hold no scroll container but their fields, and long names still end in an ellipsis', async () => {
+    await projectWith(async () => {
+      const anna = await addCharacter('Annabella Wilhelmina von Hohenstein-Ebersberg', 'principal', '1');
+      let previous = null;
+      for (let i = 1; i <= 60; i++) {
+        previous = await addScene(s, previous?.id ?? null, {
+          scene_number: String(i),
+          episode: '1',
+          synopsis: 'A synopsis that wraps. '.repeat(4),
+        });
+        await s.command('assign_character_to_scene', { sceneId: previous.id, characterId: anna.id });
+      }
+    });
+    await s.page.locator('[data-character-badge]').first().waitFor();
+    // Every box whose overflow is hidden is a scroll container, which WebKit
+    // paints as a layer of its own: a view holds hundreds of cells.
+    const scrollBoxes = (rows) =>
+      rows.flatMap((row) =>
+        [...row.querySelectorAll('*')]
+          .filter((el) => !/^(INPUT|TEXTAREA|SELECT)$/.test(el.tagName))
+          .filter((el) => /hidden|auto|scroll/.test(getComputedStyle(el).overflowX + getComputedStyle(el).overflowY))
+          .map((el) => `${el.tagName.toLowerCase()}.${el.className}`),
+      );
+    const still = await s.page.evaluate(
+      (find) => (0, eval)(find)([...document.querySelectorAll('[data-index]')]),
+      scrollBoxes.toString(),
+    );
+    assert.deepEqual([...new Set(still)], []);
+    const scrolled = await s.page.evaluate(async (find) => {
+      let box = document.querySelector('[data-index]');
+      while (box && !(box.scrollHeight > box.clientHeight)) box = box.parentElement;
+      box.scrollTop += 1500;
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      const light = [...document.querySelectorAll('[data-index]')].filter((row) => !row.querySelector('input'));
+      return { light: light.length, boxes: (0, eval)(find)(light) };
+    }, scrollBoxes.toString());
+    assert.ok(scrolled.light > 0, 'rows scrolled in are drawn without their fields');
+    assert.deepEqual([...new Set(scrolled.boxes)], []);
+    // The badge's name is clipped at the cell's edge, ending in an ellipsis.
+    await s.page.setViewportSize({ width: 900, height: 700 });
+    const name = await s.page
+      .locator('[data-character-badge] span')
+      .filter({ hasText: 'Annabella' })
+      .first()
+      .evaluate((span) => ({
+        cut: span.scrollWidth > span.clientWidth,
+        ellipsis: getComputedStyle(span).textOverflow,
+        insideBadge: span.getBoundingClientRect().right <= span.parentElement.getBoundingClientRect().right + 0.5,
+      }));
+    assert.deepEqual(name, { cut: true, ellipsis: 'ellipsis', insideBadge: true });
+  });
+
   test('the Columns menu hides columns and combines the character columns', async () => {
     const { page } = s;
     await projectWith(async () => {

@@ -52,6 +52,10 @@ const badgeClassName = (copySelected: boolean) =>
     copySelected && 'outline-2 outline-offset-1 outline-primary outline-solid',
   );
 const COMPACT_ADD = 'h-5 px-1 text-muted-foreground';
+// Cut with an ellipsis by clipping, not by a hidden overflow: a box with a
+// hidden overflow is a scroll container, which WebKit paints as a layer of
+// its own, and a table's view holds dozens of badges in every scroll frame.
+const BADGE_NAME = 'min-w-0 overflow-clip text-ellipsis whitespace-nowrap';
 
 /** The chosen characters as badges with remove buttons, and an Add button with a searchable list. */
 export function CharacterPicker({
@@ -142,10 +146,10 @@ export function CharacterPicker({
             {compact ? (
               <>
                 {character.role_number && <span className="text-muted-foreground">{character.role_number}</span>}
-                <span className="truncate">{character.character_name}</span>
+                <span className={BADGE_NAME}>{character.character_name}</span>
               </>
             ) : (
-              <span className="truncate">{characterLabel(character)}</span>
+              <span className={BADGE_NAME}>{characterLabel(character)}</span>
             )}
             <button
               type="button"
@@ -252,7 +256,7 @@ export function LightCharacterBadges({
           className={badgeClassName(copySelectedIds?.has(character.id) ?? false)}
         >
           {character.role_number && <span className="text-muted-foreground">{character.role_number}</span>}
-          <span className="truncate">{character.character_name}</span>
+          <span className={BADGE_NAME}>{character.character_name}</span>
           <span className="qm-remove-mark size-3.5 shrink-0 rounded-full" />
         </Badge>
       ))}

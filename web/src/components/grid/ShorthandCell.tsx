@@ -109,7 +109,7 @@ export function LightShorthandCell({ value, placeholder }: Pick<ShorthandCellPro
     <div className="relative flex h-full items-start gap-1 pr-6">
       <span
         className={cn(
-          'flex h-7 w-full min-w-0 items-center overflow-hidden whitespace-pre font-mono text-sm',
+          'flex h-7 w-full min-w-0 items-center overflow-clip whitespace-pre font-mono text-sm',
           value === '' && 'italic text-muted-foreground/40',
         )}
       >

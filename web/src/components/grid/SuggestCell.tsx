@@ -165,7 +165,7 @@ export function LightSuggestCell({ value, placeholder, disabled = false, hasList
     <div
       className={cn(
         WRAPPED_TEXT,
-        value === '' ? 'h-7 overflow-hidden italic text-muted-foreground/40' : 'h-full min-h-7',
+        value === '' ? 'h-7 overflow-clip italic text-muted-foreground/40' : 'h-full min-h-7',
         hasList && 'pr-6',
         disabled && 'opacity-40',
       )}

@@ -54,7 +54,7 @@ export function SynopsisCell({ value, onChange, rowIndex, colIndex }: SynopsisCe
  */
 export function LightSynopsisCell({ value }: { value: string }) {
   return (
-    <div className="block h-full min-h-7 w-full overflow-hidden whitespace-pre-wrap break-words py-0.5 text-sm [contain:size]">
+    <div className="block h-full min-h-7 w-full overflow-clip whitespace-pre-wrap break-words py-0.5 text-sm [contain:size]">
       {value}
     </div>
   );

@@ -71,7 +71,7 @@ export interface LightTextCellProps {
  */
 export function lightTextCellClass({ value, collapsed, selected }: Omit<LightTextCellProps, 'placeholder'>): string {
   return cn(
-    'flex min-h-8 min-w-0 items-center overflow-hidden whitespace-pre px-1 py-0.5',
+    'flex min-h-8 min-w-0 items-center overflow-clip whitespace-pre px-1 py-0.5',
     value === '' && 'italic text-muted-foreground/40',
     selected && 'bg-primary/10',
     collapsed && 'invisible',
