@@ -1,6 +1,7 @@
 #include "host/host_window.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "config/app_config.h"
 #include "core/rendering_mode.h"
@@ -17,6 +18,26 @@ void HostWindowDeleter::operator()(HostWindow* w) const {
 
 namespace {
 
+struct MemoryPressureSettingsFree {
+  void operator()(WebKitMemoryPressureSettings* s) const { webkit_memory_pressure_settings_free(s); }
+};
+using MemoryPressureSettingsPtr = std::unique_ptr<WebKitMemoryPressureSettings, MemoryPressureSettingsFree>;
+
+// WebKit releases the web process's memory once it passes a share of its
+// limit (a third and a half of the usual 3 GB), and looks every 30 s. A
+// season's PDF export leaves garbage the engine's collector does not count
+// (pages of canvases and document copies held by small script objects) at
+// tens of MB a second, so the process grew by gigabytes between two looks.
+// Looked at every 2 s, with the thresholds at a quarter and a third: the page
+// alone stays below them, so only such growth reaches them.
+MemoryPressureSettingsPtr make_memory_pressure_settings() {
+  MemoryPressureSettingsPtr memory(webkit_memory_pressure_settings_new());
+  webkit_memory_pressure_settings_set_poll_interval(memory.get(), 2.0);
+  webkit_memory_pressure_settings_set_conservative_threshold(memory.get(), 0.25);
+  webkit_memory_pressure_settings_set_strict_threshold(memory.get(), 0.33);
+  return memory;
+}
+
 // The webview keeps its data (web storage among it) under the application's
 // own folder, so theme and language survive a restart.
 GObjectPtr<WebKitWebContext> make_web_context(const Application& app) {
@@ -25,7 +46,10 @@ GObjectPtr<WebKitWebContext> make_web_context(const Application& app) {
   GObjectPtr<WebKitWebsiteDataManager> manager(
       WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
                                                "base-cache-directory", cache.c_str(), nullptr)));
-  return GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager.get()));
+  const auto memory = make_memory_pressure_settings();
+  return GObjectPtr<WebKitWebContext>(
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
+                                      "memory-pressure-settings", memory.get(), nullptr)));
 }
 
 void apply_settings(WebKitWebView* view, const RenderingMode& mode) {
