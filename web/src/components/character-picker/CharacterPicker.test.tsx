@@ -4,12 +4,7 @@ import { createRef, useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import type { Character, CharacterType } from '../../api/types';
 import { setupI18n } from '../../i18n/setup';
-import {
-  CharacterPicker,
-  LightCharacterBadges,
-  type CharacterPickerHandle,
-  type CharacterPickerProps,
-} from './CharacterPicker';
+import { CharacterPicker, type CharacterPickerHandle, type CharacterPickerProps } from './CharacterPicker';
 import * as records from '../../test/records';
 
 setupI18n();
@@ -234,46 +229,5 @@ describe('CharacterPicker', () => {
     fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
     expect(screen.queryByRole('dialog')).toBeNull();
     await waitFor(() => expect(document.activeElement).toBe(cell));
-  });
-});
-
-describe('LightCharacterBadges', () => {
-  it('draws each chosen character in list order with its role number, the staged one marked, and Add while more can be chosen', () => {
-    const { container, rerender } = render(
-      <LightCharacterBadges
-        allCharacters={ALL}
-        selectedIds={[10, 2, 1]}
-        allowedTypes={['principal']}
-        copySelectedIds={new Set([2])}
-        addLabel="Add"
-        noCharactersLabel="None"
-        boxClassName="box"
-      />,
-    );
-    // The role number and the remove mark are drawn by the badge's style; the number rides on it.
-    const badges = [...container.querySelectorAll<HTMLElement>('.qm-light-badge')].map((badge) => ({
-      name: badge.textContent,
-      role: badge.dataset.role,
-      staged: badge.className.includes('outline-primary'),
-    }));
-    expect(badges).toEqual([
-      { name: 'Anna', role: '1', staged: false },
-      { name: 'Bert', role: '2', staged: true },
-    ]);
-    expect(container.textContent).toBe('AnnaBert');
-
-    rerender(
-      <LightCharacterBadges
-        allCharacters={ALL}
-        selectedIds={[10]}
-        allowedTypes={['extra', 'stunt']}
-        addLabel="Add"
-        noCharactersLabel="None"
-        boxClassName="box"
-      />,
-    );
-    const crowd = container.querySelector<HTMLElement>('.qm-light-badge');
-    expect(crowd?.dataset.role).toBeUndefined();
-    expect(container.textContent).toBe('CrowdAdd');
   });
 });

@@ -46,9 +46,11 @@ export interface CharacterPickerProps {
 }
 
 // Unclipped: the name cuts itself off, and a clip of its own per badge costs every frame.
-const COPY_SELECTED = 'outline-2 outline-offset-1 outline-primary outline-solid';
 const badgeClassName = (copySelected: boolean) =>
-  cn('max-w-full cursor-default gap-1 overflow-visible pr-0.5', copySelected && COPY_SELECTED);
+  cn(
+    'max-w-full cursor-default gap-1 overflow-visible pr-0.5',
+    copySelected && 'outline-2 outline-offset-1 outline-primary outline-solid',
+  );
 const COMPACT_ADD = 'h-5 px-1 text-muted-foreground';
 // Cut with an ellipsis by clipping, not by a hidden overflow: a box with a
 // hidden overflow is a scroll container, which WebKit paints as a layer of
@@ -224,9 +226,7 @@ export interface LightCharacterBadgesProps extends Pick<
 /**
  * A table cell's closed compact picker as plain markup, for rows drawn while
  * the table scrolls: the same badges and Add button, without their buttons'
- * behaviour or the picker's state. Each badge is one element, its role number
- * and remove mark drawn by its style (qm-light-badge): a flex box of four
- * elements per badge was the largest part of laying a scrolled-in row out.
+ * behaviour or the picker's state.
  */
 export function LightCharacterBadges({
   allCharacters,
@@ -250,16 +250,15 @@ export function LightCharacterBadges({
     // Lines packed at the top, as the live picker's own box lies at the top of the cell.
     <div className={cn(boxClassName, 'flex min-w-0 flex-wrap content-start items-center gap-1')}>
       {chosen.map((character) => (
-        <span
+        <Badge
           key={character.id}
-          data-role={character.role_number || undefined}
-          className={cn(
-            'qm-light-badge bg-secondary text-secondary-foreground',
-            (copySelectedIds?.has(character.id) ?? false) && COPY_SELECTED,
-          )}
+          variant="secondary"
+          className={badgeClassName(copySelectedIds?.has(character.id) ?? false)}
         >
-          {character.character_name}
-        </span>
+          {character.role_number && <span className="text-muted-foreground">{character.role_number}</span>}
+          <span className={BADGE_NAME}>{character.character_name}</span>
+          <span className="qm-remove-mark size-3.5 shrink-0 rounded-full" />
+        </Badge>
       ))}
       {chosen.length < allowed.list.length && (
         <span className={buttonClasses('ghost', 'xs', COMPACT_ADD)}>
