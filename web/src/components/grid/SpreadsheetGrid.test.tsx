@@ -154,6 +154,27 @@ describe('rows and commits', () => {
     expect(drawn()).toEqual(expect.arrayContaining([90, 100, 109, 119]));
   });
 
+  it('a scroll that leaves the drawn rows as they are asks no row for its cells again', async () => {
+    const getSuggestion = vi.fn(() => null);
+    const renderCell = vi.fn(() => null);
+    const { container } = setup({
+      initial: Array.from({ length: 200 }, (_, i) => [String(i + 1), '', '']),
+      getSuggestion,
+      renderCell,
+    });
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
+    await flushTimers();
+    const asked = () => getSuggestion.mock.calls.length + renderCell.mock.calls.length;
+    const before = asked();
+    for (const rows of [1, 2, 3]) {
+      act(() => {
+        scroller.scrollTop = rows * ESTIMATED_ROW_HEIGHT_PX;
+        scroller.dispatchEvent(new Event('scroll'));
+      });
+    }
+    expect(asked()).toBe(before);
+  });
+
   it('moving between cells of a row is no row blur; leaving the row is', () => {
     const { container, log } = setup({
       initial: [

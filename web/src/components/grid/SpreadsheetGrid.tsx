@@ -1,4 +1,4 @@
-import { useMemo, useRef, type CSSProperties, type Key, type ReactNode } from 'react';
+import { useCallback, useMemo, useRef, type CSSProperties, type Key, type ReactNode } from 'react';
 import { buildDisplayOrder, dataIndexAt, navigableColumns } from './cellRange';
 import { gridColumnTemplate } from './columnWidths';
 import { DeleteGutter } from './DeleteGutter';
@@ -124,7 +124,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   const headerHeight = useElementHeight(headerRef);
 
   const virtual = useVirtualRows({ scrollRef, count: displayCount, headerHeight, rowOrder });
-  const keyOf = (dataRow: number): Key => (rowKey ? rowKey(dataRow) : dataRow);
+  const keyOf = useCallback((dataRow: number): Key => (rowKey ? rowKey(dataRow) : dataRow), [rowKey]);
   const keyAt = (position: number): Key => keyOf(dataIndexAt(displayOrder, position));
   const drawnKeys = virtual.items.map((item) => keyAt(item.index));
   const lightRows = useLightRows(
@@ -213,6 +213,83 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
     [tableMinWidth, displayWidths, hiddenColumns],
   );
 
+  // A scroll event within the drawn rows changes none of these: the rows'
+  // drawing is kept, and the event costs no row's props or suggestions.
+  const isLight = lightRows.isLight;
+  const getSuggestion = props.getSuggestion;
+  const drawsCells = !!props.renderCell;
+  const drawsNumbers = !!renderRowNumber;
+  const drawnRows = useMemo(
+    () =>
+      virtual.items.map((item) => {
+        const position = item.index;
+        const dataRow = dataIndexAt(displayOrder, position);
+        const rowSelection =
+          normalized && position >= normalized.startRow && position <= normalized.endRow ? normalized : null;
+        const key = keyOf(dataRow);
+        return (
+          <GridRow
+            key={key}
+            light={isLight(key)}
+            makeLive={makeLive}
+            position={position}
+            dataRow={dataRow}
+            row={rows[dataRow]}
+            extraData={extraRowData?.[dataRow]}
+            selection={rowSelection}
+            suggestions={headers.map((_, col) =>
+              hiddenColumns.has(col) ? null : (getSuggestion?.(dataRow, col) ?? null),
+            )}
+            renderContext={renderContext}
+            headers={headers}
+            collapsedColumns={collapsedColumns}
+            hiddenColumns={hiddenColumns}
+            isLast={position === displayCount - 1}
+            measureRow={virtual.measureRow}
+            renderCell={drawsCells ? renderCell : NOTHING}
+            renderRowNumber={drawsNumbers ? renderNumber : undefined}
+            pressCell={selection.pressCell}
+            enterCell={selection.enterCell}
+            focusTextCell={selection.focusCell}
+            handleKeyDown={keyboard.handleKeyDown}
+            commitCell={commitCell}
+            rowPointerEnter={rowFocus.rowPointerEnter}
+            rowFocus={rowFocus.rowFocus}
+            rowBlur={rowFocus.rowBlur}
+          />
+        );
+      }),
+    [
+      virtual.items,
+      virtual.measureRow,
+      displayOrder,
+      keyOf,
+      isLight,
+      normalized,
+      rows,
+      extraRowData,
+      headers,
+      getSuggestion,
+      renderContext,
+      collapsedColumns,
+      hiddenColumns,
+      displayCount,
+      drawsCells,
+      drawsNumbers,
+      makeLive,
+      renderCell,
+      renderNumber,
+      selection.pressCell,
+      selection.enterCell,
+      selection.focusCell,
+      keyboard.handleKeyDown,
+      commitCell,
+      rowFocus.rowPointerEnter,
+      rowFocus.rowFocus,
+      rowFocus.rowBlur,
+    ],
+  );
+
   return (
     <GridContext.Provider value={gridContext}>
       <div className="flex min-h-0 flex-1 items-stretch gap-1.5" onMouseLeave={rowFocus.gridPointerLeave}>
@@ -230,44 +307,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
             />
             <div role="rowgroup">
               <VirtualSpace height={virtual.spaceBefore} />
-              {virtual.items.map((item) => {
-                const position = item.index;
-                const dataRow = dataIndexAt(displayOrder, position);
-                const rowSelection =
-                  normalized && position >= normalized.startRow && position <= normalized.endRow ? normalized : null;
-                const key = keyOf(dataRow);
-                return (
-                  <GridRow
-                    key={key}
-                    light={lightRows.isLight(key)}
-                    makeLive={makeLive}
-                    position={position}
-                    dataRow={dataRow}
-                    row={rows[dataRow]}
-                    extraData={extraRowData?.[dataRow]}
-                    selection={rowSelection}
-                    suggestions={headers.map((_, col) =>
-                      hiddenColumns.has(col) ? null : (props.getSuggestion?.(dataRow, col) ?? null),
-                    )}
-                    renderContext={renderContext}
-                    headers={headers}
-                    collapsedColumns={collapsedColumns}
-                    hiddenColumns={hiddenColumns}
-                    isLast={position === displayCount - 1}
-                    measureRow={virtual.measureRow}
-                    renderCell={props.renderCell ? renderCell : NOTHING}
-                    renderRowNumber={renderRowNumber ? renderNumber : undefined}
-                    pressCell={selection.pressCell}
-                    enterCell={selection.enterCell}
-                    focusTextCell={selection.focusCell}
-                    handleKeyDown={keyboard.handleKeyDown}
-                    commitCell={commitCell}
-                    rowPointerEnter={rowFocus.rowPointerEnter}
-                    rowFocus={rowFocus.rowFocus}
-                    rowBlur={rowFocus.rowBlur}
-                  />
-                );
-              })}
+              {drawnRows}
               <VirtualSpace height={virtual.spaceAfter} />
             </div>
           </div>

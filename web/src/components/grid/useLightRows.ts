@@ -5,6 +5,7 @@ import { flushSync } from 'react-dom';
 const LIVE_ROWS_PER_TASK = 2;
 
 export interface LightRows {
+  /** A new function whenever a row becomes light or live, so that a drawing kept by it is drawn again. */
   isLight: (key: Key) => boolean;
   /** Gives a light row its editors; `now` draws it before returning (a key's handler moving the focus there). */
   makeLive: (key: Key, now?: boolean) => void;
@@ -25,26 +26,35 @@ export interface LightRows {
 export function useLightRows(keys: readonly Key[], firstInView: number, scrolling: boolean): LightRows {
   const light = useRef(new Set<Key>());
   const drawn = useRef(new Set<Key>());
+  const changes = useRef(0);
   const [, setVersion] = useState(0);
 
   // Decided as the rows are drawn; drawing again gives the same answer.
   const nowDrawn = new Set(keys);
   for (const key of keys) {
-    if (scrolling && !drawn.current.has(key)) light.current.add(key);
+    if (scrolling && !drawn.current.has(key) && !light.current.has(key)) {
+      light.current.add(key);
+      changes.current++;
+    }
   }
   for (const key of light.current) {
-    if (!nowDrawn.has(key)) light.current.delete(key);
+    if (!nowDrawn.has(key) && light.current.delete(key)) changes.current++;
   }
   drawn.current = nowDrawn;
 
-  const [api] = useState<LightRows>(() => ({
-    isLight: (key) => light.current.has(key),
-    makeLive: (key, now = false) => {
+  const [makeLive] = useState(() => {
+    const makeLive: LightRows['makeLive'] = (key, now = false) => {
       if (!light.current.delete(key)) return;
+      changes.current++;
       if (now) flushSync(() => setVersion((v) => v + 1));
       else setVersion((v) => v + 1);
-    },
-  }));
+    };
+    return makeLive;
+  });
+  const isLight = useRef({ at: -1, ask: (key: Key) => light.current.has(key) });
+  if (isLight.current.at !== changes.current) {
+    isLight.current = { at: changes.current, ask: (key: Key) => light.current.has(key) };
+  }
 
   const order = [...keys.slice(firstInView), ...keys.slice(0, firstInView).reverse()];
   const next = scrolling ? [] : order.filter((key) => light.current.has(key)).slice(0, LIVE_ROWS_PER_TASK);
@@ -52,7 +62,7 @@ export function useLightRows(keys: readonly Key[], firstInView: number, scrollin
   useEffect(() => {
     if (next.length === 0) return;
     const timer = setTimeout(() => {
-      for (const key of next) light.current.delete(key);
+      for (const key of next) if (light.current.delete(key)) changes.current++;
       setVersion((v) => v + 1);
     });
     return () => clearTimeout(timer);
@@ -60,5 +70,5 @@ export function useLightRows(keys: readonly Key[], firstInView: number, scrollin
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [nextKey]);
 
-  return api;
+  return { isLight: isLight.current.ask, makeLive };
 }

@@ -133,6 +133,24 @@ function drawnItems(
   return items;
 }
 
+const sameItems = (a: readonly VirtualItem[], b: readonly VirtualItem[]) =>
+  a.length === b.length &&
+  a.every((item, i) => {
+    const other = b[i];
+    return !!other && item.index === other.index && item.start === other.start && item.size === other.size;
+  });
+
+/**
+ * The drawn items, the same array while their rows and places stay: most
+ * scroll events move the view within the drawn rows, and the rows' drawing
+ * is then kept as it is rather than built again for each.
+ */
+function useStableItems(items: VirtualItem[]): VirtualItem[] {
+  const kept = useRef(items);
+  if (!sameItems(kept.current, items)) kept.current = items;
+  return kept.current;
+}
+
 function shifted(item: VirtualItem, by: number): VirtualItem {
   return by === 0 ? item : { ...item, start: item.start - by, end: item.end - by };
 }
@@ -168,7 +186,7 @@ export function useVirtualRows({
 
   const wanted = virtualizer.getVirtualItems();
   const settled = useSettledRange(rangeOf(wanted));
-  const items = drawnItems(virtualizer, wanted, settled);
+  const items = useStableItems(drawnItems(virtualizer, wanted, settled));
   const total = virtualizer.getTotalSize();
   const first = items[0];
   const last = items[items.length - 1];
