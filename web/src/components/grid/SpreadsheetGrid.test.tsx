@@ -194,8 +194,10 @@ describe('rows and commits', () => {
 });
 
 describe('rows drawn while scrolling', () => {
-  it('come without editors until the keyboard or the pointer reaches them, or the scroll stops', async () => {
-    const { container, log } = setup({ initial: Array.from({ length: 200 }, (_, i) => [String(i + 1), `n${i}`, '']) });
+  /** A grid scrolled by two rows: the rows after `last`, the last one drawn before, come light. */
+  async function scrolledGrid() {
+    const view = setup({ initial: Array.from({ length: 200 }, (_, i) => [String(i + 1), `n${i}`, '']) });
+    const { container } = view;
     const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
     const row = (position: number) => container.querySelector<HTMLElement>(`[role="row"][data-index="${position}"]`);
     const drawn = () =>
@@ -208,6 +210,11 @@ describe('rows drawn while scrolling', () => {
       scroller.dispatchEvent(new Event('scroll'));
     });
     await flushTimers();
+    return { ...view, row, drawn, hasEditors, last };
+  }
+
+  it('come without editors until the keyboard or the pointer reaches them, or the scroll stops', async () => {
+    const { container, log, row, drawn, hasEditors, last } = await scrolledGrid();
     expect(drawn()).toContain(last + 2);
     // Drawn light: the texts, in the same cells, without fields.
     expect([hasEditors(last), hasEditors(last + 1), hasEditors(last + 2)]).toEqual([true, false, false]);
@@ -229,6 +236,15 @@ describe('rows drawn while scrolling', () => {
 
     // Once the scroll has stopped, every drawn row gets its editors.
     await waitFor(() => expect(drawn().every(hasEditors)).toBe(true), { timeout: 2000 });
+  });
+
+  it("Shift+Tab from a row's first cell gives the light row above its editors before the browser moves the focus", async () => {
+    const { container, row, hasEditors, last } = await scrolledGrid();
+    fireEvent.mouseEnter(row(last + 2) as HTMLElement);
+    focus(cell(container, last + 2, 0));
+    expect(hasEditors(last + 1)).toBe(false);
+    const notPrevented = fireEvent.keyDown(cell(container, last + 2, 0), { key: 'Tab', shiftKey: true });
+    expect([notPrevented, hasEditors(last + 1)]).toEqual([true, true]);
   });
 });
 

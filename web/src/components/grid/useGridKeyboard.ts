@@ -137,6 +137,12 @@ export function useGridKeyboard(input: GridKeyboardInput): GridKeyboard {
         if (target !== null && firstCol !== undefined) focusCell(target, firstCol);
         return;
       }
+      if (isTab && event.shiftKey && col === input.navigable[0] && position > 0) {
+        // The browser moves the focus after this handler, to the last field
+        // before this one: a light row above has none yet and would be skipped.
+        input.makeLive(position - 1, true);
+        return;
+      }
       if (isEnter) {
         event.preventDefault();
         focusRowBelow(dataRow, col);
