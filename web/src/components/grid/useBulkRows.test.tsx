@@ -146,6 +146,23 @@ describe('useBulkRows changes', () => {
     expect(result.current.getDirtyRows()).toEqual([0]);
   });
 
+  it("a key asked for past the end draws nothing, and is the row's key once the row is written", () => {
+    // The grid asks for the keys of the rows it draws past the data while it draws.
+    const { result } = store({ minRows: 0 });
+    const keysBefore = result.current.rowKeys;
+    let key: unknown;
+    act(() => {
+      key = result.current.keyOf(7);
+    });
+    expect(result.current.rowKeys).toBe(keysBefore);
+    act(() =>
+      result.current.updateRow(7, (draft) => {
+        draft[0] = 'x';
+      }),
+    );
+    expect([result.current.rowKeys.length, result.current.rowKeys[7]]).toEqual([8, key]);
+  });
+
   it('reads past the end give no id, and every function keeps its identity', () => {
     const { result } = store();
     const first = result.current;

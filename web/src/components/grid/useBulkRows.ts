@@ -133,16 +133,28 @@ export function useBulkRows({
       setIdState(idRef.current);
     }, 0);
   };
+  // The keys last drawn (`rowKeys`), which may be fewer than those given out.
+  const keysDrawn = useRef<readonly RowKey[]>(keyState.initial);
   const storeKeys = (next: readonly RowKey[]) => {
     keyRef.current = next;
+    keysDrawn.current = next;
     setKeyState(next);
   };
-  /** Gives every row up to `length` a key. */
-  const extendKeys = (length: number) => {
+  /**
+   * Gives every row up to `length` a key without drawing anything: the grid
+   * asks for the keys of the rows past the data while it draws, when no
+   * state may change.
+   */
+  const giveKeys = (length: number) => {
     if (keyRef.current.length >= length) return;
     const keys = [...keyRef.current];
     while (keys.length < length) keys.push(keyState.make());
-    storeKeys(keys);
+    keyRef.current = keys;
+  };
+  /** Gives every row up to `length` a key, and draws the keys of rows that now have data. */
+  const extendKeys = (length: number) => {
+    giveKeys(length);
+    if (keysDrawn.current.length < length) storeKeys(keyRef.current);
   };
 
   /** Grows the character ids, record ids and keys to the text rows' length where they are shorter. */
@@ -174,7 +186,7 @@ export function useBulkRows({
   });
 
   const keyOf = useStableCallback((row: number): RowKey => {
-    extendKeys(row + 1);
+    giveKeys(row + 1);
     return keyRef.current[row] as RowKey;
   });
   const indexOfKey = useStableCallback((key: RowKey) => keyRef.current.indexOf(key));
