@@ -51,9 +51,12 @@ export function useLightRows(keys: readonly Key[], firstInView: number, scrollin
     };
     return makeLive;
   });
-  const isLight = useRef({ at: -1, ask: (key: Key) => light.current.has(key) });
-  if (isLight.current.at !== changes.current) {
-    isLight.current = { at: changes.current, ask: (key: Key) => light.current.has(key) };
+  // Made anew only when the light rows changed: most drawings (scroll events) keep it.
+  const asker = useRef<{ at: number; ask: (key: Key) => boolean } | null>(null);
+  let isLight = asker.current;
+  if (isLight?.at !== changes.current) {
+    isLight = { at: changes.current, ask: (key) => light.current.has(key) };
+    asker.current = isLight;
   }
 
   const order = [...keys.slice(firstInView), ...keys.slice(0, firstInView).reverse()];
@@ -70,5 +73,5 @@ export function useLightRows(keys: readonly Key[], firstInView: number, scrollin
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [nextKey]);
 
-  return { isLight: isLight.current.ask, makeLive };
+  return { isLight: isLight.ask, makeLive };
 }
