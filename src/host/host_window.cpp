@@ -30,23 +30,29 @@ using MemoryPressureSettingsPtr = std::unique_ptr<WebKitMemoryPressureSettings, 
 // tens of MB a second, so the process grew by gigabytes between two looks.
 // Looked at every 2 s, with the thresholds at a quarter and a third: the page
 // alone stays below them, so only such growth reaches them.
-MemoryPressureSettingsPtr make_memory_pressure_settings() {
+// Drawn in software the page holds some 120 MB less (the scene grid peaks
+// near 630 MB, against 750 composited), and an export's end (840 MB and more)
+// stays below a third. Only the strict release collects the script heap, so
+// the export's garbage then waited for the collector's own timer, often 150 MB
+// past the level before it; there both thresholds sit at a quarter, still
+// clear of the page alone.
+MemoryPressureSettingsPtr make_memory_pressure_settings(const RenderingMode& mode) {
   MemoryPressureSettingsPtr memory(webkit_memory_pressure_settings_new());
   webkit_memory_pressure_settings_set_poll_interval(memory.get(), 2.0);
-  webkit_memory_pressure_settings_set_conservative_threshold(memory.get(), 0.25);
-  webkit_memory_pressure_settings_set_strict_threshold(memory.get(), 0.33);
+  webkit_memory_pressure_settings_set_conservative_threshold(memory.get(), mode.acceleration_off ? 0.24 : 0.25);
+  webkit_memory_pressure_settings_set_strict_threshold(memory.get(), mode.acceleration_off ? 0.25 : 0.33);
   return memory;
 }
 
 // The webview keeps its data (web storage among it) under the application's
 // own folder, so theme and language survive a restart.
-GObjectPtr<WebKitWebContext> make_web_context(const Application& app) {
+GObjectPtr<WebKitWebContext> make_web_context(const Application& app, const RenderingMode& mode) {
   const std::string data = (app.data_dir / "webview").string();
   const std::string cache = (app.data_dir / "webview-cache").string();
   GObjectPtr<WebKitWebsiteDataManager> manager(
       WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
                                                "base-cache-directory", cache.c_str(), nullptr)));
-  const auto memory = make_memory_pressure_settings();
+  const auto memory = make_memory_pressure_settings(mode);
   return GObjectPtr<WebKitWebContext>(
       WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
                                       "memory-pressure-settings", memory.get(), nullptr)));
@@ -137,7 +143,7 @@ HostWindowPtr open_main_window(const AppContext& context, DbState& db, Applicati
   const RenderingMode mode = choose_rendering_mode(read_graphics_path());
   if (mode.dmabuf_renderer_off) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   g_debug("Rendering: %s", mode.reason.c_str());
-  GObjectPtr<WebKitWebContext> web_context = make_web_context(host->app);
+  GObjectPtr<WebKitWebContext> web_context = make_web_context(host->app, mode);
   register_page_scheme(web_context.get(), context);
 
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
