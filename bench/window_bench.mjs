@@ -276,6 +276,30 @@ async function pasteRun(work, mode) {
 }
 
 /** Opens the season in the window: the page reopens the project it opened last. */
+/**
+ * A whole scroll at `step` px a frame: the page's frame callbacks' intervals
+ * and the intervals between the window's draws of the webview. A change of
+ * the document between two of the engine's frames (a timer's drawing) can
+ * bring its next frame callbacks forward, so the page's intervals alone may
+ * count frames the window never shows.
+ */
+async function scrollFigures(win, figures, name, selector, step) {
+  const before = await win.request({ op: 'draws' });
+  const frames = frameSummary(await win.tool('scrollFrames', { selector, step }));
+  const { draws, cpu_ms: cpuMs } = await win.request({ op: 'draws' });
+  // As with the page's frames, the first ones carry the start.
+  const shown = frameSummary(draws.slice(3).map((at, i) => at - draws[i + 2]));
+  figures[`${name} at ${step} px a frame: median`] = frames.median;
+  figures[`${name} at ${step} px a frame: p95`] = frames.p95;
+  figures[`${name} at ${step} px a frame: frames`] = frames.n;
+  figures[`${name} at ${step} px a frame: shown median`] = shown.median;
+  figures[`${name} at ${step} px a frame: shown p95`] = shown.p95;
+  figures[`${name} at ${step} px a frame: shown`] = shown.n;
+  // What the scroll costs the engine, whatever the frames it makes of it.
+  figures[`${name} at ${step} px a frame: web process CPU ms per 1,000 px`] =
+    ((cpuMs - before.cpu_ms) * 1000) / (frames.n * step);
+}
+
 async function openSeason(win, file) {
   await win.command('open_project', { path: file });
   await win.request({ op: 'reload' });
@@ -374,19 +398,15 @@ async function seasonRun(work, mode, season, scenes) {
     // The floor: a plain table in the same webview, in place of the page, before the season opens.
     await win.evaluate(waitFor('[data-screen]'));
     await win.call(plainTablePage, PLAIN_ROWS);
-    for (const step of STEPS) {
-      const plain = frameSummary(await win.tool('scrollFrames', { selector: 'tbody tr', step }));
-      figures[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: median`] = plain.median;
-      figures[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: p95`] = plain.p95;
-    }
+    const plainName = `plain ${PLAIN_ROWS}-row table`;
+    for (const step of STEPS) await scrollFigures(win, figures, plainName, 'tbody tr', step);
     await openSeason(win, file);
     if (flags.only !== 'pdf') {
       for (const step of STEPS) {
-        const grid = frameSummary(await win.tool('scrollFrames', { selector: '[data-index]', step }));
-        figures[`scene grid at ${step} px a frame: median`] = grid.median;
-        figures[`scene grid at ${step} px a frame: p95`] = grid.p95;
-        figures[`scene grid at ${step} px a frame: p95 / plain p95`] =
-          grid.p95 / figures[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: p95`];
+        await scrollFigures(win, figures, 'scene grid', '[data-index]', step);
+        for (const p95 of ['p95', 'shown p95'])
+          figures[`scene grid at ${step} px a frame: ${p95} / plain ${p95}`] =
+            figures[`scene grid at ${step} px a frame: ${p95}`] / figures[`${plainName} at ${step} px a frame: ${p95}`];
       }
       const jumps = await win.tool('blankAfterJumps', {
         selector: '[data-index]',
@@ -455,6 +475,7 @@ function goalOf(name, all) {
       max: 1.25 * all[`plain ${PLAIN_ROWS}-row table at ${step} px a frame: p95`],
     };
   if (name.endsWith('p95 / plain p95')) return { text: '<= 1.25', max: 1.25 };
+  if (name.endsWith('shown p95 / plain shown p95')) return { text: '<= 1.25', max: 1.25 };
   if (name.endsWith('blank one frame on')) return { text: '0', max: 0 };
   if (name === 'keypress in a cell to paint: median') return { text: `<= ${FRAME_MS.toFixed(1)} ms`, max: FRAME_MS };
   if (name.startsWith('60-row paste')) return { text: '<= 1000 ms', max: 1000 };

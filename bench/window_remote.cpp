@@ -12,6 +12,8 @@
 //   next_save {path}          answers the next file dialog by choosing path
 //   memory                    the web process's size: {now, peak} (MB), peak since the last `memory_reset`
 //   memory_reset              starts a new peak
+//   draws                     the times (ms) the webview was drawn on the window since the last `draws`,
+//                             and the web processes' processor time so far: {draws, cpu_ms}
 //   quit
 #include <gtk/gtk.h>
 #include <time.h>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,25 +57,46 @@ void answer(const qm::Json& reply) {
   std::fflush(stdout);
 }
 
-// The resident size of the engine's web processes (this process's
-// descendants named WebKitWebProcess), in MB: the largest now.
-double web_process_mb() {
+// The engine's web processes: this process's descendants named WebKitWebProcess.
+std::vector<pid_t> web_processes() {
   std::vector<pid_t> family{getpid()};
-  double largest = 0;
+  std::vector<pid_t> web;
   for (std::size_t i = 0; i < family.size(); ++i) {
     std::ifstream children("/proc/" + std::to_string(family[i]) + "/task/" + std::to_string(family[i]) + "/children");
     for (pid_t child = 0; children >> child;) family.push_back(child);
     if (i == 0) continue;
-    std::ifstream status("/proc/" + std::to_string(family[i]) + "/status");
-    std::string line;
-    bool web = false;
-    while (std::getline(status, line)) {
-      if (line.rfind("Name:", 0) == 0) web = line.find("WebKitWebProces") != std::string::npos;
-      if (web && line.rfind("VmRSS:", 0) == 0)
-        largest = std::max(largest, std::strtod(line.c_str() + 6, nullptr) / 1024);
-    }
+    std::ifstream comm("/proc/" + std::to_string(family[i]) + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("WebKitWebProces", 0) == 0) web.push_back(family[i]);
+  }
+  return web;
+}
+
+// The resident size of the web processes, in MB: the largest now.
+double web_process_mb() {
+  double largest = 0;
+  for (const pid_t pid : web_processes()) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmRSS:", 0) == 0) largest = std::max(largest, std::strtod(line.c_str() + 6, nullptr) / 1024);
   }
   return largest;
+}
+
+// The processor time the web processes have used (user and system), in ms.
+double web_process_cpu_ms() {
+  double ticks = 0;
+  for (const pid_t pid : web_processes()) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The fields after the command's name, which may hold spaces, in parentheses.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+      if (i == 14 || i == 15) ticks += std::strtod(field.c_str(), nullptr);
+  }
+  return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 struct Remote {
@@ -80,6 +104,8 @@ struct Remote {
   GtkWidget* window = nullptr;
   std::optional<std::string> next_save;
   double peak_mb = 0;
+  // When GTK drew the webview: the frames the window showed, whatever the page's own frame callbacks say.
+  std::vector<double> draws;
   bool quit = false;
 };
 
@@ -149,6 +175,9 @@ void serve(Remote& remote, const std::string& line) {
   } else if (op == "memory_reset") {
     remote.peak_mb = web_process_mb();
     answer({{"now", remote.peak_mb}});
+  } else if (op == "draws") {
+    answer({{"draws", remote.draws}, {"cpu_ms", web_process_cpu_ms()}});
+    remote.draws.clear();
   } else if (op == "quit") {
     remote.quit = true;
     answer(qm::Json::object());
@@ -201,6 +230,11 @@ int serve_until_quit(Remote& remote, double started) {
   g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &remote);
   g_timeout_add(100, answer_dialogs, &remote);
   g_timeout_add(100, sample_memory, &remote);
+  g_signal_connect_after(remote.view, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) -> gboolean {
+                           static_cast<Remote*>(data)->draws.push_back(wall_ms());
+                           return FALSE;
+                         }),
+                         &remote);
   while (!remote.quit) g_main_context_iteration(nullptr, TRUE);
   g_io_channel_unref(input);
   std::fflush(stdout);
