@@ -35,6 +35,8 @@
 #include "assets/embedded_assets.h"
 #include "core/app_data_dir.h"
 #include "core/json_read.h"
+#include "core/malloc_arenas.h"
+#include "core/rendering_mode.h"
 #include "db/db_state.h"
 #include "host/app_context.h"
 #include "host/host_application.h"
@@ -244,6 +246,8 @@ int serve_until_quit(Remote& remote, double started) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program's own main does, before any thread is started.
+  if (qm::choose_rendering_mode(qm::read_graphics_path()).malloc_arenas_limited) qm::limit_malloc_arenas();
   const double started = process_start_wall_ms();
   const bool bare = argc > 1 && std::string(argv[1]) == "--bare";
   if (!gtk_init_check(nullptr, nullptr)) {

@@ -41,6 +41,13 @@ bool forced_software_gl(const GraphicsPath& path) {
   return gallium && (*gallium == "llvmpipe" || *gallium == "softpipe" || *gallium == "swrast");
 }
 
+// The user's own number of malloc arenas, by its variable or its tunable.
+bool user_arena_setting(const GraphicsPath& path) {
+  if (is_set(path, "MALLOC_ARENA_MAX")) return true;
+  const auto tunables = path.env ? path.env("GLIBC_TUNABLES") : std::nullopt;
+  return tunables && tunables->find("glibc.malloc.arena_max") != std::string::npos;
+}
+
 }  // namespace
 
 RenderingMode choose_rendering_mode(const GraphicsPath& path) {
@@ -64,6 +71,7 @@ RenderingMode choose_rendering_mode(const GraphicsPath& path) {
     mode.dmabuf_renderer_off = true;
     mode.reason += std::string(mode.reason.empty() ? "" : "; ") + "NVIDIA driver: DMA-BUF renderer off";
   }
+  mode.malloc_arenas_limited = !mode.acceleration_off && !user_arena_setting(path);
   if (mode.reason.empty()) mode.reason = "WebKit's default rendering";
   return mode;
 }

@@ -21,10 +21,13 @@ struct GraphicsPath {
 struct RenderingMode {
   bool acceleration_off = false;  // hardware acceleration policy "never"
   bool dmabuf_renderer_off = false;
+  // Composited, a long export grew the web process by gigabytes unless the
+  // windowing process's malloc kept to a few arenas (limit_malloc_arenas).
+  bool malloc_arenas_limited = false;
   std::string reason;  // one line for the log
 };
 
-// The mode for this graphics path; the user's own WEBKIT_* settings always win.
+// The mode for this graphics path; the user's own WEBKIT_* and malloc settings always win.
 RenderingMode choose_rendering_mode(const GraphicsPath& path);
 
 // This machine's graphics path: /sys/class/drm and the process environment.

@@ -1,5 +1,5 @@
 // The webview's rendering follows the graphics path, and the user's own
-// WEBKIT_* settings always win over the choice.
+// WEBKIT_* and malloc settings always win over the choice.
 #include "core/rendering_mode.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,26 @@ TEST(RenderingMode, FollowsTheGraphicsPath) {
     EXPECT_EQ(mode.dmabuf_renderer_off, c.dmabuf_off) << c.what;
     EXPECT_FALSE(mode.reason.empty()) << c.what;
   }
+}
+
+// Composited, a long export grew the web process by gigabytes while the
+// windowing process's malloc had its default arenas: the arenas are limited
+// there, unless the user set their number.
+TEST(RenderingMode, LimitsTheMallocArenasWhereTheEngineComposites) {
+  struct Case {
+    const char* what;
+    qm::GraphicsPath path;
+    bool limited;
+  };
+  const Case cases[] = {
+      {"a real GPU", path_of({"i915"}), true},
+      {"no render node (drawn without compositing)", path_of({}), false},
+      {"the user forces compositing", path_of({}, {{"WEBKIT_FORCE_COMPOSITING_MODE", "1"}}), true},
+      {"the user's own arena count", path_of({"i915"}, {{"MALLOC_ARENA_MAX", "8"}}), false},
+      {"the user's arena tunable", path_of({"i915"}, {{"GLIBC_TUNABLES", "glibc.malloc.arena_max=4"}}), false},
+      {"another tunable", path_of({"i915"}, {{"GLIBC_TUNABLES", "glibc.malloc.tcache_count=0"}}), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(qm::choose_rendering_mode(c.path).malloc_arenas_limited, c.limited) << c.what;
 }
 
 }  // namespace

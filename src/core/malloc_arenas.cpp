@@ -1,0 +1,20 @@
+#include "core/malloc_arenas.h"
+
+// A C library header first: it is what defines __GLIBC__.
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace qm {
+
+bool limit_malloc_arenas() {
+#if defined(__GLIBC__)
+  return mallopt(M_ARENA_MAX, 2) == 1;
+#else
+  return false;
+#endif
+}
+
+}  // namespace qm

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace qm {
+
+// Keeps this process's malloc to two arenas. With WebKit's compositing drawn
+// in software and the default arenas, a season's PDF export grew the web
+// process by some 25 MB a second to over 2 GB; with this (the windowing)
+// process limited from its start it mostly stayed near 1 GB. Called first
+// thing in main, before any thread, where choose_rendering_mode says so.
+// Says whether the allocator took the setting.
+bool limit_malloc_arenas();
+
+}  // namespace qm
