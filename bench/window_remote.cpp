@@ -36,7 +36,6 @@
 #include "core/app_data_dir.h"
 #include "core/json_read.h"
 #include "core/malloc_arenas.h"
-#include "core/rendering_mode.h"
 #include "db/db_state.h"
 #include "host/app_context.h"
 #include "host/host_application.h"
@@ -247,7 +246,7 @@ int serve_until_quit(Remote& remote, double started) {
 
 int main(int argc, char** argv) {
   // As the program's own main does, before any thread is started.
-  if (qm::choose_rendering_mode(qm::read_graphics_path()).malloc_arenas_limited) qm::limit_malloc_arenas();
+  qm::limit_malloc_arenas_where_composited();
   const double started = process_start_wall_ms();
   const bool bare = argc > 1 && std::string(argv[1]) == "--bare";
   if (!gtk_init_check(nullptr, nullptr)) {

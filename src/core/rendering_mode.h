@@ -22,7 +22,7 @@ struct RenderingMode {
   bool acceleration_off = false;  // hardware acceleration policy "never"
   bool dmabuf_renderer_off = false;
   // Composited, a long export grew the web process by gigabytes unless the
-  // windowing process's malloc kept to a few arenas (limit_malloc_arenas).
+  // windowing process's malloc kept to a few arenas (limit_malloc_arenas_where_composited).
   bool malloc_arenas_limited = false;
   std::string reason;  // one line for the log
 };
