@@ -36,6 +36,7 @@
 #include "core/app_data_dir.h"
 #include "core/json_read.h"
 #include "core/malloc_arenas.h"
+#include "core/reply_memory.h"
 #include "db/db_state.h"
 #include "host/app_context.h"
 #include "host/host_application.h"
@@ -245,8 +246,10 @@ int serve_until_quit(Remote& remote, double started) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // As the program's own main does, before any thread is started.
+  // As the program's own main does, before any thread is started, so the
+  // figures are the program's own.
   qm::limit_malloc_arenas_where_composited();
+  qm::keep_reply_memory();
   const double started = process_start_wall_ms();
   const bool bare = argc > 1 && std::string(argv[1]) == "--bare";
   if (!gtk_init_check(nullptr, nullptr)) {
