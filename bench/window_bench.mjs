@@ -275,7 +275,6 @@ async function pasteRun(work, mode) {
   }
 }
 
-/** Opens the season in the window: the page reopens the project it opened last. */
 /**
  * A whole scroll at `step` px a frame: the page's frame callbacks' intervals
  * and the intervals between the window's draws of the webview. A change of
@@ -300,6 +299,7 @@ async function scrollFigures(win, figures, name, selector, step) {
     ((cpuMs - before.cpu_ms) * 1000) / (frames.n * step);
 }
 
+/** Opens the season in the window: the page reopens the project it opened last. */
 async function openSeason(win, file) {
   await win.command('open_project', { path: file });
   await win.request({ op: 'reload' });
