@@ -6,7 +6,7 @@ CMAKE_FLAGS += -DQM_WERROR=ON
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test run clean fuzz crash-loop
+.PHONY: deps build test run package clean fuzz crash-loop
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,11 @@ crash-loop: build
 
 run: build
 	@exec $(BUILD_DIR)/quillamore
+
+# The Debian package, $(BUILD_DIR)/quillamore_<version>_<arch>.deb, the only one there.
+package: build
+	@rm -f $(BUILD_DIR)/quillamore_*.deb
+	@cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR)

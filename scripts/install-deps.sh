@@ -12,6 +12,7 @@ packages=(
   xvfb xauth dbus chromium poppler-utils curl
   nodejs npm
   clang-format
+  dpkg-dev lintian desktop-file-utils appstream x11-apps x11-utils
 )
 
 missing=()

@@ -129,7 +129,8 @@ void set_icon(GtkWindow* window, const AppContext& context) {
 
 }  // namespace
 
-HostWindowPtr open_main_window(const AppContext& context, DbState& db, Application app, HostHooks hooks) {
+HostWindowPtr open_main_window(GtkApplication* owner, const AppContext& context, DbState& db, Application app,
+                               HostHooks hooks) {
   HostWindowPtr host(new HostWindow());
   host->context = &context;
   host->db = &db;
@@ -163,6 +164,9 @@ HostWindowPtr open_main_window(const AppContext& context, DbState& db, Applicati
   gtk_window_set_title(GTK_WINDOW(host->window), std::string(config::kMainWindowTitle).c_str());
   gtk_window_set_default_size(GTK_WINDOW(host->window), config::kMainWindowWidth, config::kMainWindowHeight);
   gtk_widget_set_name(host->window, std::string(config::kMainWindowLabel).c_str());
+  // Before it is shown: GTK gives a window its application's id (which the
+  // desktop matches to the launcher entry) when it is realised.
+  gtk_application_add_window(owner, GTK_WINDOW(host->window));
   set_icon(GTK_WINDOW(host->window), context);
   set_page_background(host->window, host->view);
   gtk_container_add(GTK_CONTAINER(host->window), GTK_WIDGET(host->view));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +31,9 @@ struct HostWindowDeleter {
 };
 using HostWindowPtr = std::unique_ptr<HostWindow, HostWindowDeleter>;
 
-// Creates the window "main" with its webview showing the page from the asset
-// table; the window lives until it is closed.
-HostWindowPtr open_main_window(const AppContext& context, DbState& db, Application app, HostHooks hooks = {});
+// Creates the window "main" of the application owner with its webview showing
+// the page from the asset table; the window lives until it is closed.
+HostWindowPtr open_main_window(GtkApplication* owner, const AppContext& context, DbState& db, Application app,
+                               HostHooks hooks = {});
 
 }  // namespace qm::host
