@@ -3,7 +3,7 @@
 // minutes. Prints per minute the key-to-paint median, the view switches'
 // times and the web process's size, then their growth per hour, and at the
 // end checks every edit in the project file.
-import { exportPdf, openSeason, environment, openWindow, settle } from './window_driver.mjs';
+import { exportPdf, environment, openWindow, settle, waitFor } from './window_driver.mjs';
 import { FRAME_MS, quantile } from './page_tools.mjs';
 import { pressCell, scrollToRow, seasonLead, showView, sql, SHOWN } from './season_steps.mjs';
 
@@ -66,6 +66,14 @@ export async function longSession({ work, modeSettings, windowOptions, file, min
   const ids = (await sql(file, 'SELECT id FROM scene ORDER BY position')).split('\n').map(Number);
   const lead = await seasonLead(file);
   const { env, home } = await environment(work, modeSettings);
+  // Opened once on fresh settings, the season is reopened by the next start, as a user's is.
+  const opener = await openWindow(env, windowOptions);
+  try {
+    await opener.evaluate(waitFor('[data-screen="dashboard"]'));
+    await opener.command('open_project', { path: file });
+  } finally {
+    await opener.close();
+  }
   const win = await openWindow(env, windowOptions);
   const random = generator(seed);
   const expected = new Map();
@@ -73,7 +81,9 @@ export async function longSession({ work, modeSettings, windowOptions, file, min
   let edits = 0;
   let exports = 0;
   try {
-    await openSeason(win, file);
+    await win.evaluate(waitFor(SHOWN.scenes));
+    // Start-up is over when the page has been still for a while.
+    await win.evaluate(settle(2000));
     await win.tool('watchKeys');
     const started = performance.now();
     let minute = { overview: [], scenes: [] };

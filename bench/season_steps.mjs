@@ -56,7 +56,7 @@ export const SHOWN = {
 
 /** Presses the element found in the page and gives the time until `doneJs` (an expression) is painted. */
 export async function pressUntil(win, targetJs, doneJs, label) {
-  await win.tool('watchKeys');
+  await win.install();
   return win.evaluate(`
     const target = ${targetJs};
     if (!target) throw new Error(${JSON.stringify(`nothing to press for ${label}`)});
@@ -157,12 +157,25 @@ export async function scrollToRow(win, row, col = 2) {
     const first = document.querySelector('[data-page="scenes"] [data-index]');
     let box = first;
     while (box && !(box.scrollHeight > box.clientHeight && /(auto|scroll)/.test(getComputedStyle(box).overflowY))) box = box.parentElement;
-    const height = first.getBoundingClientRect().height || 34;
-    for (let tries = 0; tries < 200 && !field(); tries++) {
-      if (!cell()) box.scrollTop = Math.max(0, ${row} * height - box.clientHeight / 3) + (tries % 2);
+    // Rows differ in height (a long synopsis wraps): a first guess, then towards the row by what is drawn.
+    box.scrollTop = ${row} * (first.getBoundingClientRect().height || 34);
+    await new Promise((r) => setTimeout(r, 100));
+    for (let tries = 0; tries < 400 && !field(); tries++) {
+      const drawnRow = document.querySelector('[data-page="scenes"] [data-index="${row}"]');
+      if (drawnRow) {
+        // A row drawn light gets its fields when the pointer comes to it, as a user's would.
+        drawnRow.dispatchEvent(new MouseEvent('mouseover', { bubbles: true, relatedTarget: document.body }));
+      } else {
+        // Towards the row by the places (data indices, in the table's own order) of the rows drawn.
+        const drawn = [...document.querySelectorAll('[data-page="scenes"] [data-index]')].map((e) => Number(e.getAttribute('data-index')));
+        const below = drawn.length > 0 && Math.max(...drawn) < ${row};
+        box.scrollTop += (below ? 1 : -1) * box.clientHeight * 0.7;
+      }
       await new Promise((r) => setTimeout(r, 50));
     }
-    if (!field()) throw new Error('row ${row} is not drawn with its fields');
+    if (!field())
+      throw new Error('row ${row} is not drawn with its fields: ' + (cell()?.outerHTML.slice(0, 400) ?? 'no cell') +
+        (document.querySelector('[role="dialog"], [role="alertdialog"]') ? ' (a dialog is open)' : ''));
     // Off the edges, where a sticky header or a scroll bar lies over the cell.
     cell().scrollIntoView({ block: 'center' });
     for (let tries = 0; tries < 100 && !field(); tries++) await new Promise((r) => setTimeout(r, 20));
@@ -299,7 +312,7 @@ async function deleteFigure(win, figures, lead) {
 
 /** In a window just started: the time from the process's start until `selector` is painted. */
 async function startUntil(win, selector) {
-  await win.tool('watchKeys');
+  await win.install();
   return win.evaluate(`
     await window.__bench.paintedWhen(() => document.querySelector(${JSON.stringify(selector)}), 0);
     return performance.timeOrigin + performance.now() - ${win.processStart};`);

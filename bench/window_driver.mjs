@@ -90,6 +90,8 @@ export async function openWindow(env, { remote, log: logFile, bare = false }) {
       if ('err' in envelope) throw new Error(`${cmd}: ${JSON.stringify(envelope.err)}`);
       return envelope.ok;
     },
+    /** Puts the page tools in the page, once. */
+    install: () => evaluate(`if (!window.__bench) (${pageTools})(); return 1;`),
     tool: async (name, arg) => {
       await evaluate(`if (!window.__bench) (${pageTools})(); return 1;`);
       // A whole scroll at a few frames a second (the engine under load) takes minutes.
