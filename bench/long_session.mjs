@@ -79,6 +79,7 @@ export async function longSession({ work, modeSettings, windowOptions, file, min
   const expected = new Map();
   const rows = [];
   let edits = 0;
+  let failedEdits = 0;
   let exports = 0;
   try {
     await win.evaluate(waitFor(SHOWN.scenes));
@@ -106,7 +107,14 @@ export async function longSession({ work, modeSettings, windowOptions, file, min
         minute.scenes.push(times.scenes);
       } else {
         edits++;
-        await edit(win, random, ids, expected, edits);
+        try {
+          await edit(win, random, ids, expected, edits);
+        } catch (error) {
+          // One edit that could not be made does not end the session; it is counted.
+          failedEdits++;
+          console.error(`  edit ${edits} could not be made: ${error.message.split('\n')[0]}`);
+          await win.request({ op: 'key', name: 'Escape' });
+        }
       }
       if (performance.now() >= minuteEnd) {
         minuteEnd += 60_000;
@@ -147,7 +155,8 @@ export async function longSession({ work, modeSettings, windowOptions, file, min
   const last = rows.at(-1) ?? {};
   const summary = {
     minutes: rows.length,
-    edits: expected.size,
+    'scenes edited': expected.size,
+    'edits that could not be made': failedEdits,
     'edits lost': lost.length,
     exports,
     'key-to-paint median, first minute': first.keys,

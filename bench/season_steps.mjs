@@ -166,10 +166,13 @@ export async function scrollToRow(win, row, col = 2) {
         // A row drawn light gets its fields when the pointer comes to it, as a user's would.
         drawnRow.dispatchEvent(new MouseEvent('mouseover', { bubbles: true, relatedTarget: document.body }));
       } else {
-        // Towards the row by the places (data indices, in the table's own order) of the rows drawn.
-        const drawn = [...document.querySelectorAll('[data-page="scenes"] [data-index]')].map((e) => Number(e.getAttribute('data-index')));
-        const below = drawn.length > 0 && Math.max(...drawn) < ${row};
-        box.scrollTop += (below ? 1 : -1) * box.clientHeight * 0.7;
+        // Towards the row by the places (data indices, in the table's own order) of the rows drawn: the
+        // virtual list places rows not yet measured by an estimate, so the pixels per row are read off
+        // where the view stands now.
+        const places = [...document.querySelectorAll('[data-page="scenes"] [data-index]')].map((e) => Number(e.getAttribute('data-index')));
+        const middle = places.length ? (Math.min(...places) + Math.max(...places)) / 2 : 0;
+        const perRow = middle > 0 ? box.scrollTop / middle : 34;
+        box.scrollTop += (${row} - middle) * perRow;
       }
       await new Promise((r) => setTimeout(r, 50));
     }
@@ -225,6 +228,10 @@ async function timedWrite(win, { name, key, paintedJs, file, work, figures }) {
   });
   if (replay.error || replay.failed)
     console.error(`  ${name}: the replay failed: ${replay.error ?? replay.first_error}`);
+  const costs = Object.entries(replay.by_command ?? {})
+    .map(([cmd, { calls: count, ms }]) => `${cmd} ${count} x ${(ms / count).toFixed(1)} ms`)
+    .join(', ');
+  console.error(`  ${name}: in the backend: ${costs}`);
   figures[`${name}: painted`] = painted;
   figures[`${name}: stored`] = stored;
   figures[`${name}: its calls back to back in the backend`] = replay.error || replay.failed ? NaN : replay.ms;

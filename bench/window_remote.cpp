@@ -16,7 +16,8 @@
 //                             and the web processes' processor time so far: {draws, cpu_ms}
 //   replay {path, data_dir, calls: [{cmd, args}]}
 //                             runs the calls back to back through the dispatch on a connection of its own to
-//                             path, with data_dir as the application's folder: {ms, calls, failed, first_error}
+//                             path, with data_dir as the application's folder:
+//                             {ms, calls, failed, first_error, by_command: {cmd: {calls, ms}}}
 //   quit
 #include <gtk/gtk.h>
 #include <time.h>
@@ -167,15 +168,28 @@ qm::Json replay(const qm::Json& request) {
   const qm::Json calls = request.value("calls", qm::Json::array());
   int failed = 0;
   std::string first_error;
+  // Where the time goes: each command's count and total time.
+  qm::Json by_command = qm::Json::object();
   const auto start = std::chrono::steady_clock::now();
   for (const qm::Json& call : calls) {
-    const std::string reply =
-        qm::run_call_envelope(call.value("cmd", ""), call.value("args", qm::Json::object()), app, db);
+    const std::string name = call.value("cmd", "");
+    const auto call_start = std::chrono::steady_clock::now();
+    const std::string reply = qm::run_call_envelope(name, call.value("args", qm::Json::object()), app, db);
+    const double call_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - call_start).count();
+    qm::Json& entry = by_command[name];
+    if (!entry.is_object()) entry = {{"calls", 0}, {"ms", 0.0}};
+    entry["calls"] = entry["calls"].get<int>() + 1;
+    entry["ms"] = entry["ms"].get<double>() + call_ms;
     if (!settled_ok(reply) && failed++ == 0) first_error = reply;
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   qm::run_call_envelope("close_project", qm::Json::object(), app, db);
-  return {{"ms", ms}, {"calls", calls.size()}, {"failed", failed}, {"first_error", first_error}};
+  return {{"ms", ms},
+          {"calls", calls.size()},
+          {"failed", failed},
+          {"first_error", first_error},
+          {"by_command", by_command}};
 }
 
 void reload_and_wait(WebKitWebView* view) {
