@@ -109,16 +109,17 @@ export function pageTools() {
   /** Starts listening for keys: each one's time from the event to the frame that shows it. */
   function watchKeys() {
     window.__benchKeys = [];
+    // One listener however often it is called, or each key would count twice.
+    if (window.__benchKeysWatched) return;
+    window.__benchKeysWatched = true;
     window.addEventListener(
       'keydown',
       (event) => {
         const start = event.timeStamp;
-        requestAnimationFrame(() => {
-          // The paint follows the frame's callbacks; a message runs right after it.
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => window.__benchKeys.push(performance.now() - start);
-          channel.port2.postMessage(null);
-        });
+        // The paint follows the frame's callbacks; a zero-delay timer runs
+        // after it. No message channel: every one left open slows the
+        // engine's later key presses, and a long session makes thousands.
+        requestAnimationFrame(() => setTimeout(() => window.__benchKeys.push(performance.now() - start)));
       },
       true,
     );
@@ -141,16 +142,128 @@ export function pageTools() {
     });
   }
 
+  /** A user's press on `element`: the pointer's and the mouse's events at its middle, then the click. */
+  function press(element, { shiftKey = false } = {}) {
+    const box = element.getBoundingClientRect();
+    const at = {
+      bubbles: true,
+      cancelable: true,
+      clientX: box.left + Math.min(4, box.width / 2),
+      clientY: box.top + Math.min(4, box.height / 2),
+      button: 0,
+      buttons: 1,
+      shiftKey,
+    };
+    for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click']) {
+      const event = new (type.startsWith('pointer') ? PointerEvent : MouseEvent)(type, at);
+      if (!element.dispatchEvent(event) && type === 'mousedown') continue;
+      if (type === 'mousedown' && element.matches('input, textarea, button, [tabindex]')) element.focus();
+    }
+  }
+
+  /**
+   * Waits until `done()` holds, then for the frame that paints it: the time
+   * from `since` (a performance.now() time) until just after that paint.
+   * Checked on every change of the document and every 10 ms besides, for
+   * states that no mutation marks.
+   */
+  function paintedWhen(done, since) {
+    return new Promise((resolve) => {
+      let over = false;
+      const check = () => {
+        if (over || !done()) return;
+        over = true;
+        observer.disconnect();
+        clearInterval(timer);
+        requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - since)));
+      };
+      const observer = new MutationObserver(check);
+      observer.observe(document.body, { childList: true, subtree: true, attributes: true, characterData: true });
+      const timer = setInterval(check, 10);
+      check();
+    });
+  }
+
+  /** Presses `element` and gives the time until `done()` is painted. */
+  function pressUntil(element, done) {
+    const since = performance.now();
+    press(element);
+    return paintedWhen(done, since);
+  }
+
+  /**
+   * Arms a watch for the next key (a real one, from outside the page): its
+   * time from the key's event until `done()` is painted becomes the promise
+   * `window.__benchArmed`, and the event's time `window.__benchKeyAt`.
+   */
+  function armKey(done) {
+    window.__benchArmed = new Promise((resolve) => {
+      window.addEventListener(
+        'keydown',
+        (event) => {
+          window.__benchKeyAt = event.timeStamp;
+          resolve(paintedWhen(done, event.timeStamp));
+        },
+        { capture: true, once: true },
+      );
+    });
+  }
+
+  /**
+   * Records the page's backend calls from now on in `window.__benchCalls`:
+   * each one's command, arguments, when it was sent and answered, and the
+   * answer's length.
+   */
+  function recordCalls() {
+    const ipc = window.webkit.messageHandlers.ipc;
+    if (!window.__benchPost) {
+      const post = ipc.postMessage.bind(ipc);
+      window.__benchPost = post;
+      ipc.postMessage = (text) => {
+        const { cmd, args } = JSON.parse(text);
+        const call = { cmd, args, sent: performance.now(), replied: NaN, bytes: 0 };
+        window.__benchCalls.push(call);
+        return post(text).then((reply) => {
+          call.replied = performance.now();
+          call.bytes = typeof reply === 'string' ? reply.length : 0;
+          return reply;
+        });
+      };
+    }
+    window.__benchCalls = [];
+  }
+
+  /** Resolves once no call has been open or sent for `quietMs`, or after `timeoutMs`. */
+  function callsSettled({ quietMs = 1500, timeoutMs = 120000 }) {
+    const end = performance.now() + timeoutMs;
+    return new Promise((resolve) => {
+      const look = () => {
+        const calls = window.__benchCalls;
+        const open = calls.some((c) => Number.isNaN(c.replied));
+        const last = Math.max(0, ...calls.map((c) => (Number.isNaN(c.replied) ? c.sent : c.replied)));
+        if ((!open && performance.now() - last >= quietMs) || performance.now() > end) resolve(!open);
+        else setTimeout(look, 50);
+      };
+      look();
+    });
+  }
+
   window.__bench = {
     scrollFrames,
     blankAfterJumps,
     watchKeys,
     clickUntilShown,
+    press,
+    paintedWhen,
+    pressUntil,
+    armKey,
+    recordCalls,
+    callsSettled,
   };
 }
 
 /** A spreadsheet's rows of scenes as tab-separated lines, for a paste into the scene table. */
-export function spreadsheetSceneLines(count) {
+export function spreadsheetSceneLines(count, principal = 'Anna') {
   return Array.from({ length: count }, (_, i) =>
     [
       '1',
@@ -159,7 +272,7 @@ export function spreadsheetSceneLines(count) {
       'I/T',
       `Place ${i % 7}`,
       'Door',
-      'Anna',
+      principal,
       '',
       'Synopsis',
       String((i % 5) + 1),

@@ -4,8 +4,9 @@
 // users run it. Not a test: it prints figures beside goals.
 //
 // Usage: node bench/window_bench.mjs [--build=DIR] [--scenes=5000] [--modes=chosen,default,off]
-//                                    [--runs=3] [--starts=5] [--principals=4] [--only=startup|grid|paste|season|pdf]
-//                                    [--remote=FILE] [--log=FILE]
+//                                    [--runs=3] [--starts=5] [--principals=4]
+//                                    [--only=startup|grid|paste|season|pdf|steps|session]
+//                                    [--remote=FILE] [--log=FILE] [--minutes=30] [--seed=1] [--export-every=5]
 // Needs DIR/bench/window_remote and DIR/bench/breakdown_bench (make build).
 // Each run starts the window afresh (its own settings folder, display and bus)
 // on a copy of the season; the table shows the median of the runs, each
@@ -14,23 +15,30 @@
 // of the window, to compare two. --only=pdf skips the grid's figures; the
 // export's status and the web process's size are shown every 5 s while it runs.
 // --log appends the window's standard error (the engine's messages) to FILE;
-// without it they are dropped.
-import { spawn } from 'node:child_process';
-import { copyFile, mkdir, mkdtemp, open, readFile, rm, writeFile } from 'node:fs/promises';
-import { loadavg, tmpdir } from 'node:os';
+// without it they are dropped. --only=steps times a season's views, orders
+// and bulk writes beside their goals (season_steps.mjs); --only=session runs
+// a long session of --minutes (long_session.mjs). Both run only when asked.
+import { copyFile, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+import { longSession } from './long_session.mjs';
+import { plainTablePage, quantile, frameSummary, spreadsheetSceneLines, FRAME_MS, PLAIN_ROWS } from './page_tools.mjs';
+import { stepGoal, stepsRun } from './season_steps.mjs';
 import {
-  pageTools,
-  plainTablePage,
-  quantile,
-  frameSummary,
-  spreadsheetSceneLines,
-  FRAME_MS,
-  PLAIN_ROWS,
-} from './page_tools.mjs';
+  click,
+  environment,
+  exportPdf,
+  format,
+  load,
+  makeSeason,
+  median,
+  openSeason,
+  openWindow,
+  settle,
+  waitFor,
+} from './window_driver.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const { values: flags } = parseArgs({
@@ -45,6 +53,10 @@ const { values: flags } = parseArgs({
     // Another build of the window (a copy of window_remote made before a change, say).
     remote: { type: 'string' },
     log: { type: 'string' },
+    // The long session (--only=session): its length, its seed and how often it exports.
+    minutes: { type: 'string', default: '30' },
+    seed: { type: 'string', default: '1' },
+    'export-every': { type: 'string', default: '5' },
   },
 });
 
@@ -58,127 +70,10 @@ const MODES = {
   'no-dmabuf': { WEBKIT_DISABLE_DMABUF_RENDERER: '1' },
 };
 const STEPS = [120, 240];
-const remoteBinary = flags.remote
-  ? path.resolve(flags.remote)
-  : path.resolve(root, flags.build, 'bench', 'window_remote');
-
-function run(command, args) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, {
-      stdio: ['ignore', 'ignore', 'inherit'],
-    });
-    child.once('error', reject);
-    child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`${command} exited with ${code}`))));
-  });
-}
-
-// ---- one window under control ----
-
-/** The environment of one start: its own folders, the mode's engine settings and no other. */
-async function environment(work, mode) {
-  const home = await mkdtemp(path.join(work, 'home-'));
-  await mkdir(path.join(home, 'Documents'));
-  await writeFile(path.join(home, 'user-dirs.dirs'), `XDG_DOCUMENTS_DIR="${home}/Documents"\n`);
-  const env = Object.fromEntries(Object.entries(process.env).filter(([name]) => !name.startsWith('WEBKIT_')));
-  return {
-    home,
-    env: {
-      ...env,
-      ...MODES[mode],
-      XDG_CONFIG_HOME: home,
-      XDG_DATA_HOME: path.join(home, 'data'),
-      XDG_CACHE_HOME: path.join(home, 'cache'),
-      GSETTINGS_BACKEND: 'memory',
-      NO_AT_BRIDGE: '1',
-    },
-  };
-}
-
-/** Starts the window (or the bare one) and gives a handle to drive it. */
-async function openWindow(env, { bare = false } = {}) {
-  const args = ['-a', '-s', '-screen 0 1280x800x24', 'dbus-run-session', '--', remoteBinary];
-  if (bare) args.push('--bare');
-  const log = flags.log ? await open(path.resolve(flags.log), 'a') : null;
-  const child = spawn('xvfb-run', args, {
-    env,
-    stdio: ['pipe', 'pipe', log?.fd ?? 'ignore'],
-  });
-  // The window has its own copy of the file's descriptor.
-  await log?.close();
-  const lines = createInterface({ input: child.stdout });
-  const waiting = [];
-  let ready;
-  const readyLine = new Promise((resolve, reject) => {
-    ready = resolve;
-    child.once('exit', (code) => reject(new Error(`window_remote exited with ${code}`)));
-  });
-  lines.on('line', (line) => {
-    if (line.startsWith('@@ready ')) ready(JSON.parse(line.slice(8)));
-    else if (line.startsWith('@@ ')) waiting.shift()?.(JSON.parse(line.slice(3)));
-  });
-  const { process_start: processStart } = await readyLine;
-  const request = (body) =>
-    new Promise((resolve) => {
-      waiting.push(resolve);
-      child.stdin.write(`${JSON.stringify(body)}\n`);
-    });
-  const evaluate = async (body, timeoutMs = 120_000) => {
-    const { value } = await request({
-      op: 'eval',
-      body,
-      timeout_ms: timeoutMs,
-    });
-    if (value.startsWith('<')) throw new Error(`in the page: ${value}\n${body.slice(0, 300)}`);
-    return JSON.parse(value);
-  };
-  return {
-    processStart,
-    request,
-    evaluate,
-    /** Calls a function of the page tools' kind with one argument. */
-    call: (fn, arg) => evaluate(`return (${fn})(${JSON.stringify(arg ?? null)});`),
-    command: async (cmd, args = {}) => {
-      const envelope = await evaluate(
-        `return JSON.parse(await window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({key: window.__QUILLAMORE__.key, cmd: ${JSON.stringify(cmd)}, args: ${JSON.stringify(args)}})));`,
-      );
-      if ('err' in envelope) throw new Error(`${cmd}: ${JSON.stringify(envelope.err)}`);
-      return envelope.ok;
-    },
-    tool: async (name, arg) => {
-      await evaluate(`if (!window.__bench) (${pageTools})(); return 1;`);
-      // A whole scroll at a few frames a second (the engine under load) takes minutes.
-      return evaluate(`return window.__bench[${JSON.stringify(name)}](${JSON.stringify(arg)});`, 900_000);
-    },
-    async close() {
-      await request({ op: 'quit' });
-      child.stdin.end();
-      await new Promise((resolve) => (child.exitCode !== null ? resolve() : child.once('exit', resolve)));
-    },
-  };
-}
-
-// In the page: waits until `selector` is there (one whose text is `text`, or
-// begins with it before a count or a mark, when given), and clicks it with
-// `click`; fails when it does not come.
-const find = (selector, text = null, { click = false, timeoutMs = 120_000 } = {}) => `
-  const text = ${JSON.stringify(text)};
-  const fits = (e) => {
-    const shown = e.textContent.trim();
-    return text === null || (shown.startsWith(text) && !/\\p{L}/u.test(shown.charAt(text.length)));
-  };
-  for (const end = performance.now() + ${timeoutMs}; performance.now() < end;) {
-    const found = [...document.querySelectorAll(${JSON.stringify(selector)})].find(fits);
-    if (found) {
-      if (${click}) found.click();
-      return true;
-    }
-    await new Promise((r) => setTimeout(r, 20));
-  }
-  throw new Error('not in the page: ' + ${JSON.stringify(selector)} + (text === null ? '' : ' "' + text + '"'));`;
-const waitFor = (selector, text = null) => find(selector, text);
-const click = (selector, text = null) => find(selector, text, { click: true });
-
-const settle = (ms) => `await new Promise((r) => setTimeout(r, ${ms})); return 1;`;
+const windowOptions = {
+  remote: flags.remote ? path.resolve(flags.remote) : path.resolve(root, flags.build, 'bench', 'window_remote'),
+  log: flags.log,
+};
 
 /** The first time the page drew any content, in ms from the process's start. */
 async function firstContent(win) {
@@ -211,8 +106,8 @@ async function startupRun(work, mode) {
     ['start-up: bare WebKitGTK window, first content', true],
     ['start-up: program window, first content', false],
   ]) {
-    const { env } = await environment(work, mode);
-    const win = await openWindow(env, { bare });
+    const { env } = await environment(work, MODES[mode]);
+    const win = await openWindow(env, { ...windowOptions, bare });
     figures[name] = await firstContent(win);
     if (!bare) {
       await win.evaluate(waitFor('[data-screen="dashboard"]'));
@@ -227,8 +122,8 @@ async function startupRun(work, mode) {
 }
 
 async function pasteRun(work, mode) {
-  const { env, home } = await environment(work, mode);
-  const win = await openWindow(env);
+  const { env, home } = await environment(work, MODES[mode]);
+  const win = await openWindow(env, windowOptions);
   try {
     await win.evaluate(waitFor('[data-screen]'));
     await win.command('create_project', {
@@ -299,16 +194,6 @@ async function scrollFigures(win, figures, name, selector, step) {
     ((cpuMs - before.cpu_ms) * 1000) / (frames.n * step);
 }
 
-/** Opens the season in the window: the page reopens the project it opened last. */
-async function openSeason(win, file) {
-  await win.command('open_project', { path: file });
-  await win.request({ op: 'reload' });
-  await win.evaluate(waitFor('[data-screen="project"]'));
-  await win.evaluate(waitFor('[data-index]'));
-  // Start-up is over when the page has been still for a while.
-  await win.evaluate(settle(2000));
-}
-
 async function keypress(win) {
   await win.tool('watchKeys');
   await win.evaluate(`
@@ -336,63 +221,11 @@ async function keypress(win) {
   return keys;
 }
 
-/** Exports the first `principals` principals' scene lists as one PDF; seconds a page and memory. */
-async function exportPdf(win, home, principals) {
-  const file = path.join(home, 'Documents', 'All.pdf');
-  await win.evaluate(click('nav button', 'Characters'));
-  await win.evaluate(click('[role="tab"]', 'Characters'));
-  await win.evaluate(click('button', 'Quillamore List'));
-  await win.evaluate(waitFor('[role="dialog"]'));
-  for (let k = 0; k < principals; k++) {
-    const open = await win.evaluate('return document.querySelectorAll("[data-candidate]").length;');
-    if (open === 0) {
-      await win.evaluate(click('[role="dialog"] button', 'Add'));
-      await win.evaluate(waitFor('[data-candidate]'));
-    }
-    await win.evaluate(click('[data-candidate]'));
-    await win.evaluate(settle(200));
-  }
-  await win.request({ op: 'key', name: 'Escape' });
-  await win.evaluate(click('[role="dialog"] button', 'Save as PDF'));
-  await win.evaluate(settle(300));
-  const before = (await win.request({ op: 'memory_reset' })).now;
-  await win.request({ op: 'next_save', path: file });
-  const started = performance.now();
-  await win.evaluate(`
-    const button = [...document.querySelectorAll('[role="dialog"] button')].find((b) => /^Export/.test(b.textContent.trim()));
-    button.click();
-    return 1;`);
-  let body = Buffer.alloc(0);
-  // Where the memory goes: the web process's size beside the export's status, every few seconds.
-  let sampled = 0;
-  for (const end = performance.now() + 3_600_000; performance.now() < end;) {
-    body = await readFile(file).catch(() => Buffer.alloc(0));
-    if (body.subarray(-8).toString('latin1').includes('%%EOF')) break;
-    if (performance.now() - sampled >= 5000) {
-      sampled = performance.now();
-      const { now, peak } = await win.request({ op: 'memory' });
-      const status = await win.evaluate(
-        `return [...document.querySelectorAll('[role="status"]')].map((e) => e.textContent).join(' ');`,
-      );
-      console.error(
-        `    PDF at ${((sampled - started) / 1000).toFixed(0)} s: ${now.toFixed(0)} MB (peak ${peak.toFixed(0)}), ${status}`,
-      );
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  const seconds = (performance.now() - started) / 1000;
-  const { peak } = await win.request({ op: 'memory' });
-  await win.evaluate(settle(5000));
-  const { now } = await win.request({ op: 'memory' });
-  const pages = (body.toString('latin1').match(/\/Type \/Page[^s]/g) ?? []).length;
-  return { pages, seconds, before, peak, after: now };
-}
-
 async function seasonRun(work, mode, season, scenes) {
-  const { env, home } = await environment(work, mode);
+  const { env, home } = await environment(work, MODES[mode]);
   const file = path.join(home, 'season.db');
   await copyFile(season, file);
-  const win = await openWindow(env);
+  const win = await openWindow(env, windowOptions);
   const figures = shownAsTaken(`${scenes} scenes, ${mode}`);
   try {
     // The floor: a plain table in the same webview, in place of the page, before the season opens.
@@ -500,15 +333,7 @@ function goalOf(name, all) {
   return null;
 }
 
-const format = (value) =>
-  Number.isNaN(value) ? 'n/a' : Math.abs(value) >= 100 || Number.isInteger(value) ? value.toFixed(0) : value.toFixed(2);
-
-function median(values) {
-  const sorted = values.filter((v) => !Number.isNaN(v)).sort((a, b) => a - b);
-  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
-}
-
-function printTable(title, runsByMode) {
+function printTable(title, runsByMode, goalFor = goalOf) {
   const modes = Object.keys(runsByMode);
   const names = [...new Set(modes.flatMap((m) => runsByMode[m].flatMap((r) => Object.keys(r))))];
   const medians = Object.fromEntries(
@@ -517,23 +342,18 @@ function printTable(title, runsByMode) {
   const rows = names.map((name) => [
     name,
     ...modes.map((m) => {
-      const goal = goalOf(name, medians[m]);
+      const goal = goalFor(name, medians[m]);
       const value = medians[m][name];
-      const mark = goal && goal.max !== null && !Number.isNaN(value) ? (value <= goal.max ? ' ok' : ' MISS') : '';
+      const mark = goal && goal.max !== null && !Number.isNaN(value) ? (value <= goal.max ? ' met' : ' MISSED') : '';
       return `${format(value)}${mark} [${runsByMode[m].map((r) => format(r[name] ?? NaN)).join(' ')}]`;
     }),
-    modes.map((m) => goalOf(name, medians[m])?.text ?? '').find((t) => t) ?? '',
+    modes.map((m) => goalFor(name, medians[m])?.text ?? '').find((t) => t) ?? '',
   ]);
   const header = ['figure (ms unless said)', ...modes.map((m) => `${m}: median [runs]`), 'goal'];
   const widths = header.map((h, i) => Math.max(h.length, ...rows.map((r) => String(r[i]).length)));
   console.log(`\n${title}`);
   for (const row of [header, ...rows]) console.log(row.map((c, i) => String(c).padEnd(widths[i])).join('  '));
 }
-
-const load = () =>
-  loadavg()
-    .map((l) => l.toFixed(2))
-    .join(' ');
 
 const work = await mkdtemp(path.join(tmpdir(), 'qm-window-bench-'));
 try {
@@ -564,14 +384,47 @@ try {
     }
     printTable(`paste into an empty project, ${runs} runs (load average ${load()})`, byMode);
   }
+  // The steps of a season's work and the long session run only when asked for: they write to the season.
+  if (only === 'steps') {
+    for (const scenes of flags.scenes.split(',').map(Number)) {
+      const season = await makeSeason(path.resolve(root, flags.build), work, scenes);
+      const byMode = Object.fromEntries(modes.map((m) => [m, []]));
+      for (let k = 0; k < runs; k++) {
+        for (const mode of modes) {
+          const file = path.join(work, `steps-${scenes}-${mode}-${k}.db`);
+          await copyFile(season, file);
+          const label = `${scenes} scenes, ${mode} #${k + 1}`;
+          byMode[mode].push(await stepsRun({ work, modeSettings: MODES[mode], windowOptions, file, label }));
+        }
+      }
+      printTable(`season steps, ${scenes} scenes, ${runs} runs (load average ${load()})`, byMode, stepGoal);
+    }
+  }
+  if (only === 'session') {
+    const [scenes] = flags.scenes.split(',').map(Number);
+    const season = await makeSeason(path.resolve(root, flags.build), work, scenes);
+    const file = path.join(work, 'session.db');
+    await copyFile(season, file);
+    console.log(`long session, ${scenes} scenes, ${flags.minutes} min, seed ${flags.seed}, mode ${modes[0]}`);
+    const { summary, goals } = await longSession({
+      work,
+      modeSettings: MODES[modes[0]],
+      windowOptions,
+      file,
+      minutes: Number(flags.minutes),
+      seed: Number(flags.seed),
+      exportEvery: Number(flags['export-every']),
+    });
+    console.log(`\nlong session, ${scenes} scenes (load average ${load()})`);
+    for (const [name, value] of Object.entries(summary))
+      console.log(
+        `  ${name}: ${Array.isArray(value) ? value.map(format).join(' / ') : typeof value === 'number' ? format(value) : value}`,
+      );
+    for (const [goal, met] of goals) console.log(`  ${met ? 'met' : 'MISSED'}: ${goal}`);
+  }
   if (!only || only === 'season' || only === 'grid' || only === 'pdf') {
     for (const scenes of flags.scenes.split(',').map(Number)) {
-      const season = path.join(work, `season-${scenes}.db`);
-      await run(path.resolve(root, flags.build, 'bench', 'breakdown_bench'), [
-        `--scenes=${scenes}`,
-        `--keep-season=${season}`,
-        '--benchmark_list_tests=true',
-      ]);
+      const season = await makeSeason(path.resolve(root, flags.build), work, scenes);
       const byMode = Object.fromEntries(modes.map((m) => [m, []]));
       for (let k = 0; k < runs; k++) {
         for (const mode of modes) {

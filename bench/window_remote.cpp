@@ -14,6 +14,10 @@
 //   memory_reset              starts a new peak
 //   draws                     the times (ms) the webview was drawn on the window since the last `draws`,
 //                             and the web processes' processor time so far: {draws, cpu_ms}
+//   replay {path, data_dir, calls: [{cmd, args}]}
+//                             runs the calls back to back through the dispatch on a connection of its own to
+//                             path, with data_dir as the application's folder:
+//                             {ms, calls, failed, first_error, by_command: {cmd: {calls, ms}}}
 //   quit
 #include <gtk/gtk.h>
 #include <time.h>
@@ -34,6 +38,7 @@
 
 #include "assets/embedded_assets.h"
 #include "core/app_data_dir.h"
+#include "core/envelope.h"
 #include "core/json_read.h"
 #include "core/malloc_arenas.h"
 #include "core/reply_memory.h"
@@ -147,6 +152,46 @@ gboolean sample_memory(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+bool settled_ok(const std::string& envelope) {
+  return envelope.rfind(R"({"ok":)", 0) == 0;
+}
+
+// The backend's own cost of calls the page made: run back to back, without
+// the page or the bridge, on a copy of the project as it was before them,
+// so each call meets the rows (and makes the ids) it met in the window.
+qm::Json replay(const qm::Json& request) {
+  const qm::Application app{request.value("data_dir", "")};
+  qm::DbState db;
+  const std::string opened =
+      qm::run_call_envelope("open_project", qm::Json{{"path", request.value("path", "")}}, app, db);
+  if (!settled_ok(opened)) return {{"error", opened}};
+  const qm::Json calls = request.value("calls", qm::Json::array());
+  int failed = 0;
+  std::string first_error;
+  // Where the time goes: each command's count and total time.
+  qm::Json by_command = qm::Json::object();
+  const auto start = std::chrono::steady_clock::now();
+  for (const qm::Json& call : calls) {
+    const std::string name = call.value("cmd", "");
+    const auto call_start = std::chrono::steady_clock::now();
+    const std::string reply = qm::run_call_envelope(name, call.value("args", qm::Json::object()), app, db);
+    const double call_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - call_start).count();
+    qm::Json& entry = by_command[name];
+    if (!entry.is_object()) entry = {{"calls", 0}, {"ms", 0.0}};
+    entry["calls"] = entry["calls"].get<int>() + 1;
+    entry["ms"] = entry["ms"].get<double>() + call_ms;
+    if (!settled_ok(reply) && failed++ == 0) first_error = reply;
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  qm::run_call_envelope("close_project", qm::Json::object(), app, db);
+  return {{"ms", ms},
+          {"calls", calls.size()},
+          {"failed", failed},
+          {"first_error", first_error},
+          {"by_command", by_command}};
+}
+
 void reload_and_wait(WebKitWebView* view) {
   qm::webview_driver::reload_and_wait(view, 60000);
 }
@@ -180,6 +225,8 @@ void serve(Remote& remote, const std::string& line) {
   } else if (op == "draws") {
     answer({{"draws", remote.draws}, {"cpu_ms", web_process_cpu_ms()}});
     remote.draws.clear();
+  } else if (op == "replay") {
+    answer(replay(request));
   } else if (op == "quit") {
     remote.quit = true;
     answer(qm::Json::object());
