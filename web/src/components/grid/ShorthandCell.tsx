@@ -10,7 +10,7 @@ import {
   shorthandPickEntries,
   type Translate,
 } from './shorthand';
-import { useLocalCellValue } from './useLocalCellValue';
+import { useCommitOnRemoval, useLocalCellValue } from './useLocalCellValue';
 
 export interface ShorthandCellProps {
   value: string;
@@ -34,6 +34,7 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
     setLocal(display);
     onChange(display);
   };
+  useCommitOnRemoval(localRef, value, commit);
 
   // Made only while the list is open.
   const renderEntries = () =>

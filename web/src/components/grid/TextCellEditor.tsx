@@ -1,7 +1,7 @@
 import type { KeyboardEvent } from 'react';
 import { cn } from '../ui';
 import type { CellTextAccess } from './useGridKeyboard';
-import { useLocalCellValue } from './useLocalCellValue';
+import { useCommitOnRemoval, useLocalCellValue } from './useLocalCellValue';
 
 export interface TextCellEditorProps {
   value: string;
@@ -32,6 +32,7 @@ export function TextCellEditor({
   label,
 }: TextCellEditorProps) {
   const { local, setLocal, localRef } = useLocalCellValue(value);
+  useCommitOnRemoval(localRef, value, (text) => onCommit(dataRow, col, text));
   const access: CellTextAccess = { get: () => localRef.current, set: setLocal };
   return (
     <input
