@@ -85,3 +85,97 @@ describe('a cell being edited', () => {
     assert.deepEqual(s.pageErrors, []);
   });
 });
+
+describe('a mood cell of a stored scene with one value', () => {
+  // [int_ext, time_of_day, shown in English, shown in German]
+  const moods = [
+    ['EXT', null, 'EXT', 'A'],
+    ['INT', null, 'INT', 'I'],
+    [null, 'NIGHT', 'NIGHT', 'N'],
+    [null, 'EVENING', 'EVENING', 'A'],
+  ];
+
+  /** A project of one scene per mood, shown in `language`. */
+  async function moodProject(language) {
+    await s.page.addInitScript((lang) => localStorage.setItem('language', lang), language);
+    await s.command('create_project', { path: path.join(s.files, 'Moods.db'), title: 'Moods' });
+    let after = null;
+    for (const [i, [int_ext, time_of_day]] of moods.entries()) {
+      const created = await s.command('insert_scene_after', { afterId: after });
+      await s.command('update_scene', { input: { ...created, scene_number: String(i + 1), int_ext, time_of_day } });
+      after = created.id;
+    }
+    await s.load();
+    await s.page.locator('[data-screen="project"]').waitFor();
+    await cell(0, 1).waitFor();
+  }
+
+  const storedMoods = async () =>
+    (await s.command('list_scenes')).map((scene) => [scene.title, scene.int_ext, scene.time_of_day]);
+
+  for (const [language, shownAt] of [
+    ['en', 2],
+    ['de', 3],
+  ]) {
+    test(`in ${language}: shows one label, is kept when another cell of its row is edited, and reads back when retyped`, async () => {
+      const { page } = s;
+      await moodProject(language);
+      assert.deepEqual(
+        await Promise.all(moods.map((_, row) => cell(row, 3).inputValue())),
+        moods.map((mood) => mood[shownAt]),
+      );
+      // Another cell of each row is edited; the mood cell is left as it is.
+      for (const row of moods.keys()) {
+        await cell(row, 2).click();
+        await page.keyboard.type(`Edited ${row + 1}`);
+      }
+      await cell(8, 1).click();
+      const kept = moods.map(([int_ext, time_of_day], row) => [`Edited ${row + 1}`, int_ext, time_of_day]);
+      assert.deepEqual(await until(storedMoods, (list) => list.every((scene) => scene[0] !== null)), kept);
+      // The mood cell itself edited back to what it showed: the same values.
+      for (const row of moods.keys()) {
+        await cell(row, 3).click();
+        await page.keyboard.press('Control+a');
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type(moods[row][shownAt]);
+        await page.keyboard.press('Enter');
+      }
+      await cell(8, 1).click();
+      await page.waitForTimeout(500);
+      await until(
+        () => page.evaluate(() => document.querySelector('[data-save-state]')?.getAttribute('data-save-state')),
+        (state) => state !== 'saving',
+      );
+      assert.deepEqual(await storedMoods(), kept);
+      assert.equal(await page.getByRole('alert').count(), 0);
+      assert.deepEqual(s.pageErrors, []);
+    });
+  }
+
+  test('typed alone, a time of day is stored without interior or exterior; A alone is still refused', async () => {
+    const { page } = s;
+    await moodProject('de');
+    for (const [row, typed] of [
+      [4, 'N'],
+      [5, 'A'],
+    ]) {
+      await cell(row, 1).click();
+      await page.keyboard.type(String(row + 1));
+      await cell(row, 3).click();
+      await page.keyboard.type(typed);
+      await page.keyboard.press('Enter');
+    }
+    await cell(8, 1).click();
+    const list = await until(
+      () => s.command('list_scenes'),
+      (l) => l.length === 6,
+    );
+    assert.deepEqual([list[4].int_ext, list[4].time_of_day], [null, 'NIGHT']);
+    assert.deepEqual([list[5].int_ext, list[5].time_of_day], [null, null]);
+    await page
+      .getByRole('alert')
+      .getByText(/^Zeile 6: Expected X\/Y format/)
+      .waitFor();
+    assert.equal(await page.getByRole('alert').locator('p').count(), 1);
+  });
+});
