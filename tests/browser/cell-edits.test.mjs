@@ -179,3 +179,29 @@ describe('a mood cell of a stored scene with one value', () => {
     assert.equal(await page.getByRole('alert').locator('p').count(), 1);
   });
 });
+
+describe('a line break in a one-line cell', () => {
+  test('a pasted break is stored, shown as a mark, and kept by an edit of the cell', async () => {
+    const { page } = s;
+    await projectOf(1);
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    // A spreadsheet cell holding a break comes quoted; the descriptor is a one-line cell, the synopsis is not.
+    await page.evaluate((text) => navigator.clipboard.writeText(text), '"two\nlines"\t\t\t\t\t\t"line one\nline two"');
+    await cell(0, 2).click();
+    await page.keyboard.press('Control+v');
+    const stored = async () => {
+      const [scene] = await s.command('list_scenes');
+      return [scene.title, scene.synopsis];
+    };
+    assert.deepEqual(await until(stored, ([title]) => title !== null), ['two\nlines', 'line one\nline two']);
+    assert.equal(await cell(0, 2).inputValue(), 'two\u21b5lines');
+    assert.equal(await cell(0, 8).inputValue(), 'line one\nline two');
+    // Typing into the cell keeps the break the user did not touch.
+    await cell(0, 2).click();
+    await page.keyboard.press('End');
+    await page.keyboard.type('!');
+    await cell(2, 1).click();
+    assert.deepEqual(await until(stored, ([title]) => title.endsWith('!')), ['two\nlines!', 'line one\nline two']);
+    assert.deepEqual(s.pageErrors, []);
+  });
+});

@@ -10,6 +10,7 @@ import {
   shorthandPickEntries,
   type Translate,
 } from './shorthand';
+import { readFromOneLine, shownOnOneLine } from './oneLineText';
 import { useCommitOnRemoval, useLocalCellValue } from './useLocalCellValue';
 
 export interface ShorthandCellProps {
@@ -60,9 +61,9 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
         data-row={rowIndex}
         data-col={colIndex}
         aria-label={grid?.columnName(colIndex)}
-        value={local}
+        value={shownOnOneLine(local)}
         placeholder={placeholder || 'I/T'}
-        onChange={(event) => setLocal(event.target.value)}
+        onChange={(event) => setLocal(readFromOneLine(event.target.value))}
         onBlur={() => {
           setOpen(false);
           commit(localRef.current);
@@ -120,7 +121,7 @@ export function LightShorthandCell({
           value === '' && 'italic text-muted-foreground/40',
         )}
       >
-        {value === '' ? placeholder || 'I/T' : value}
+        {value === '' ? placeholder || 'I/T' : shownOnOneLine(value)}
       </span>
       <ShorthandMark text={value} stored={stored} />
     </div>

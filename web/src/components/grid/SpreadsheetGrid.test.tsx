@@ -230,6 +230,16 @@ describe('a cell being edited', () => {
     expect(drawn()).not.toContain(2);
   });
 
+  it('shows a line break of its text as a mark, and an edit keeps the breaks it did not touch', () => {
+    const { container, log } = setup({ initial: [['1', 'two\nlines', 'a\r\nb']] });
+    const field = cell(container, 0, 1);
+    expect([field.value, cell(container, 0, 2).value]).toEqual(['two\u21b5lines', 'a\u240d\u21b5b']);
+    focus(field);
+    type(field, 'two\u21b5lines!');
+    act(() => field.blur());
+    expect(log.change).toHaveBeenLastCalledWith(0, 1, 'two\nlines!');
+  });
+
   it('commits typed text when it is removed without losing the focus first; untouched text is not committed', () => {
     const { container, log, unmount } = setup({
       initial: [

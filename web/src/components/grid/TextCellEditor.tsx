@@ -1,6 +1,7 @@
 import type { KeyboardEvent } from 'react';
 import { cn } from '../ui';
 import type { CellTextAccess } from './useGridKeyboard';
+import { readFromOneLine, shownOnOneLine } from './oneLineText';
 import { useCommitOnRemoval, useLocalCellValue } from './useLocalCellValue';
 
 export interface TextCellEditorProps {
@@ -40,10 +41,10 @@ export function TextCellEditor({
       data-row={dataRow}
       data-col={col}
       aria-label={label}
-      value={local}
+      value={shownOnOneLine(local)}
       placeholder={local === '' ? (placeholder ?? undefined) : undefined}
       tabIndex={collapsed ? -1 : undefined}
-      onChange={(event) => setLocal(event.target.value)}
+      onChange={(event) => setLocal(readFromOneLine(event.target.value))}
       onBlur={() => onCommit(dataRow, col, localRef.current)}
       onFocus={onFocus}
       onKeyDown={(event) => onKeyDown(event, access)}
