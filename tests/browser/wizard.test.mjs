@@ -24,12 +24,12 @@ async function typeInto(row, col, text) {
 }
 
 /** A new project through the dashboard's New Project, answered by the save dialog. */
-async function newProject(fileName) {
+async function newProject(fileName, labels = { newProject: 'New Project', setUp: 'Set up your project' }) {
   await s.load();
   await s.queueDialogs([path.join(s.files, fileName)]);
-  await s.page.getByRole('button', { name: 'New Project' }).click();
+  await s.page.getByRole('button', { name: labels.newProject }).click();
   await s.page.locator('[data-screen="project-setup"]').waitFor();
-  await heading('Set up your project').waitFor();
+  await heading(labels.setUp).waitFor();
 }
 
 const characters = async () =>
@@ -173,6 +173,65 @@ describe('setup wizard', () => {
     assert.deepEqual(await s.command('list_scenes'), []);
     assert.deepEqual(s.pageErrors, []);
   });
+
+  const languages = {
+    en: {
+      newProject: 'New Project',
+      setUp: 'Set up your project',
+      quickImport: /Quick Import/,
+      principals: 'Principal Cast',
+      extras: 'Background & Stunts',
+      continue: 'Continue',
+      failed: 'Row 2: Save failed: Database error: disk I/O error',
+    },
+    de: {
+      newProject: 'Neues Projekt',
+      setUp: 'Projekt einrichten',
+      quickImport: /Schnellimport/,
+      principals: 'Hauptbesetzung',
+      extras: 'Komparsen & Stunts',
+      continue: 'Weiter',
+      failed: 'Zeile 2: Speichern fehlgeschlagen: Database error: disk I/O error',
+    },
+  };
+  for (const [language, labels] of Object.entries(languages)) {
+    test(`in ${language}: Continue names the row whose save failed and stops there; pressing it again stores the rest once`, async () => {
+      const { page } = s;
+      await page.addInitScript((lang) => localStorage.setItem('language', lang), language);
+      await newProject('Cast.db', labels);
+      await page.getByRole('button', { name: labels.quickImport }).click();
+      await heading(labels.principals).waitFor();
+      const names = ['Anna', 'Bert', 'Cleo', 'Dora'];
+      for (const [row, name] of names.entries()) await typeInto(row, 1, name);
+      let failing = true;
+      const sent = [];
+      await page.route('**/ipc', async (route) => {
+        const call = route.request().postDataJSON();
+        if (call.cmd === 'upsert_character') {
+          sent.push(call.args.input.character_name);
+          if (failing && call.args.input.character_name === 'Bert') {
+            await route.fulfill({ body: JSON.stringify({ err: 'Database error: disk I/O error' }) });
+            return;
+          }
+        }
+        await route.continue();
+      });
+      await page.getByRole('button', { name: labels.continue }).click();
+      await page.getByRole('alert').getByText(labels.failed, { exact: true }).waitFor();
+      assert.deepEqual(sent, ['Anna', 'Bert']);
+      assert.deepEqual(await characters(), [[null, 'Anna', 'principal', 1]]);
+      await heading(labels.principals).waitFor();
+
+      failing = false;
+      await page.getByRole('button', { name: labels.continue }).click();
+      await heading(labels.extras).waitFor();
+      assert.deepEqual(
+        (await characters()).map(([, name]) => name),
+        names,
+      );
+      assert.deepEqual(s.pageErrors, []);
+    });
+  }
 
   test('a restart during the extras step keeps the stored principals and opens the project, not the wizard', async () => {
     const { page } = s;

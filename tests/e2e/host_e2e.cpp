@@ -8,6 +8,7 @@
 //        host_e2e --reopen-run        finds that edit after a restart
 //        host_e2e --print-run         prints a character's documents and reads the pages
 //        host_e2e --jump-run          scrolls a long scene table in jumps
+//        host_e2e --edit-scroll-run   types into a cell while the wheel scrolls its row away and back
 //        host_e2e --busy-print-run    the same for a character in 206 scenes
 #include <gtk/gtk.h>
 #include <signal.h>
@@ -38,6 +39,7 @@
 namespace {
 
 using qm::webview_driver::send_key;
+using qm::webview_driver::send_wheel;
 using qm::webview_driver::spin_until;
 using Clock = std::chrono::steady_clock;
 int failures = 0;
@@ -616,6 +618,92 @@ void check_rows_follow_jumps(qm::host::HostApplication& application, const std::
   check(blank.rfind("\"0 of ", 0) == 0, "rows are drawn one frame after a 1,000 px jump", blank);
 }
 
+// Real keys into a descriptor cell, with real wheel turns that take its row
+// far out of view and back between them: every key lands in the cell, the
+// focus never leaves it, and leaving the row with Enter stores the text.
+void check_edit_survives_scroll(qm::host::HostApplication& application, const std::filesystem::path& folder) {
+  WebKitWebView* view = application.window()->view;
+  const std::string made = eval(view,
+                                std::string(kPageCommandCall) + R"(
+      await call('create_project', {path: )" +
+                                    qm::Json((folder / "Scroll.db").string()).dump() + R"(, title: 'Scroll'});
+      let after = null;
+      for (let n = 1; n <= 120; n++) {
+        const scene = await call('insert_scene_after', {afterId: after});
+        await call('update_scene', {input: {...scene, scene_number: String(n)}});
+        after = scene.id;
+      }
+      return 120;)",
+                                60000);
+  check(made == "120", "a scene table of 120 rows is stored", made);
+  reload_and_wait(view);
+  const std::string focused = eval(view, R"(
+      let field = null;
+      for (let i = 0; i < 1500 && !field; i++) {
+        await new Promise(r => setTimeout(r, 10));
+        field = document.querySelector('[data-row="0"][data-col="2"]');
+      }
+      if (!field) return 'no table';
+      field.focus();
+      return document.activeElement === field ? 'focused' : 'not focused';)",
+                                   20000);
+  check(focused == "\"focused\"", "the descriptor cell of the first row has the focus", focused);
+  gtk_window_present(GTK_WINDOW(application.window()->window));
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  const std::string where = eval(view, R"(
+      const box = document.querySelector('[role="table"]').parentElement;
+      const rect = box.getBoundingClientRect();
+      return [rect.left + rect.width / 2, rect.top + rect.height / 2];)");
+  const qm::Json point = qm::Json::parse(where);
+  const double x = point.at(0).get<double>();
+  const double y = point.at(1).get<double>();
+  const auto keys = [&](const std::string& text, const std::string& whole) {
+    for (const char ch : text) {
+      send_key(GTK_WIDGET(view), gdk_unicode_to_keyval(static_cast<guint>(ch)), GdkModifierType{});
+    }
+    return eval(view,
+                "for (let i = 0; i < 300 && document.activeElement?.value !== " + qm::Json(whole).dump() +
+                    "; i++) await new Promise(r => setTimeout(r, 10)); return document.activeElement?.value ?? null;");
+  };
+  const std::string scroll_top = "return document.querySelector('[role=\"table\"]').parentElement.scrollTop;";
+  // Turns the wheel a notch at a time until the view has moved past `limit` (down) or back to the top (up).
+  const auto wheel = [&](bool down) {
+    for (int i = 0; i < 60; ++i) {
+      const double top = std::stod(eval(view, scroll_top));
+      if (down ? top >= 600 : top <= 0) break;
+      send_wheel(GTK_WIDGET(view), x, y, down ? 1 : -1);
+      eval(view, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); return 1;");
+    }
+    // The drawn rows settle once the scroll has stopped.
+    eval(view, "await new Promise(r => setTimeout(r, 300)); return 1;");
+    return std::stod(eval(view, scroll_top));
+  };
+  keys("Fi", "Fi");
+  const double away = wheel(true);
+  check(away >= 600, "the wheel scrolls the grid 600 px down", std::to_string(away));
+  const std::string first_row_drawn =
+      eval(view, "return !!document.querySelector('[data-row=\"0\"][data-col=\"2\"]');");
+  const std::string typed_away = keys("gh", "Figh");
+  check(typed_away == "\"Figh\"", "keys typed while the row is out of view go into the cell",
+        typed_away + ", the row drawn: " + first_row_drawn);
+  const double back = wheel(false);
+  check(back <= 0, "the wheel scrolls the grid back to the top", std::to_string(back));
+  const std::string typed = keys("t", "Fight");
+  const std::string still =
+      eval(view, "return document.activeElement?.matches('[data-row=\"0\"][data-col=\"2\"]') ?? false;");
+  check(typed == "\"Fight\"" && still == "true", "the cell holds every key and keeps the focus", typed + " " + still);
+  send_key(GTK_WIDGET(view), GDK_KEY_Return, GdkModifierType{});
+  const std::string stored = eval(view, std::string(kPageCommandCall) + R"(
+      for (let i = 0; i < 500; i++) {
+        const scenes = await call('list_scenes', {});
+        if (scenes[0].title !== null) return scenes[0].title;
+        await new Promise(r => setTimeout(r, 10));
+      }
+      return null;)",
+                                  15000);
+  check(stored == "\"Fight\"", "leaving the row stores the whole text", stored);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -660,6 +748,12 @@ int main(int argc, char** argv) {
   const auto totals = qm::assets::embedded_asset_totals();
   std::printf("asset table: %zu files, %zu bytes stored, %zu bytes unpacked\n", totals.files, totals.stored_bytes,
               totals.unpacked_bytes);
+
+  if (mode == "--edit-scroll-run") {
+    check_edit_survives_scroll(application, app.data_dir);
+    std::fflush(stdout);
+    std::_Exit(failures == 0 ? 0 : 1);
+  }
 
   if (mode == "--jump-run") {
     check_rows_follow_jumps(application, app.data_dir);

@@ -24,5 +24,7 @@ run --reopen-run
 run --print-run
 # A long scene table scrolled in jumps shows its rows at once.
 run --jump-run
+# Real keys into a cell while real wheel turns take its row out of view and back.
+run --edit-scroll-run
 # The documents of a character in most of a season, hundreds of pages each.
 run --busy-print-run

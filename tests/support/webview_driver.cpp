@@ -92,6 +92,22 @@ void send_key(GtkWidget* widget, guint keyval, GdkModifierType mods) {
   }
 }
 
+void send_wheel(GtkWidget* widget, double x, double y, int notches) {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  for (int i = 0; i < std::abs(notches); ++i) {
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->scroll.send_event = TRUE;
+    event->scroll.time = GDK_CURRENT_TIME;
+    event->scroll.x = x;
+    event->scroll.y = y;
+    event->scroll.direction = notches > 0 ? GDK_SCROLL_DOWN : GDK_SCROLL_UP;
+    gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}
+
 double wall_ms() {
   return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
 }

@@ -2,7 +2,7 @@
 
 // Drives the program's real webview from outside the page, for the host test
 // and the window benchmarks: the main loop spun until a condition holds,
-// script run in the page, real key events, and the process's start time.
+// script run in the page, real key and wheel events, and the process's start time.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -25,6 +25,9 @@ void reload_and_wait(WebKitWebView* view, int timeout_ms);
 
 // A real key press and release on the widget, as the keyboard would send it.
 void send_key(GtkWidget* widget, guint keyval, GdkModifierType mods);
+
+// Real turns of the mouse wheel over the widget at (x, y) in its window: `notches` steps down, or up when negative.
+void send_wheel(GtkWidget* widget, double x, double y, int notches);
 
 // Milliseconds of wall-clock time now, and when the kernel started this process.
 double wall_ms();

@@ -1,6 +1,7 @@
 import { memo, type FocusEvent, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { cn } from '../ui';
 import { rangeContains, type CellRange } from './cellRange';
+import { shownOnOneLine } from './oneLineText';
 import { lightTextCellClass, TextCellEditor } from './TextCellEditor';
 import type { CellTextAccess } from './useGridKeyboard';
 
@@ -101,7 +102,7 @@ function GridRowView({
               onMouseDown={onMouseDown}
               onMouseEnter={onMouseEnter}
             >
-              {value === '' ? suggestions[col] : value}
+              {value === '' ? suggestions[col] : shownOnOneLine(value)}
             </div>
           );
         }

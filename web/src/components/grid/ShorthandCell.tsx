@@ -10,7 +10,8 @@ import {
   shorthandPickEntries,
   type Translate,
 } from './shorthand';
-import { useLocalCellValue } from './useLocalCellValue';
+import { readFromOneLine, shownOnOneLine } from './oneLineText';
+import { useCommitOnRemoval, useLocalCellValue } from './useLocalCellValue';
 
 export interface ShorthandCellProps {
   value: string;
@@ -19,10 +20,12 @@ export interface ShorthandCellProps {
   colIndex: number;
   /** The grid's suggestion for this cell, or none. */
   placeholder?: string | null | undefined;
+  /** The text shown for the row's stored values, which is valid as it stands. */
+  stored?: string | null | undefined;
 }
 
 /** The INT/EXT and time-of-day cell: typed code, validity mark and a list of the twelve pairs. */
-export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder }: ShorthandCellProps) {
+export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder, stored }: ShorthandCellProps) {
   const { t } = useTranslation();
   const translate: Translate = (key) => t(key);
   const grid = useGridContext();
@@ -34,6 +37,7 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
     setLocal(display);
     onChange(display);
   };
+  useCommitOnRemoval(localRef, value, commit);
 
   // Made only while the list is open.
   const renderEntries = () =>
@@ -57,9 +61,9 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
         data-row={rowIndex}
         data-col={colIndex}
         aria-label={grid?.columnName(colIndex)}
-        value={local}
+        value={shownOnOneLine(local)}
         placeholder={placeholder || 'I/T'}
-        onChange={(event) => setLocal(event.target.value)}
+        onChange={(event) => setLocal(readFromOneLine(event.target.value))}
         onBlur={() => {
           setOpen(false);
           commit(localRef.current);
@@ -72,7 +76,7 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
         }}
         className="block h-7 w-full min-w-0 bg-transparent font-mono text-sm outline-none placeholder:italic placeholder:text-muted-foreground/40"
       />
-      <ShorthandMark text={local} />
+      <ShorthandMark text={local} stored={stored} />
       <CellPickList
         open={open}
         onOpenChange={setOpen}
@@ -87,8 +91,8 @@ export function ShorthandCell({ value, onChange, rowIndex, colIndex, placeholder
 }
 
 /** The validity mark beside a shorthand cell's text. */
-function ShorthandMark({ text }: { text: string }) {
-  const mark = shorthandMark(text);
+function ShorthandMark({ text, stored }: { text: string; stored: string | null | undefined }) {
+  const mark = shorthandMark(text, stored);
   if (mark.kind === 'invalid')
     return (
       <span
@@ -104,7 +108,11 @@ function ShorthandMark({ text }: { text: string }) {
 }
 
 /** The shorthand cell of a light row: the code (or suggestion) where the field shows it, and its mark. */
-export function LightShorthandCell({ value, placeholder }: Pick<ShorthandCellProps, 'value' | 'placeholder'>) {
+export function LightShorthandCell({
+  value,
+  placeholder,
+  stored,
+}: Pick<ShorthandCellProps, 'value' | 'placeholder' | 'stored'>) {
   return (
     <div className="relative flex h-full items-start gap-1 pr-6">
       <span
@@ -113,9 +121,9 @@ export function LightShorthandCell({ value, placeholder }: Pick<ShorthandCellPro
           value === '' && 'italic text-muted-foreground/40',
         )}
       >
-        {value === '' ? placeholder || 'I/T' : value}
+        {value === '' ? placeholder || 'I/T' : shownOnOneLine(value)}
       </span>
-      <ShorthandMark text={value} />
+      <ShorthandMark text={value} stored={stored} />
     </div>
   );
 }

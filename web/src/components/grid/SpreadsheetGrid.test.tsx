@@ -193,6 +193,67 @@ describe('rows and commits', () => {
   });
 });
 
+describe('a cell being edited', () => {
+  it('keeps its row drawn, its text and the focus through a jump far away and back, and commits only when left', async () => {
+    const { container, log } = setup({ initial: Array.from({ length: 200 }, (_, i) => [String(i + 1), '', '']) });
+    const scroller = container.querySelector('[role="table"]')?.parentElement as HTMLElement;
+    const scrollTo = async (top: number) => {
+      act(() => {
+        scroller.scrollTop = top;
+        scroller.dispatchEvent(new Event('scroll'));
+      });
+      await flushTimers();
+    };
+    const drawn = () =>
+      [...container.querySelectorAll<HTMLElement>('[role="row"][data-index]')].map((row) => Number(row.dataset.index));
+    const field = cell(container, 2, 1);
+    focus(field);
+    type(field, 'Fight');
+    await scrollTo(100 * ESTIMATED_ROW_HEIGHT_PX);
+    expect(drawn()).toEqual(expect.arrayContaining([2, 100, 109]));
+    expect(drawn()).not.toContain(50);
+    expect(cell(container, 2, 1)).toBe(field);
+    expect(document.activeElement).toBe(field);
+    // The held row keeps its place: the rows before it, between it and the others, and after them are room.
+    const spacers = [...container.querySelectorAll<HTMLElement>('[role="rowgroup"] > [aria-hidden="true"]')];
+    const heights = spacers.map((spacer) => parseFloat(spacer.style.height));
+    expect(heights.length).toBe(3);
+    expect(heights[0]).toBe(2 * ESTIMATED_ROW_HEIGHT_PX);
+    type(field, 'Fighter');
+    await scrollTo(0);
+    expect(cell(container, 2, 1)).toBe(field);
+    expect(log.change).not.toHaveBeenCalled();
+    act(() => field.blur());
+    expect(log.change).toHaveBeenCalledWith(2, 1, 'Fighter');
+    // Left, it goes with the next scroll like any row.
+    await scrollTo(100 * ESTIMATED_ROW_HEIGHT_PX);
+    expect(drawn()).not.toContain(2);
+  });
+
+  it('shows a line break of its text as a mark, and an edit keeps the breaks it did not touch', () => {
+    const { container, log } = setup({ initial: [['1', 'two\nlines', 'a\r\nb']] });
+    const field = cell(container, 0, 1);
+    expect([field.value, cell(container, 0, 2).value]).toEqual(['two\u21b5lines', 'a\u240d\u21b5b']);
+    focus(field);
+    type(field, 'two\u21b5lines!');
+    act(() => field.blur());
+    expect(log.change).toHaveBeenLastCalledWith(0, 1, 'two\nlines!');
+  });
+
+  it('commits typed text when it is removed without losing the focus first; untouched text is not committed', () => {
+    const { container, log, unmount } = setup({
+      initial: [
+        ['1', 'a', ''],
+        ['2', 'b', ''],
+      ],
+    });
+    focus(cell(container, 0, 1));
+    type(cell(container, 0, 1), 'abc');
+    unmount();
+    expect(log.change.mock.calls).toEqual([[0, 1, 'abc']]);
+  });
+});
+
 describe('rows drawn while scrolling', () => {
   /** A grid scrolled by two rows: the rows after `last`, the last one drawn before, come light. */
   async function scrolledGrid() {

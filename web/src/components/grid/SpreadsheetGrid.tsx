@@ -67,6 +67,8 @@ export interface SpreadsheetGridProps {
 
 const NO_COLUMNS: ReadonlySet<number> = new Set();
 const NOTHING = () => null;
+// Rows are keyed by their record's number; the one spacer among them by a text.
+const GAP_KEY = 'gap';
 
 /** The editing table of the bulk screens: virtualised text rows owned by the caller. */
 export function SpreadsheetGrid(props: SpreadsheetGridProps) {
@@ -123,7 +125,20 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   });
   const headerHeight = useElementHeight(headerRef);
 
-  const virtual = useVirtualRows({ scrollRef, count: displayCount, headerHeight, rowOrder });
+  // The row holding the focus stays drawn, so that a scroll never takes away the cell being edited.
+  const focusedPosition = useStableCallback((): number | null => {
+    const active = document.activeElement;
+    if (!active || !tableRef.current?.contains(active)) return null;
+    const index = active.closest('[role="row"][data-index]')?.getAttribute('data-index');
+    return index == null ? null : Number(index);
+  });
+  const virtual = useVirtualRows({
+    scrollRef,
+    count: displayCount,
+    headerHeight,
+    rowOrder,
+    heldPosition: focusedPosition,
+  });
   const keyOf = useCallback((dataRow: number): Key => (rowKey ? rowKey(dataRow) : dataRow), [rowKey]);
   const keyAt = (position: number): Key => keyOf(dataIndexAt(displayOrder, position));
   const drawnKeys = virtual.items.map((item) => keyAt(item.index));
@@ -221,13 +236,16 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
   const drawsNumbers = !!renderRowNumber;
   const drawnRows = useMemo(
     () =>
-      virtual.items.map((item) => {
+      virtual.items.flatMap((item, i) => {
         const position = item.index;
         const dataRow = dataIndexAt(displayOrder, position);
         const rowSelection =
           normalized && position >= normalized.startRow && position <= normalized.endRow ? normalized : null;
         const key = keyOf(dataRow);
-        return (
+        // The room of the rows between a held row and the others.
+        const before = virtual.items[i - 1];
+        const gap = before ? item.start - before.end : 0;
+        const row = (
           <GridRow
             key={key}
             light={isLight(key)}
@@ -258,6 +276,7 @@ export function SpreadsheetGrid(props: SpreadsheetGridProps) {
             rowBlur={rowFocus.rowBlur}
           />
         );
+        return gap > 0 ? [<VirtualSpace key={GAP_KEY} height={gap} />, row] : [row];
       }),
     [
       virtual.items,

@@ -3,7 +3,7 @@ import { cn } from '../ui';
 import { CellPickList, PickEntry } from './CellPickList';
 import { useGridContext } from './GridContext';
 import { closedList, listAfterTyping, suggestKeyDown, suggestMatches, type SuggestListState } from './suggestList';
-import { useLocalCellValue } from './useLocalCellValue';
+import { useCommitOnRemoval, useLocalCellValue } from './useLocalCellValue';
 
 export interface SuggestCellProps {
   value: string;
@@ -35,6 +35,7 @@ export function SuggestCell({
 }: SuggestCellProps) {
   const grid = useGridContext();
   const { local, setLocal, localRef } = useLocalCellValue(value);
+  useCommitOnRemoval(localRef, value, onChange);
   const [list, setList] = useState<SuggestListState>(closedList);
   const [focused, setFocused] = useState(false);
   const listRef = useRef<HTMLDivElement>(null);

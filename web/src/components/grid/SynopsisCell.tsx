@@ -2,7 +2,7 @@ import { useRef, useState } from 'react';
 import { cn } from '../ui';
 import { useGridContext } from './GridContext';
 import { useGrowingTextArea } from './useGrowingTextArea';
-import { useLocalCellValue } from './useLocalCellValue';
+import { useCommitOnRemoval, useLocalCellValue } from './useLocalCellValue';
 
 export interface SynopsisCellProps {
   value: string;
@@ -15,6 +15,7 @@ export interface SynopsisCellProps {
 export function SynopsisCell({ value, onChange, rowIndex, colIndex }: SynopsisCellProps) {
   const grid = useGridContext();
   const { local, setLocal, localRef } = useLocalCellValue(value);
+  useCommitOnRemoval(localRef, value, onChange);
   const [focused, setFocused] = useState(false);
   const areaRef = useRef<HTMLTextAreaElement>(null);
   useGrowingTextArea(areaRef, focused, local);

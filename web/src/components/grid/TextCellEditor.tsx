@@ -1,7 +1,8 @@
 import type { KeyboardEvent } from 'react';
 import { cn } from '../ui';
 import type { CellTextAccess } from './useGridKeyboard';
-import { useLocalCellValue } from './useLocalCellValue';
+import { readFromOneLine, shownOnOneLine } from './oneLineText';
+import { useCommitOnRemoval, useLocalCellValue } from './useLocalCellValue';
 
 export interface TextCellEditorProps {
   value: string;
@@ -32,6 +33,7 @@ export function TextCellEditor({
   label,
 }: TextCellEditorProps) {
   const { local, setLocal, localRef } = useLocalCellValue(value);
+  useCommitOnRemoval(localRef, value, (text) => onCommit(dataRow, col, text));
   const access: CellTextAccess = { get: () => localRef.current, set: setLocal };
   return (
     <input
@@ -39,10 +41,10 @@ export function TextCellEditor({
       data-row={dataRow}
       data-col={col}
       aria-label={label}
-      value={local}
+      value={shownOnOneLine(local)}
       placeholder={local === '' ? (placeholder ?? undefined) : undefined}
       tabIndex={collapsed ? -1 : undefined}
-      onChange={(event) => setLocal(event.target.value)}
+      onChange={(event) => setLocal(readFromOneLine(event.target.value))}
       onBlur={() => onCommit(dataRow, col, localRef.current)}
       onFocus={onFocus}
       onKeyDown={(event) => onKeyDown(event, access)}

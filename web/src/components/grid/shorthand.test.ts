@@ -49,8 +49,6 @@ describe('parseShorthand', () => {
     ['ix', timeError('X')],
     ['INTX', timeError('X')],
     ['A', formatError],
-    ['DAY', formatError],
-    ['T', formatError],
   ])('%j is refused with its message', (text, error) => {
     expect(parseShorthand(text)).toEqual({ error });
   });
@@ -63,6 +61,17 @@ describe('parseShorthand', () => {
     ['I+A', 'INT/EXT'],
   ])('%j alone reads as %s with no time of day', (text, intExt) => {
     expect(parseShorthand(text)).toEqual({ intExt, timeOfDay: null });
+  });
+
+  it.each([
+    ['DAY', 'DAY'],
+    ['t', 'DAY'],
+    [' N ', 'NIGHT'],
+    ['M', 'MORNING'],
+    ['dä', 'EVENING'],
+    ['evening', 'EVENING'],
+  ])('%j alone reads as %s with no interior or exterior', (text, timeOfDay) => {
+    expect(parseShorthand(text)).toEqual({ intExt: null, timeOfDay });
   });
 
   it('accepts every interior/exterior code with every time-of-day code across a slash', () => {
@@ -115,9 +124,19 @@ describe('formatShorthand and normalizeShorthand', () => {
     ).toEqual(['INT/DAY', 'INT/NIGHT', 'INT/MORNING', 'INT/EVENING', 'EXT/DAY']);
   });
 
-  it('a stored interior/exterior value alone reads back; A alone, also the German evening, does not', () => {
-    expect(parseShorthand(formatShorthand('INT/EXT', null, en))).toEqual({ intExt: 'INT/EXT', timeOfDay: null });
-    expect(parseShorthand(formatShorthand('INT', null, de))).toEqual({ intExt: 'INT', timeOfDay: null });
+  it('a stored value alone reads back in both languages, but A alone, the German exterior and evening, does not', () => {
+    const heads = ['INT', 'EXT', 'INT/EXT'] as const;
+    const times = ['DAY', 'NIGHT', 'MORNING', 'EVENING'] as const;
+    for (const t of [en, de]) {
+      for (const intExt of heads) {
+        const shown = formatShorthand(intExt, null, t);
+        if (shown !== 'A') expect(parseShorthand(shown)).toEqual({ intExt, timeOfDay: null });
+      }
+      for (const timeOfDay of times) {
+        const shown = formatShorthand(null, timeOfDay, t);
+        if (shown !== 'A') expect(parseShorthand(shown)).toEqual({ intExt: null, timeOfDay });
+      }
+    }
     expect('error' in parseShorthand(formatShorthand('EXT', null, de))).toBe(true);
     expect('error' in parseShorthand(formatShorthand(null, 'EVENING', de))).toBe(true);
   });
@@ -131,6 +150,11 @@ describe('shorthand cell logic', () => {
     ['X/T', { kind: 'invalid', message: intExtError('X') }],
   ])('the mark of %j', (text, mark) => {
     expect(shorthandMark(text)).toEqual(mark);
+  });
+
+  it("a text shown for the row's stored values is marked valid even where it does not parse", () => {
+    expect(shorthandMark(' a ', 'A')).toEqual({ kind: 'valid' });
+    expect(shorthandMark('A', 'I/T')).toEqual({ kind: 'invalid', message: formatError });
   });
 
   it.each([

@@ -4,8 +4,9 @@
 export type IntExt = 'INT' | 'EXT' | 'INT/EXT';
 export type TimeOfDay = 'DAY' | 'NIGHT' | 'MORNING' | 'EVENING';
 
-/** A heading without a time of day (INT alone) leaves the time absent. */
-export type ShorthandResult = { intExt: IntExt; timeOfDay: TimeOfDay | null } | { error: string };
+/** A heading without a time of day (INT alone) leaves the time absent, a time alone (NIGHT) the heading. */
+export type ShorthandResult =
+  { intExt: IntExt; timeOfDay: TimeOfDay | null } | { intExt: null; timeOfDay: TimeOfDay } | { error: string };
 
 /** A translate function as i18next hands it out; only plain keys are asked for. */
 export type Translate = (key: string) => string;
@@ -56,9 +57,11 @@ export function parseShorthand(text: string): ShorthandResult {
   // toUpperCase also raises letters with diacritics (dä → DÄ).
   const code = text.trim().toUpperCase();
   if (code === '') return { error: EMPTY_INPUT };
-  // A alone stays unread: it is also the German label of the evening.
-  const alone = intExtCodes.get(code);
-  if (alone && !timeOfDayCodes.has(code)) return { intExt: alone, timeOfDay: null };
+  // A alone stays unread: it is the German label of both the exterior and the evening.
+  const intExtAlone = intExtCodes.get(code);
+  const timeAlone = timeOfDayCodes.get(code);
+  if (intExtAlone && !timeAlone) return { intExt: intExtAlone, timeOfDay: null };
+  if (timeAlone && !intExtAlone) return { intExt: null, timeOfDay: timeAlone };
 
   if (code.includes('/')) {
     // INT/EXT holds a slash itself, so every slash is tried as the divider.
@@ -112,9 +115,19 @@ export function normalizeShorthand(text: string, t: Translate): string {
 
 export type ShorthandMark = { kind: 'none' } | { kind: 'valid' } | { kind: 'invalid'; message: string };
 
-/** The validity mark beside a shorthand field, from the text as typed so far. */
-export function shorthandMark(text: string): ShorthandMark {
+/** The same code, whatever its letter case and the blanks around it. */
+export function sameShorthandCode(a: string, b: string): boolean {
+  return a.trim().toUpperCase() === b.trim().toUpperCase();
+}
+
+/**
+ * The validity mark beside a shorthand field, from the text as typed so far;
+ * `kept` is the text shown for the row's stored values, which stand for it
+ * even where it does not parse (A alone).
+ */
+export function shorthandMark(text: string, kept?: string | null): ShorthandMark {
   if (text.trim() === '') return { kind: 'none' };
+  if (kept != null && sameShorthandCode(text, kept)) return { kind: 'valid' };
   const result = parseShorthand(text);
   return 'error' in result ? { kind: 'invalid', message: result.error } : { kind: 'valid' };
 }

@@ -233,6 +233,25 @@ describe('SynopsisCell', () => {
   });
 });
 
+describe('a special cell removed while it is being edited', () => {
+  it.each([
+    ['ShorthandCell', 'it', 'INT/DAY'],
+    ['SuggestCell', 'Harbour', 'Harbour'],
+    ['SynopsisCell', 'They meet', 'They meet'],
+  ])('%s commits its typed text first, as leaving it would', (kind, typed, committed) => {
+    const { field, onChange, unmount } = inGrid((value, change) => {
+      const props = { value, onChange: change, rowIndex: 4, colIndex: 3 };
+      if (kind === 'ShorthandCell') return <ShorthandCell {...props} />;
+      if (kind === 'SuggestCell') return <SuggestCell {...props} options={[]} />;
+      return <SynopsisCell {...props} />;
+    });
+    focus(field);
+    type(field, typed);
+    unmount();
+    expect(onChange.mock.calls).toEqual([[committed]]);
+  });
+});
+
 describe('inside the grid', () => {
   it('Enter in a special cell moves to the same column of the next row', async () => {
     const { container, log } = setup({

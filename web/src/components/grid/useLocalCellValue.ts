@@ -1,4 +1,4 @@
-import { useRef, useState, type RefObject } from 'react';
+import { useLayoutEffect, useRef, useState, type RefObject } from 'react';
 
 export interface LocalCellValue {
   local: string;
@@ -26,4 +26,24 @@ export function useLocalCellValue(value: string): LocalCellValue {
     setLocalState(text);
   });
   return { local, setLocal, localRef };
+}
+
+/**
+ * Commits the text typed into a field that is removed before it lost the
+ * focus (its row deleted by another action, the table built again), as
+ * leaving it would have: nothing typed is dropped unseen. A field whose text
+ * is the value from outside has nothing to commit.
+ */
+export function useCommitOnRemoval(localRef: RefObject<string>, value: string, commit: (text: string) => void): void {
+  const latest = useRef({ value, commit });
+  useLayoutEffect(() => {
+    latest.current = { value, commit };
+  });
+  useLayoutEffect(
+    () => () => {
+      const { value: outside, commit: commitText } = latest.current;
+      if (localRef.current !== outside) commitText(localRef.current);
+    },
+    [localRef],
+  );
 }

@@ -9,6 +9,14 @@ import { markSavesBusy, registerPendingSaves } from './pendingSaves';
 import type { BulkRows, RecordId, RowKey, TextRow } from './useBulkRows';
 import { useStableCallback } from './useStableCallback';
 
+/** A store's refusal to send a row at all (its batch stopped at an earlier row): the row keeps its state and gets no message. */
+export class RowNotSent extends Error {
+  constructor() {
+    super('Not sent');
+    this.name = 'RowNotSent';
+  }
+}
+
 /** A message about a row, worded with the row's number as shown when it is drawn. */
 export type RowNote = (rowNumber: number) => string;
 
@@ -192,6 +200,7 @@ export function useRowSaveEngine<Batch>(
       markFailed(key, false);
       return true;
     } catch (error) {
+      if (error instanceof RowNotSent) return false;
       setRowNotes(key, [store.failureNote(error)]);
       markFailed(key, true);
       return false;

@@ -1,4 +1,10 @@
-import { useVirtualizer, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
+import {
+  defaultRangeExtractor,
+  useVirtualizer,
+  type Range,
+  type VirtualItem,
+  type Virtualizer,
+} from '@tanstack/react-virtual';
 import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { flushSync } from 'react-dom';
 import { useStableCallback } from './useStableCallback';
@@ -19,10 +25,18 @@ export interface VirtualRowsInput {
   estimatedRowHeight?: number;
   /** Rows drawn beyond each edge of the view. */
   overscanRows?: number;
+  /**
+   * The display position of a row that stays drawn wherever the view goes
+   * (the row holding the focus), read whenever the drawn range changes; null for none.
+   */
+  heldPosition?: () => number | null;
 }
 
 export interface VirtualRows {
-  /** The drawn rows by display position, with offsets inside the scroll container. */
+  /**
+   * The drawn rows by display position, with offsets inside the scroll
+   * container; the held row may lie apart from the others.
+   */
   items: VirtualItem[];
   /** Heights of the spacer rows before and after the drawn rows; 0 means none. */
   spaceBefore: number;
@@ -155,6 +169,43 @@ function shifted(item: VirtualItem, by: number): VirtualItem {
   return by === 0 ? item : { ...item, start: item.start - by, end: item.end - by };
 }
 
+/**
+ * The virtual list's rows: those around the view and, apart from them, the
+ * held row. The held row's element is then never removed while it is held,
+ * so an edit in it keeps its text, its caret and the focus whatever the
+ * scroll; being one row outside the view, it is neither drawn again nor
+ * laid out by a scroll (rows contain their layout and paint).
+ */
+function keepingHeld(range: Range, held: number | null): number[] {
+  const indexes = defaultRangeExtractor(range);
+  const first = indexes[0];
+  const last = indexes[indexes.length - 1];
+  if (held === null || first === undefined || last === undefined || held < 0 || held >= range.count) return indexes;
+  if (held < first) return [held, ...indexes];
+  if (held > last) return [...indexes, held];
+  return indexes;
+}
+
+/** The rows around the view, and the held row when it lies apart from them. */
+function splitHeld(items: VirtualItem[]): { around: VirtualItem[]; held: VirtualItem | null } {
+  const [first, second] = items;
+  if (first && second && second.index - first.index > 1) return { around: items.slice(1), held: first };
+  const last = items[items.length - 1];
+  const beforeLast = items[items.length - 2];
+  if (last && beforeLast && last.index - beforeLast.index > 1) return { around: items.slice(0, -1), held: last };
+  return { around: items, held: null };
+}
+
+/** The drawn rows with the held row in its place among them, when it is not one of them. */
+function withHeld(items: VirtualItem[], held: VirtualItem | null): VirtualItem[] {
+  const first = items[0];
+  const last = items[items.length - 1];
+  if (!held || !first || !last) return held ? [held] : items;
+  if (held.index < first.index) return [held, ...items];
+  if (held.index > last.index) return [...items, held];
+  return items;
+}
+
 export function useVirtualRows({
   scrollRef,
   count,
@@ -162,7 +213,9 @@ export function useVirtualRows({
   rowOrder,
   estimatedRowHeight = ESTIMATED_ROW_HEIGHT_PX,
   overscanRows = OVERSCAN_ROWS,
+  heldPosition,
 }: VirtualRowsInput): VirtualRows {
+  const rangeExtractor = useStableCallback((range: Range) => keepingHeld(range, heldPosition?.() ?? null));
   const virtualizer = useVirtualizer({
     count,
     getScrollElement: () => scrollRef.current,
@@ -177,6 +230,7 @@ export function useVirtualRows({
     // commit, are not flushed synchronously.)
     useFlushSync: true,
     measureElement: measureFromObserver,
+    rangeExtractor,
   });
 
   useLayoutEffect(() => {
@@ -184,9 +238,9 @@ export function useVirtualRows({
     if (container) container.scrollTop = 0;
   }, [scrollRef, rowOrder]);
 
-  const wanted = virtualizer.getVirtualItems();
+  const { around: wanted, held } = splitHeld(virtualizer.getVirtualItems());
   const settled = useSettledRange(rangeOf(wanted));
-  const items = useStableItems(drawnItems(virtualizer, wanted, settled));
+  const items = useStableItems(withHeld(drawnItems(virtualizer, wanted, settled), held));
   const total = virtualizer.getTotalSize();
   const first = items[0];
   const last = items[items.length - 1];

@@ -314,7 +314,8 @@ export function SceneTableEditor({
     switch (column.kind) {
       case 'shorthand': {
         const placeholder = getSuggestion(row, col);
-        if (light) return <LightShorthandCell value={text} placeholder={placeholder} />;
+        const stored = bulk.storedMood(row);
+        if (light) return <LightShorthandCell value={text} placeholder={placeholder} stored={stored} />;
         return (
           <ShorthandCell
             value={text}
@@ -322,6 +323,7 @@ export function SceneTableEditor({
             rowIndex={row}
             colIndex={col}
             placeholder={placeholder}
+            stored={stored}
           />
         );
       }

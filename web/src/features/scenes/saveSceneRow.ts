@@ -6,8 +6,8 @@
 import { getScene, insertSceneAfter, resolveSceneLocation, updateScene, upsertStoryDay } from '../../api/commands';
 import type { ResolvedLocation, Scene } from '../../api/types';
 import type { RefreshSet } from '../../data/refreshes';
-import { parseShorthand } from '../../components/grid/shorthand';
 import type { RowJob } from '../../components/grid/useRowSaveEngine';
+import { readMood } from './sceneMood';
 import { SCENE_CELL, sceneCell } from './sceneRowCells';
 import { parseStoryDayNumber } from './storyDayNumbers';
 import { storeSceneCast } from './syncSceneCharacters';
@@ -18,6 +18,8 @@ export interface StoredSceneState {
   storyDays: Map<number, number>;
   /** Scene id to the character ids last stored for it. */
   storedCasts: Map<number, readonly number[]>;
+  /** Scene id to the mood text that stands for its stored values: as the table showed them, or as last read. */
+  moods: Map<number, string>;
 }
 
 /** What the rows of one batch share. */
@@ -114,14 +116,10 @@ export async function saveSceneRow(
     episode: orNull(sceneCell(row, SCENE_CELL.episode)),
     synopsis: orNull(sceneCell(row, SCENE_CELL.synopsis)),
   };
-  const shorthandText = sceneCell(row, SCENE_CELL.shorthand);
-  const shorthand = shorthandText === '' ? null : parseShorthand(shorthandText);
-  if (shorthand && 'error' in shorthand) {
-    unread.push({ kind: 'shorthand', error: shorthand.error });
-  } else {
-    fields.int_ext = shorthand?.intExt ?? null;
-    fields.time_of_day = shorthand?.timeOfDay ?? null;
-  }
+  const moodText = sceneCell(row, SCENE_CELL.shorthand);
+  const mood = readMood(moodText, job.recordId === null ? undefined : state.moods.get(job.recordId));
+  if (mood.kind === 'unread') unread.push({ kind: 'shorthand', error: mood.error });
+  if (mood.kind === 'read') Object.assign(fields, mood.fields);
   const day = parseStoryDayNumber(row[SCENE_CELL.storyDay]);
   if (day.kind === 'invalid') unread.push({ kind: 'storyDay' });
   const dayId = day.kind === 'number' ? storyDayId(state, batch, day.value) : Promise.resolve(null);
@@ -154,6 +152,7 @@ export async function saveSceneRow(
       throw error;
     }
     batch.refresh.add('update_scene');
+    if (mood.kind === 'read') state.moods.set(sceneId, moodText);
     return sceneId;
   });
 

@@ -332,8 +332,12 @@ describe('unreadable cells', () => {
     ],
   ])('%s, stores the rest and says which cell', async (_case, cells, id, stored, message) => {
     const bridge = backend();
-    const m = mount({ rows: [cells], ids: [id], storyDays: [day(40, 1)] });
-    act(() => m.current().table.markDirty(0));
+    // The table starts with the stored scene's mood as shown; the cells are the user's edit.
+    const m = mount({ rows: [row({ num: '1', sh: 'EXT/NIGHT', day: '1' })], ids: [id], storyDays: [day(40, 1)] });
+    act(() => {
+      m.current().table.updateRow(0, (draft) => draft.splice(0, draft.length, ...cells));
+      m.current().table.markDirty(0);
+    });
     await act(() => m.current().engine.saveRow(0));
     expect(bridge.argsOf('update_scene')).toEqual([
       { input: expect.objectContaining({ scene_number: '1', ...stored }) },
@@ -341,6 +345,64 @@ describe('unreadable cells', () => {
     expect(m.current().engine.errors[0]).toBe(message);
     // The text stays in the table for the user to mend.
     expect(m.current().table.getTextRows()[0]).toEqual(cells);
+  });
+});
+
+describe('the mood cell of a stored row', () => {
+  it.each([
+    ['A', 'A'],
+    ['a one-value label that does not parse', 'a '],
+    ['a value the shorthand does not know', 'DUSK'],
+    ['a full label', 'EXT/NIGHT'],
+  ])(
+    'left showing %s as the table showed it is not read again: the stored values stay, without a message',
+    async (_case, typed) => {
+      const bridge = backend();
+      const shown = typed.trim().toUpperCase();
+      const m = mount({ rows: [row({ num: '1', sh: shown, day: '1' })], ids: [5], storyDays: [day(40, 1)] });
+      act(() => {
+        m.current().table.updateRow(0, (draft) => {
+          draft[2] = 'New title';
+          draft[3] = typed;
+        });
+        m.current().table.markDirty(0);
+      });
+      await act(() => m.current().engine.saveRow(0));
+      expect(bridge.argsOf('update_scene')).toEqual([
+        { input: expect.objectContaining({ title: 'New title', int_ext: 'EXT', time_of_day: 'NIGHT' }) },
+      ]);
+      expect(m.current().engine.errors).toEqual([]);
+      expect(m.current().engine.storedMood(0)).toBe(shown);
+    },
+  );
+
+  it('once changed it is read, and what it was read as stands for the stored values from then on', async () => {
+    const bridge = backend();
+    const m = mount({ rows: [row({ num: '1', sh: 'A', day: '1' })], ids: [5], storyDays: [day(40, 1)] });
+    const save = async (mood: string) => {
+      act(() => {
+        m.current().table.updateRow(0, (draft) => {
+          draft[3] = mood;
+        });
+        m.current().table.markDirty(0);
+      });
+      await act(() => m.current().engine.saveRow(0));
+    };
+    await save('N');
+    await save('A');
+    const sent = bridge.argsOf('update_scene').map((args) => {
+      const input = (args as { input: Scene }).input;
+      return [input.int_ext, input.time_of_day];
+    });
+    // A typed in place of N is refused, and the stored values are kept.
+    expect(sent).toEqual([
+      [null, 'NIGHT'],
+      ['EXT', 'NIGHT'],
+    ]);
+    expect(m.current().engine.errors).toEqual([
+      'Row 1: Expected X/Y format (e.g. I/T, A/N, I+A/M) or concatenated code (e.g. AT, IT, IN)',
+    ]);
+    expect(m.current().engine.storedMood(0)).toBe('N');
   });
 });
 

@@ -13,7 +13,7 @@ import { useRowSaveEngine, type RowNote, type RowStore, type SaveState } from '.
 import { useStableCallback } from '../../components/grid/useStableCallback';
 import { rowCheckText } from './rowCheck';
 import { newSceneBatch, saveSceneRow, type SceneBatch, type StoredSceneState } from './saveSceneRow';
-import { hasSceneNumber } from './sceneRowCells';
+import { hasSceneNumber, SCENE_CELL } from './sceneRowCells';
 
 export interface SceneBulkSaveOptions {
   table: BulkRows;
@@ -54,6 +54,8 @@ export interface SceneBulkSave {
   errors: string[];
   /** Keys of the rows with a message. */
   noted: ReadonlySet<RowKey>;
+  /** The mood text that stands for the row's stored values, or null for a row not stored. */
+  storedMood: (index: number) => string | null;
 }
 
 export function useSceneBulkSave({
@@ -69,7 +71,13 @@ export function useSceneBulkSave({
     const storyDays = new Map<number, number>();
     // Day numbers need not be unique; the first day of a number stands for it.
     for (const day of existingStoryDays) if (!storyDays.has(day.day_number)) storyDays.set(day.day_number, day.id);
-    return { storyDays, storedCasts: new Map(existingCharMap ?? []) };
+    // The mood texts the table starts with are those shown for the stored values.
+    const moods = new Map<number, string>();
+    const rows = table.getTextRows();
+    table.getRecordIds().forEach((id, index) => {
+      if (id !== null) moods.set(id, rows[index]?.[SCENE_CELL.shorthand] ?? '');
+    });
+    return { storyDays, storedCasts: new Map(existingCharMap ?? []), moods };
   });
   const [saving, setSaving] = useState(false);
 
@@ -109,7 +117,13 @@ export function useSceneBulkSave({
     }),
   );
 
+  const storedMood = useStableCallback((index: number): string | null => {
+    const id = table.getRecordId(index);
+    return id === null ? null : (stored.moods.get(id) ?? null);
+  });
+
   return {
+    storedMood,
     saveRow: engine.saveRow,
     saveRows: engine.saveRows,
     handleSave,

@@ -217,7 +217,7 @@ describe('SetupWizard: Quick Import', () => {
     enter(container, 1, 1, 'Ben');
     press('Continue');
 
-    expect((await screen.findByRole('alert')).textContent).toBe('Save failed: database is locked');
+    expect((await screen.findByRole('alert')).textContent).toBe('Row 2: Save failed: database is locked');
     expect(screen.getByRole('heading', { name: 'Principal Cast' })).toBeTruthy();
     expect(cell(container, 1, 1).value).toBe('Ben');
 

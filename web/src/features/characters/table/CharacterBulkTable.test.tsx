@@ -341,7 +341,7 @@ describe('the wizard’s bulk save', () => {
     expect(bridge.calls).toHaveLength(0);
   });
 
-  it('stores nothing on row blur, then every named row in order; a failing row stops no other, and a retry updates stored rows', async () => {
+  it('stores nothing on row blur, then every named row in order; it stops at a failing row, named in its message, and a retry updates stored rows', async () => {
     let refuseDan = true;
     let nextId = 100;
     const bridge = backend({
@@ -361,19 +361,19 @@ describe('the wizard’s bulk save', () => {
     expect(screen.getByText('3 entered')).toBeTruthy();
 
     fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
-    expect((await screen.findByRole('alert')).textContent).toContain('Save failed: database is locked');
+    expect((await screen.findByRole('alert')).textContent).toBe('Row 3: Save failed: database is locked');
     expect(onComplete).not.toHaveBeenCalled();
-    expect(upserts(bridge).map((input) => (input as CharacterInput).character_name)).toEqual(['Ann', 'Dan', 'Eve']);
+    expect(upserts(bridge).map((input) => (input as CharacterInput).character_name)).toEqual(['Ann', 'Dan']);
     expect(screen.getByRole('button', { name: 'Continue' }) as HTMLButtonElement).toHaveProperty('disabled', false);
 
     refuseDan = false;
     fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
     await waitFor(() => expect(onComplete).toHaveBeenCalledTimes(1));
     expect(screen.queryByRole('alert')).toBeNull();
-    expect(upserts(bridge).slice(3)).toEqual([
+    expect(upserts(bridge).slice(2)).toEqual([
       { id: 100, role_number: '01', character_name: 'Ann', actor_name: null, character_type: 'principal', quantity: 1 },
       { role_number: '03', character_name: 'Dan', actor_name: null, character_type: 'principal', quantity: 1 },
-      { id: 101, role_number: '04', character_name: 'Eve', actor_name: null, character_type: 'principal', quantity: 1 },
+      { role_number: '04', character_name: 'Eve', actor_name: null, character_type: 'principal', quantity: 1 },
     ]);
   });
 

@@ -2,7 +2,7 @@
 // top of the bulk tables' shared engine (row saves on blur and paste, the
 // full save of the wizard's Continue, deletions, the flush when it goes).
 import { useQueryClient } from '@tanstack/react-query';
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { deleteCharacter, upsertCharacter } from '../../../api/commands';
 import { errorText } from '../../../api/errorText';
@@ -10,7 +10,7 @@ import { queryKeys } from '../../../api/queryKeys';
 import type { Character } from '../../../api/types';
 import { RefreshSet } from '../../../data/refreshes';
 import type { BulkRows } from '../../../components/grid/useBulkRows';
-import { useRowSaveEngine, type RowStore, type SaveState } from '../../../components/grid/useRowSaveEngine';
+import { RowNotSent, useRowSaveEngine, type RowStore, type SaveState } from '../../../components/grid/useRowSaveEngine';
 import { useStableCallback } from '../../../components/grid/useStableCallback';
 import type { CharacterTableType } from './characterColumns';
 import { characterRecord, isNamedRow, unreadType } from './characterRecord';
@@ -49,6 +49,9 @@ export interface CharacterBulkSave {
 interface CharacterBatch {
   refresh: RefreshSet;
   tail: Promise<unknown>;
+  /** A full save (the wizard's Continue) stops at its first failing row: the rows after it are not sent. */
+  stopsAtFailure: boolean;
+  stopped: boolean;
 }
 
 export function useCharacterBulkSave({
@@ -61,6 +64,7 @@ export function useCharacterBulkSave({
   const client = useQueryClient();
   const [saving, setSaving] = useState(false);
   const [deleteError, setDeleteError] = useState<string | null>(null);
+  const fullSave = useRef(false);
 
   const saveFailed = (error: unknown) => t('setup_save_failed', { error: errorText(error) });
 
@@ -73,13 +77,19 @@ export function useCharacterBulkSave({
 
   const store: RowStore<CharacterBatch> = {
     isStorable: isNamedRow,
-    beginBatch: () => ({ refresh: new RefreshSet(), tail: Promise.resolve() }),
+    beginBatch: () => ({
+      refresh: new RefreshSet(),
+      tail: Promise.resolve(),
+      stopsAtFailure: fullSave.current,
+      stopped: false,
+    }),
     // One after another: new characters are placed in the order they are stored.
     storeRow: (job, batch) => {
-      const unread = unreadType(type, job.row);
-      // Held back with the row's own message rather than sent for the database to refuse.
-      if (unread !== null) return Promise.reject(new UnreadTypeError(unread));
       const step = batch.tail.then(async () => {
+        if (batch.stopped) throw new RowNotSent();
+        const unread = unreadType(type, job.row);
+        // Held back with the row's own message rather than sent for the database to refuse.
+        if (unread !== null) throw new UnreadTypeError(unread);
         const saved = await upsertCharacter(
           characterRecord(type, job.row, job.recordId, cachedCharacter(job.recordId)),
         );
@@ -87,27 +97,30 @@ export function useCharacterBulkSave({
         batch.refresh.add('upsert_character');
         return { id: saved.id, notes: [] };
       });
-      batch.tail = step.catch(() => undefined);
+      batch.tail = step.catch(() => {
+        if (batch.stopsAtFailure) batch.stopped = true;
+      });
       return step;
     },
     endBatch: (batch) => batch.refresh.refresh(client),
     discard: async (id) => {
       await deleteCharacter(id);
     },
-    failureNote: (error) =>
-      error instanceof UnreadTypeError
-        ? (row) => t('setup_row_error', { row, error: error.message })
-        : () => saveFailed(error),
+    // Named by its row, like the checks' messages, so the user can tell what to mend.
+    failureNote: (error) => (row) =>
+      t('setup_row_error', { row, error: error instanceof UnreadTypeError ? error.message : saveFailed(error) }),
   };
   const engine = useRowSaveEngine(table, store, { saveOnLeave: autoSave });
 
   const handleSave = useStableCallback(async (): Promise<void> => {
     setSaving(true);
     setDeleteError(null);
+    fullSave.current = true;
     try {
       // Stored rows are sent too, as updates, so a second Continue creates nothing twice.
       if (await engine.saveAll()) onComplete?.();
     } finally {
+      fullSave.current = false;
       setSaving(false);
     }
   });
