@@ -7,8 +7,11 @@ import { setupI18n } from '../../i18n/setup';
 import { character } from '../../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { CharacterList } from './CharacterList';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 
 setupI18n();
+// The cards are a virtualised list: jsdom lays nothing out, so sizes are stood in for.
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 /** A small backend over `world`: the two lists and the two character commands. */
