@@ -66,11 +66,13 @@ export function VirtualCardList({
     setMargin((current) => (current === offset ? current : offset));
   };
   const latestMeasure = useRef(measureMargin);
-  // What stands above the list changes with the owner's drawing (a form, a message)...
   useLayoutEffect(() => {
     latestMeasure.current = measureMargin;
-    measureMargin();
   });
+  // What stands above the list changes with the owner's drawing (a form, a
+  // message), which hands the list new cards; the list's own drawing as it
+  // scrolls moves nothing above it and is not held up by a layout here...
+  useLayoutEffect(() => latestMeasure.current(), [renderItem, count, keptKeys]);
   // ...or with the width of the view, which wraps it anew.
   useEffect(() => {
     if (!scroller || typeof ResizeObserver === 'undefined') return;
@@ -119,10 +121,12 @@ export function VirtualCardList({
     const key = itemKey(Number(card.getAttribute(INDEX_ATTRIBUTE)));
     setFocusedKey((current) => (current === key ? current : key));
   };
-  // Focus that goes nowhere (the window lost it) comes back to the same card.
-  const onBlur = (event: FocusEvent) => {
-    const next = event.relatedTarget;
-    if (next instanceof Node && !listRef.current?.contains(next)) setFocusedKey(null);
+  // Once the focus has settled outside the list; a window that lost the
+  // focus keeps its focused element, which is still the card's.
+  const onBlur = () => {
+    setTimeout(() => {
+      if (!listRef.current?.contains(document.activeElement)) setFocusedKey(null);
+    });
   };
 
   return (
