@@ -23,7 +23,7 @@ const { values: flags } = parseArgs({
 process.env.QM_BUILD_DIR = flags.build;
 if (flags.dist) process.env.QM_DIST_DIR = path.resolve(flags.dist);
 const { openSession, repoRoot } = await import('../tests/browser/harness.mjs');
-const { pageTools, quantile } = await import('./page_tools.mjs');
+const { quantile } = await import('./page_tools.mjs');
 
 const GOAL = '<= 300 ms';
 
@@ -56,10 +56,33 @@ function countCallsScript() {
   };
 }
 
-async function clickUntilShown(page, locator, selector) {
+/**
+ * Presses the target as a pointer does (the tabs switch on the press, not on
+ * the click) and gives the time until the frame that shows `selector` is painted.
+ */
+async function pressUntilShown(page, locator, selector) {
   const target = await locator.elementHandle();
-  if (!(await page.evaluate(() => !!window.__bench))) await page.evaluate(pageTools);
-  return page.evaluate(([t, s]) => window.__bench.clickUntilShown({ target: t, selector: s }), [target, selector]);
+  return page.evaluate(
+    ([t, s]) =>
+      new Promise((resolve) => {
+        const start = performance.now();
+        const done = () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+        const observer = new MutationObserver(() => {
+          if (document.querySelector(s)) {
+            observer.disconnect();
+            done();
+          }
+        });
+        observer.observe(document.body, { childList: true, subtree: true });
+        const init = { bubbles: true, cancelable: true, button: 0 };
+        t.dispatchEvent(new PointerEvent('pointerdown', init));
+        t.dispatchEvent(new MouseEvent('mousedown', init));
+        t.dispatchEvent(new PointerEvent('pointerup', init));
+        t.dispatchEvent(new MouseEvent('mouseup', init));
+        t.click();
+      }),
+    [target, selector],
+  );
 }
 
 const nav = (page, name) => page.getByRole('navigation').getByRole('button', { name, exact: true });
@@ -85,20 +108,20 @@ async function measure(file, scenes, tries) {
       },
       {
         name: 'Locations',
-        away: () => nav(page, 'Settings').click(),
+        away: () => nav(page, 'Overview').click(),
         show: () => nav(page, 'Locations'),
         shown: '[data-location-card]',
       },
       {
         name: 'Story days',
-        away: () => nav(page, 'Settings').click(),
+        away: () => nav(page, 'Overview').click(),
         show: () => nav(page, 'Story Days'),
         shown: '[data-day-card]',
       },
       {
         name: 'Characters list',
         away: async () => {
-          await nav(page, 'Settings').click();
+          await nav(page, 'Overview').click();
           await nav(page, 'Characters').click();
           await page.locator('[data-index]').first().waitFor();
         },
@@ -108,7 +131,7 @@ async function measure(file, scenes, tries) {
       {
         name: "A wardrobe's Scenes tab (busiest principal)",
         away: async () => {
-          await nav(page, 'Settings').click();
+          await nav(page, 'Overview').click();
           await nav(page, 'Costumes').click();
           // The busiest character comes first among the principals.
           await page.locator('[data-page="costumes"] [data-character-row]').first().click();
@@ -126,7 +149,7 @@ async function measure(file, scenes, tries) {
         await view.away();
         await page.waitForTimeout(500);
         const before = await page.evaluate(() => window.__benchCalls.length);
-        times.push(await clickUntilShown(page, view.show(), view.shown));
+        times.push(await pressUntilShown(page, view.show(), view.shown));
         await page.waitForTimeout(1500);
         calls = (await page.evaluate(() => window.__benchCalls.slice())).slice(before);
         elements = await page.evaluate(() => document.getElementsByTagName('*').length);
