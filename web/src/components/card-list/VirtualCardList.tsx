@@ -25,8 +25,8 @@ export interface VirtualCardListProps {
   /** The identity of the record at an index, kept across inserts and deletions. */
   itemKey: (index: number) => Key;
   renderItem: (index: number) => ReactNode;
-  /** The height assumed for a card not yet drawn, in px. */
-  estimatedHeight: number;
+  /** The height assumed for a card not yet drawn, in px, or per card where they differ much. */
+  estimatedHeight: number | ((index: number) => number);
   /** Room between two cards, in px. */
   gap?: number;
   /** Cards that stay drawn wherever the view is, such as one holding an open form. */
@@ -104,7 +104,7 @@ export function VirtualCardList({
   const virtualizer = useVirtualizer({
     count,
     getScrollElement: () => scroller,
-    estimateSize: () => estimatedHeight,
+    estimateSize: typeof estimatedHeight === 'number' ? () => estimatedHeight : estimatedHeight,
     getItemKey: itemKey,
     overscan: OVERSCAN_CARDS,
     gap,

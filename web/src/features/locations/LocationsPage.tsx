@@ -28,8 +28,10 @@ type DetailEdit = null | { locationId: number; detailId: number | 'new' };
 
 const NO_SCENES: readonly Scene[] = [];
 const NO_DETAILS: readonly LocationDetail[] = [];
-// A card with its name row, two details and the add button.
-const LOCATION_CARD_HEIGHT_PX = 150;
+// A card: its name row, the add button and the rule under them, and each detail's
+// row with its scene count; near enough that a scroll to a far card ends on it.
+const LOCATION_CARD_BASE_PX = 154;
+const LOCATION_DETAIL_PX = 42;
 const LOCATION_CARD_GAP_PX = 8;
 
 function detailsByLocation(details: readonly LocationDetail[]): Map<number, LocationDetail[]> {
@@ -79,6 +81,11 @@ export function LocationsPage() {
   const groups = useMemo(() => groupScenes(scenes), [scenes]);
   const detailGroups = useMemo(() => detailsByLocation(details), [details]);
   const toggles = useOpenToggles();
+  const cardHeight = useCallback(
+    (index: number) =>
+      LOCATION_CARD_BASE_PX + LOCATION_DETAIL_PX * (detailGroups.get(locations[index]?.id ?? -1)?.length ?? 0),
+    [detailGroups, locations],
+  );
   const locationKey = useCallback((index: number) => locations[index]?.id ?? `end:${index}`, [locations]);
 
   const [editingLocation, setEditingLocation] = useState<LocationEdit>(null);
@@ -183,7 +190,7 @@ export function LocationsPage() {
             aria-label={t('nav_locations')}
             count={locations.length}
             itemKey={locationKey}
-            estimatedHeight={LOCATION_CARD_HEIGHT_PX}
+            estimatedHeight={cardHeight}
             gap={LOCATION_CARD_GAP_PX}
             keptKeys={keptKeys}
             renderItem={(index) => {
