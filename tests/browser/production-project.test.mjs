@@ -27,14 +27,15 @@ describe('locations', () => {
     await productionProject(s);
     await nav(s, 'Locations').click();
     const cards = s.page.locator('[data-location-card]');
-    await cards.nth(14).waitFor();
+    // Only the cards in view are drawn, and the last one, which the keyboard reaches from below.
+    const last = s.page.locator('[role="listitem"][aria-posinset="15"] [data-location-card]');
+    await last.waitFor();
     await settled();
     // A squeezed card hides what it holds behind its own edge.
     const squeezed = await cards.evaluateAll((all) =>
       all.filter((card) => card.scrollHeight > card.clientHeight + 1).map((card) => card.dataset.locationCard),
     );
     assert.deepEqual(squeezed, []);
-    const last = cards.nth(14);
     await last.getByRole('button', { name: 'Add detail' }).scrollIntoViewIfNeeded();
     assert.equal(await last.getByRole('button', { name: 'Add detail' }).isVisible(), true);
     const seen = await last.getByRole('button', { name: 'Add detail' }).evaluate((button) => {

@@ -5,7 +5,6 @@ import {
   assignCharacterToScene,
   createLocation,
   createLocationDetail,
-  deleteCharacter,
   deleteCostume,
   deleteLocation,
   deleteLocationDetail,
@@ -109,7 +108,7 @@ export const useRemoveCharacterFromScene = () =>
 export const useUpsertCharacter = () =>
   useCommand((input: CharacterInput) => upsertCharacter(input), 'upsert_character');
 
-export const useDeleteCharacter = () => useCommand((id: number) => deleteCharacter(id), 'delete_character');
+export { useDeleteCharacter } from './deleteCharacter';
 
 export const useUpdateActorNotes = (characterId: number) =>
   useCommand(

@@ -25,7 +25,7 @@ import { sortAllCharacters, sortByRoleNumber } from './characterOrder';
 import type { ReadOptions } from './readOptions';
 
 export { useAppSettings } from './appSettings';
-export { askedByScreen } from './readOptions';
+export { askedByScreen, cachedUntilChanged } from './readOptions';
 
 // The entries the Scenes page starts from, named once for their readers and
 // for start-up, which asks for them as the project opens (startupReads.ts).

@@ -7,8 +7,11 @@ import { setupI18n } from '../../i18n/setup';
 import { character } from '../../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { CharacterList } from './CharacterList';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 
 setupI18n();
+// The cards are a virtualised list: jsdom lays nothing out, so sizes are stood in for.
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 /** A small backend over `world`: the two lists and the two character commands. */
@@ -262,5 +265,42 @@ describe('character form', () => {
     await act(() => client.invalidateQueries());
     await waitFor(() => expect(form()).toBeNull());
     expect(row(3)).not.toBeNull();
+  });
+});
+
+describe('deleting a character', () => {
+  const shownRows = () =>
+    Array.from(document.querySelectorAll<HTMLElement>('[data-character-row]')).map((r) => r.dataset.characterRow);
+
+  it.each([
+    { outcome: 'stored', refused: false, after: ['4'] },
+    { outcome: 'refused', refused: true, after: ['3', '4'] },
+  ])('takes the row away before the backend answers; a $outcome deletion leaves $after', async ({ refused, after }) => {
+    const world = { characters: [crowd, fall] };
+    let answer = () => {};
+    const host = backend(world, {
+      delete_character: ({ id }) =>
+        new Promise((resolve, reject) => {
+          answer = () => {
+            if (refused) return reject(new Rejection('Database error: locked'));
+            world.characters = world.characters.filter((c) => c.id !== id);
+            resolve(null);
+          };
+        }),
+    });
+    renderList('extras');
+    await waitFor(() => expect(row(3)).not.toBeNull());
+    fireEvent.click(within(row(3)).getByRole('button', { name: 'Delete' }));
+    fireEvent.click(within(await screen.findByRole('alertdialog')).getByRole('button', { name: 'Delete' }));
+    await waitFor(() => expect(row(3)).toBeNull());
+    expect(host.pending()).toBe(1);
+
+    const reads = host.commands().filter((cmd) => cmd === 'list_extras').length;
+    await act(async () => answer());
+    // A stored deletion reads the list again; a refused one puts the row back where it was and says nothing.
+    if (refused) await waitFor(() => expect(row(3)).not.toBeNull());
+    else await waitFor(() => expect(host.commands().filter((cmd) => cmd === 'list_extras').length).toBe(reads + 1));
+    expect(shownRows()).toEqual(after);
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 });

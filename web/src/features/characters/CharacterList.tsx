@@ -1,17 +1,21 @@
 // The Characters page's list: one row per character, the inline form of the
 // one being edited, and the add button.
 import { PencilIcon, PlusIcon, Trash2Icon } from 'lucide-react';
-import { useEffect, useState, type MouseEvent } from 'react';
+import { useCallback, useEffect, useMemo, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Character, CharacterInput, CharacterType } from '../../api/types';
 import { Badge, Button, ConfirmDeleteDialog, ListRow } from '../../components/ui';
 import { useDeleteCharacter, useUpsertCharacter } from '../../data';
+import { VirtualCardList } from '../../components/card-list';
 import { CharacterForm } from './CharacterForm';
 import { characterTypeLabel } from './characterTypeLabel';
 
 type EditedEntry = null | 'new' | number;
 
 const noop = () => undefined;
+// A row of one line; a form in its place is measured as drawn.
+const CHARACTER_ROW_HEIGHT_PX = 58;
+const CHARACTER_ROW_GAP_PX = 8;
 
 export interface CharacterListRowProps {
   character: Character;
@@ -96,6 +100,9 @@ export function CharacterList({ characters, defaultType, emptyLabel, onOpenHisto
   const upsert = useUpsertCharacter();
   const remove = useDeleteCharacter();
   const isPrincipal = defaultType === 'principal';
+  const characterKey = useCallback((index: number) => characters[index]?.id ?? `end:${index}`, [characters]);
+  // The open form keeps its texts while the list is scrolled away from it.
+  const keptKeys = useMemo(() => (typeof edited === 'number' ? [edited] : []), [edited]);
 
   // A character that left the list (deleted) takes its open form with it.
   useEffect(() => {
@@ -134,18 +141,29 @@ export function CharacterList({ characters, defaultType, emptyLabel, onOpenHisto
       {characters.length === 0 && edited !== 'new' && (
         <p className="py-8 text-center text-sm text-muted-foreground">{emptyLabel}</p>
       )}
-      {characters.map((character) =>
-        character.id === edited ? (
-          form(character)
-        ) : (
-          <CharacterListRow
-            key={character.id}
-            character={character}
-            onEdit={() => setEdited(character.id)}
-            onDelete={() => setPendingDeletion(character)}
-            onOpenHistory={onOpenHistory && (() => onOpenHistory(character))}
-          />
-        ),
+      {characters.length > 0 && (
+        <VirtualCardList
+          aria-label={isPrincipal ? t('char_principals') : t('char_extras')}
+          count={characters.length}
+          itemKey={characterKey}
+          estimatedHeight={CHARACTER_ROW_HEIGHT_PX}
+          gap={CHARACTER_ROW_GAP_PX}
+          keptKeys={keptKeys}
+          renderItem={(index) => {
+            const character = characters[index];
+            if (!character) return null;
+            return character.id === edited ? (
+              form(character)
+            ) : (
+              <CharacterListRow
+                character={character}
+                onEdit={() => setEdited(character.id)}
+                onDelete={() => setPendingDeletion(character)}
+                onOpenHistory={onOpenHistory && (() => onOpenHistory(character))}
+              />
+            );
+          }}
+        />
       )}
       {edited === 'new' ? (
         form()

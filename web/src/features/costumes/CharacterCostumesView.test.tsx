@@ -6,8 +6,11 @@ import { setupI18n } from '../../i18n/setup';
 import { assignment, character, costume, day, entry } from '../../print/testFixtures';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { CharacterCostumesView } from './CharacterCostumesView';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 
 setupI18n();
+// The cards are a virtualised list: jsdom lays nothing out, so sizes are stood in for.
+stubGridLayout();
 // The drop-down scrolls its chosen entry into view, which jsdom cannot.
 beforeAll(() => {
   Element.prototype.scrollIntoView = () => undefined;

@@ -1,8 +1,8 @@
 // The tab Scenes of the wardrobe: which costume the character wears in each
 // scene, whether the costume sheet shows it, and the notes of that choice.
-import { Fragment, useEffect, useId, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useId, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { Costume, CostumeAssignment, HistoryScene } from '../../api/types';
+import type { Costume, CostumeAssignment, HistoryScene, HistoryStoryDay } from '../../api/types';
 import { CostumeSelect, type SceneCostumeChange } from '../character-history';
 import { assignmentsBySceneOf } from '../character-history';
 import { Badge, cn } from '../../components/ui';
@@ -14,6 +14,8 @@ import {
   useUpdateCostumeAssignment,
 } from '../../data';
 import { TableLoading } from '../../components/TableLoading';
+import { VirtualCardList } from '../../components/card-list';
+import { dayListItems, type DayListItem } from '../../lib/day-list';
 import { failedReads, ReadFailed } from '../../components/ReadFailed';
 
 export interface CostumeAssignmentsTabProps {
@@ -25,6 +27,22 @@ export interface CostumeAssignmentsTabProps {
 type NotesUpdate = (sceneId: number, costumeId: number, notes: string | null) => void;
 type VisibilityUpdate = (sceneId: number, costumeId: number, showInCostumeSheet: boolean) => void;
 
+// A scene's row: its number and badges, the costume select and the two-line notes.
+const ASSIGNMENT_ROW_HEIGHT_PX = 82;
+const NO_DAYS: readonly HistoryStoryDay[] = [];
+const NO_SCENES: readonly HistoryScene[] = [];
+
+function itemKeyOf(item: DayListItem<HistoryScene> | undefined): string {
+  switch (item?.kind) {
+    case 'day':
+      return `day:${item.day.id}`;
+    case 'scene':
+      return `scene:${item.entry.scene.id}`;
+    default:
+      return item?.kind ?? 'end';
+  }
+}
+
 export function CostumeAssignmentsTab({ characterId, costumes, assignments }: CostumeAssignmentsTabProps) {
   const { t } = useTranslation();
   const historyQuery = useCharacterHistory(characterId);
@@ -34,12 +52,19 @@ export function CostumeAssignmentsTab({ characterId, costumes, assignments }: Co
   const setVisibility = useSetCostumeAssignmentVisibility(characterId);
   const byScene = useMemo(() => assignmentsBySceneOf(assignments), [assignments]);
 
+  const history = historyQuery.data;
+  const days = useMemo(() => (history?.story_days ?? NO_DAYS).filter((day) => day.scenes.length > 0), [history]);
+  const unassigned = history?.unassigned_scenes ?? NO_SCENES;
+  // The day bars and the scenes as one run of lines; this tab draws no rule between them.
+  const items = useMemo(
+    () => dayListItems(days, unassigned).filter((item) => item.kind !== 'separator'),
+    [days, unassigned],
+  );
+  const itemKey = useCallback((index: number) => itemKeyOf(items[index]), [items]);
+
   if (failedReads([historyQuery]).length > 0) return <ReadFailed reads={[historyQuery]} />;
   if (historyQuery.isPending) return <TableLoading className="p-4" />;
 
-  const history = historyQuery.data;
-  const days = (history?.story_days ?? []).filter((day) => day.scenes.length > 0);
-  const unassigned = history?.unassigned_scenes ?? [];
   if (days.length === 0 && unassigned.length === 0) {
     return <p className="p-8 text-center text-sm text-muted-foreground">{t('costumes_no_scenes')}</p>;
   }
@@ -51,44 +76,52 @@ export function CostumeAssignmentsTab({ characterId, costumes, assignments }: Co
   const onSetVisibility: VisibilityUpdate = (sceneId, costumeId, showInCostumeSheet) =>
     setVisibility.mutate({ sceneId, costumeId, showInCostumeSheet });
 
-  const row = (entry: HistoryScene) => (
-    <CostumeAssignmentRow
-      key={entry.scene.id}
-      sceneWithCo={entry}
-      assignment={byScene.get(entry.scene.id)}
-      costumes={costumes}
-      onSet={onSet}
-      onRemove={onRemove}
-      onUpdateNotes={onUpdateNotes}
-      onSetVisibility={onSetVisibility}
-    />
-  );
-
   return (
     <div data-assignments="">
       {costumes.length === 0 && (
         <p className="bg-muted px-4 py-2 text-sm text-muted-foreground">{t('costumes_no_wardrobe_hint')}</p>
       )}
-      {days.map((day) => (
-        <Fragment key={day.story_day.id}>
-          <div data-day-bar={day.story_day.day_number} className="border-b bg-muted px-4 py-1 text-sm font-semibold">
-            {t('scenes_day_header', { number: day.story_day.day_number })}
-            {day.story_day.title && <span className="font-normal text-muted-foreground"> — {day.story_day.title}</span>}
-          </div>
-          {day.scenes.map(row)}
-        </Fragment>
-      ))}
-      {unassigned.length > 0 && (
-        <>
-          <div
-            data-day-bar="unassigned"
-            className="border-b bg-muted px-4 py-1 text-sm font-semibold text-muted-foreground"
-          >
-            {t('scenes_unassigned')}
-          </div>
-          {unassigned.map(row)}
-        </>
-      )}
+      <VirtualCardList
+        aria-label={t('costumes_tab_scenes')}
+        count={items.length}
+        itemKey={itemKey}
+        estimatedHeight={ASSIGNMENT_ROW_HEIGHT_PX}
+        renderItem={(index) => {
+          const item = items[index];
+          switch (item?.kind) {
+            case 'day':
+              return (
+                <div data-day-bar={item.day.day_number} className="border-b bg-muted px-4 py-1 text-sm font-semibold">
+                  {t('scenes_day_header', { number: item.day.day_number })}
+                  {item.day.title && <span className="font-normal text-muted-foreground"> — {item.day.title}</span>}
+                </div>
+              );
+            case 'unassigned':
+              return (
+                <div
+                  data-day-bar="unassigned"
+                  className="border-b bg-muted px-4 py-1 text-sm font-semibold text-muted-foreground"
+                >
+                  {t('scenes_unassigned')}
+                </div>
+              );
+            case 'scene':
+              return (
+                <CostumeAssignmentRow
+                  sceneWithCo={item.entry}
+                  assignment={byScene.get(item.entry.scene.id)}
+                  costumes={costumes}
+                  onSet={onSet}
+                  onRemove={onRemove}
+                  onUpdateNotes={onUpdateNotes}
+                  onSetVisibility={onSetVisibility}
+                />
+              );
+            default:
+              return null;
+          }
+        }}
+      />
     </div>
   );
 }

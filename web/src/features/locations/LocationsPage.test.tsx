@@ -1,13 +1,16 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Location, LocationDetail, Scene } from '../../api/types';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { LocationsPage } from './LocationsPage';
 import { detail, location, scene } from '../../test/locationRecords';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 
 setupI18n();
+// The cards are a virtualised list: jsdom lays nothing out, so sizes are stood in for.
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 interface World {
@@ -59,8 +62,7 @@ function backend(world: World, overrides: Record<string, Answer> = {}) {
   });
 }
 
-function renderPage() {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+function renderPage(client = new QueryClient({ defaultOptions: { queries: { retry: false } } })) {
   render(
     <QueryClientProvider client={client}>
       <LocationsPage />
@@ -160,6 +162,26 @@ describe('LocationsPage', () => {
     fireEvent.click(within(detailRow(name)).getByRole('button', { name: 'Delete' }));
     const dialog = screen.getByRole('alertdialog', { name: 'Remove detail' });
     expect(within(dialog).getByText(body)).toBeTruthy();
+  });
+
+  it('counts from the cached scene list, and reads it again only once a write marked it stale', async () => {
+    const world = harbourWorld();
+    const bridge = backend(world);
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    client.setQueryData(['scenes'], world.scenes);
+    renderPage(client);
+    await screen.findByText('Pier');
+    expect(within(detailRow('Pier')).getByRole('button', { name: '2 scenes' })).toBeTruthy();
+    expect(bridge.commands()).not.toContain('list_scenes');
+
+    cleanup();
+    world.scenes = [...world.scenes, scene(5, { scene_number: '9', location_id: 1, location_detail_id: 11 })];
+    await client.invalidateQueries({ queryKey: ['scenes'], refetchType: 'none' });
+    renderPage(client);
+    expect(
+      await within(await waitFor(() => detailRow('Pier'))).findByRole('button', { name: '3 scenes' }),
+    ).toBeTruthy();
+    expect(bridge.argsOf('list_scenes')).toHaveLength(1);
   });
 
   it('deletes a location on confirmation and reads scenes and details again', async () => {

@@ -1,12 +1,14 @@
 // Locations and their details: create, rename, annotate, delete, and the scenes using each.
 import { PencilIcon, PlusIcon, Trash2Icon } from 'lucide-react';
-import { useEffect, useMemo, useState, type MouseEvent } from 'react';
+import { useCallback, useEffect, useMemo, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Location, LocationDetail, Scene } from '../../api/types';
 import { useSaveError } from '../../api/useSaveError';
 import { failedReads, ReadFailed } from '../../components/ReadFailed';
+import { VirtualCardList } from '../../components/card-list';
 import { Button, ConfirmDeleteDialog, ListRow } from '../../components/ui';
 import {
+  cachedUntilChanged,
   useAllLocationDetails,
   useCreateLocation,
   useCreateLocationDetail,
@@ -19,12 +21,28 @@ import {
 } from '../../data';
 import { LocationDetailForm, LocationForm } from './LocationForm';
 import { groupScenes, locationNames, sceneNumberList } from './locationScenes';
-import { SceneCountToggle, type LocationNames } from './SceneChips';
+import { SceneCountToggle, useOpenToggles, type LocationNames, type OpenToggles } from './SceneChips';
 
 type LocationEdit = null | 'new' | number;
 type DetailEdit = null | { locationId: number; detailId: number | 'new' };
 
 const NO_SCENES: readonly Scene[] = [];
+const NO_DETAILS: readonly LocationDetail[] = [];
+// A card: its name row, the add button and the rule under them, and each detail's
+// row with its scene count; near enough that a scroll to a far card ends on it.
+const LOCATION_CARD_BASE_PX = 154;
+const LOCATION_DETAIL_PX = 42;
+const LOCATION_CARD_GAP_PX = 8;
+
+function detailsByLocation(details: readonly LocationDetail[]): Map<number, LocationDetail[]> {
+  const groups = new Map<number, LocationDetail[]>();
+  for (const detail of details) {
+    const group = groups.get(detail.location_id);
+    if (group) group.push(detail);
+    else groups.set(detail.location_id, [detail]);
+  }
+  return groups;
+}
 
 function stopped(action: () => void) {
   return (event: MouseEvent) => {
@@ -51,7 +69,8 @@ export function LocationsPage() {
   const { t } = useTranslation();
   const locationsQuery = useLocations();
   const detailsQuery = useAllLocationDetails();
-  const scenesQuery = useScenes();
+  // The counts and chips need no fresh copy of the whole scene list while the cached one holds.
+  const scenesQuery = useScenes(cachedUntilChanged);
   const locations = useMemo(() => locationsQuery.data ?? [], [locationsQuery.data]);
   const details = useMemo(() => detailsQuery.data ?? [], [detailsQuery.data]);
   const scenes = useMemo(() => scenesQuery.data ?? [], [scenesQuery.data]);
@@ -60,6 +79,14 @@ export function LocationsPage() {
   const unread = failedReads(reads).length > 0;
   const names = useMemo(() => locationNames(locations), [locations]);
   const groups = useMemo(() => groupScenes(scenes), [scenes]);
+  const detailGroups = useMemo(() => detailsByLocation(details), [details]);
+  const toggles = useOpenToggles();
+  const cardHeight = useCallback(
+    (index: number) =>
+      LOCATION_CARD_BASE_PX + LOCATION_DETAIL_PX * (detailGroups.get(locations[index]?.id ?? -1)?.length ?? 0),
+    [detailGroups, locations],
+  );
+  const locationKey = useCallback((index: number) => locations[index]?.id ?? `end:${index}`, [locations]);
 
   const [editingLocation, setEditingLocation] = useState<LocationEdit>(null);
   const [editingDetail, setEditingDetail] = useState<DetailEdit>(null);
@@ -127,6 +154,15 @@ export function LocationsPage() {
     );
   }
 
+  // A card with an open form keeps its draft while the list is scrolled away from it.
+  const keptKeys = useMemo(
+    () => [
+      ...(typeof editingLocation === 'number' ? [editingLocation] : []),
+      ...(editingDetail === null ? [] : [editingDetail.locationId]),
+    ],
+    [editingLocation, editingDetail],
+  );
+
   const locationSaving = createLocation.isPending || updateLocation.isPending;
   const detailSaving = createDetail.isPending || updateDetail.isPending;
 
@@ -150,28 +186,40 @@ export function LocationsPage() {
           {locations.length === 0 && editingLocation !== 'new' && (
             <p className="py-8 text-center text-sm text-muted-foreground">{t('loc_empty')}</p>
           )}
-          {locations.map((location) => (
-            <LocationCard
-              key={location.id}
-              location={location}
-              details={details}
-              names={names}
-              withoutDetail={groups.withoutDetail.get(location.id) ?? NO_SCENES}
-              byDetail={groups.byDetail}
-              editing={editingLocation === location.id}
-              editingDetail={editingDetail?.locationId === location.id ? editingDetail.detailId : null}
-              locationSaving={locationSaving}
-              detailSaving={detailSaving}
-              onEdit={() => setEditingLocation(location.id)}
-              onCancelEdit={closeLocationForm(location.id)}
-              onSave={saveLocation}
-              onDelete={() => setDeletingLocation(location)}
-              onEditDetail={(detailId) => setEditingDetail({ locationId: location.id, detailId })}
-              onCancelDetail={() => setEditingDetail(null)}
-              onSaveDetail={saveDetail}
-              onDeleteDetail={setDeletingDetail}
-            />
-          ))}
+          <VirtualCardList
+            aria-label={t('nav_locations')}
+            count={locations.length}
+            itemKey={locationKey}
+            estimatedHeight={cardHeight}
+            gap={LOCATION_CARD_GAP_PX}
+            keptKeys={keptKeys}
+            renderItem={(index) => {
+              const location = locations[index];
+              if (!location) return null;
+              return (
+                <LocationCard
+                  location={location}
+                  details={detailGroups.get(location.id) ?? NO_DETAILS}
+                  names={names}
+                  toggles={toggles}
+                  withoutDetail={groups.withoutDetail.get(location.id) ?? NO_SCENES}
+                  byDetail={groups.byDetail}
+                  editing={editingLocation === location.id}
+                  editingDetail={editingDetail?.locationId === location.id ? editingDetail.detailId : null}
+                  locationSaving={locationSaving}
+                  detailSaving={detailSaving}
+                  onEdit={() => setEditingLocation(location.id)}
+                  onCancelEdit={closeLocationForm(location.id)}
+                  onSave={saveLocation}
+                  onDelete={() => setDeletingLocation(location)}
+                  onEditDetail={(detailId) => setEditingDetail({ locationId: location.id, detailId })}
+                  onCancelDetail={() => setEditingDetail(null)}
+                  onSaveDetail={saveDetail}
+                  onDeleteDetail={setDeletingDetail}
+                />
+              );
+            }}
+          />
           {editingLocation === 'new' ? (
             <LocationForm onSave={saveLocation} onCancel={closeLocationForm('new')} isSaving={locationSaving} />
           ) : (
@@ -207,8 +255,10 @@ export function LocationsPage() {
 
 interface LocationCardProps {
   location: Location;
+  /** This location's details. */
   details: readonly LocationDetail[];
   names: LocationNames;
+  toggles: OpenToggles;
   withoutDetail: readonly Scene[];
   byDetail: ReadonlyMap<number, Scene[]>;
   editing: boolean;
@@ -228,10 +278,10 @@ interface LocationCardProps {
 
 function LocationCard(props: LocationCardProps) {
   const { t } = useTranslation();
-  const { location, names, editingDetail } = props;
-  const details = props.details.filter((detail) => detail.location_id === location.id);
+  const { location, details, names, toggles, editingDetail } = props;
+  const locationToggle = `location:${location.id}`;
   return (
-    <div data-location-card={location.name} className="shrink-0 overflow-hidden rounded-lg border">
+    <div data-location-card={location.name} className="overflow-hidden rounded-lg border">
       <div className="p-1">
         {props.editing ? (
           <LocationForm
@@ -259,6 +309,7 @@ function LocationCard(props: LocationCardProps) {
       <div className="flex flex-col gap-1 border-t bg-muted/50 px-3 py-2">
         {details.map((detail) => {
           const detailScenes = props.byDetail.get(detail.id);
+          const detailToggle = `detail:${detail.id}`;
           return (
             <div key={detail.id} data-detail-row={detail.name} className="flex flex-col gap-1">
               {editingDetail === detail.id ? (
@@ -282,7 +333,13 @@ function LocationCard(props: LocationCardProps) {
                 />
               )}
               {detailScenes && detailScenes.length > 0 && (
-                <SceneCountToggle className="pl-2" scenes={detailScenes} locationsById={names} />
+                <SceneCountToggle
+                  className="pl-2"
+                  scenes={detailScenes}
+                  locationsById={names}
+                  open={toggles.isOpen(detailToggle)}
+                  onOpenChange={(open) => toggles.setOpen(detailToggle, open)}
+                />
               )}
             </div>
           );
@@ -302,7 +359,12 @@ function LocationCard(props: LocationCardProps) {
       </div>
       {props.withoutDetail.length > 0 && (
         <div data-location-scenes className="border-t px-3 py-2">
-          <SceneCountToggle scenes={props.withoutDetail} locationsById={names} />
+          <SceneCountToggle
+            scenes={props.withoutDetail}
+            locationsById={names}
+            open={toggles.isOpen(locationToggle)}
+            onOpenChange={(open) => toggles.setOpen(locationToggle, open)}
+          />
         </div>
       )}
     </div>

@@ -2,13 +2,19 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import i18n from 'i18next';
 import { afterEach, describe, expect, it } from 'vitest';
 import { setupI18n } from '../../i18n/setup';
-import { SceneChips, SceneCountToggle, chipSubline } from './SceneChips';
+import { SceneChips, SceneCountToggle, chipSubline, useOpenToggles, type SceneChipsProps } from './SceneChips';
 import { scene } from '../../test/locationRecords';
 
 setupI18n();
 afterEach(() => void i18n.changeLanguage('en'));
 
 const names = new Map([[1, 'Harbour']]);
+
+/** The toggle with its open state held as its pages hold it. */
+function HeldToggle(props: SceneChipsProps) {
+  const toggles = useOpenToggles();
+  return <SceneCountToggle {...props} open={toggles.isOpen('t')} onOpenChange={(open) => toggles.setOpen('t', open)} />;
+}
 
 const chipNumbers = () =>
   Array.from(document.querySelectorAll('[data-scene-chip]')).map((chip) => chip.getAttribute('data-scene-chip'));
@@ -57,7 +63,7 @@ describe('SceneChips', () => {
   it('the count is translated with its plural while the chips keep the stored values', async () => {
     await i18n.changeLanguage('de');
     const scenes = [1, 2, 3].map((id) => scene(id, { int_ext: 'INT', time_of_day: 'DAY' }));
-    render(<SceneCountToggle scenes={scenes} locationsById={names} />);
+    render(<HeldToggle scenes={scenes} locationsById={names} />);
     const toggle = screen.getByRole('button', { name: '3 Szenen' });
     expect(toggle.getAttribute('data-state')).toBe('closed');
     expect(chipNumbers()).toEqual([]);

@@ -1,6 +1,6 @@
 // The compact list of scenes under a location, a detail or a story day.
 import { ChevronRightIcon } from 'lucide-react';
-import { useMemo } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { compareScenes } from '../../api/ordering';
 import type { Scene } from '../../api/types';
@@ -47,13 +47,16 @@ export function SceneChips({ scenes, locationsById }: SceneChipsProps) {
 
 export interface SceneCountToggleProps extends SceneChipsProps {
   className?: string;
+  /** Held by the owner, so that a card drawn again after scrolling keeps it. */
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
 }
 
-/** A closed-at-first region: the scene count with a turning chevron, and the chips while open. */
-export function SceneCountToggle({ scenes, locationsById, className }: SceneCountToggleProps) {
+/** A region closed at first: the scene count with a turning chevron, and the chips while open. */
+export function SceneCountToggle({ scenes, locationsById, className, open, onOpenChange }: SceneCountToggleProps) {
   const { t } = useTranslation();
   return (
-    <Collapsible className={cn('flex flex-col gap-1.5', className)}>
+    <Collapsible className={cn('flex flex-col gap-1.5', className)} open={open} onOpenChange={onOpenChange}>
       <CollapsibleTrigger className="group/count flex w-fit items-center gap-1 rounded-md text-xs text-muted-foreground outline-none hover:text-foreground focus-visible:ring-[3px] focus-visible:ring-ring/50">
         <ChevronRightIcon className="size-3.5 transition-transform group-data-[state=open]/count:rotate-90" />
         {t('scenes_count', { count: scenes.length })}
@@ -63,4 +66,25 @@ export function SceneCountToggle({ scenes, locationsById, className }: SceneCoun
       </CollapsibleContent>
     </Collapsible>
   );
+}
+
+export interface OpenToggles {
+  isOpen: (name: string) => boolean;
+  setOpen: (name: string, open: boolean) => void;
+}
+
+/** Which scene-count toggles of a page are open, by a name each: all closed at first. */
+export function useOpenToggles(): OpenToggles {
+  const [open, setOpenNames] = useState<ReadonlySet<string>>(() => new Set());
+  const isOpen = useCallback((name: string) => open.has(name), [open]);
+  const setOpen = useCallback((name: string, wanted: boolean) => {
+    setOpenNames((current) => {
+      if (current.has(name) === wanted) return current;
+      const next = new Set(current);
+      if (wanted) next.add(name);
+      else next.delete(name);
+      return next;
+    });
+  }, []);
+  return useMemo(() => ({ isOpen, setOpen }), [isOpen, setOpen]);
 }

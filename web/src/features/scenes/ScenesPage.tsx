@@ -7,6 +7,7 @@ import { compareScenes } from '../../api/ordering';
 import { queryKeys } from '../../api/queryKeys';
 import type { Scene, SceneInput } from '../../api/types';
 import { Button, ConfirmDeleteDialog, Tabs, TabsContent, TabsList, TabsTrigger } from '../../components/ui';
+import { VirtualCardList } from '../../components/card-list';
 import {
   collectEpisodes,
   filterScenesByEpisode,
@@ -28,6 +29,10 @@ import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import { flushPendingSaves } from '../../components/grid/pendingSaves';
 
 type ScenesTab = 'table' | 'list';
+
+// A card with a title, facts and a synopsis line; the cast adds a line or more.
+const SCENE_CARD_HEIGHT_PX = 78;
+const SCENE_CARD_GAP_PX = 4;
 
 const noop = () => undefined;
 
@@ -84,6 +89,9 @@ export function ScenesPage() {
   const listScenes = useMemo(() => filterScenesByEpisode(scenes, episodes), [scenes, episodes]);
   const dayNumbers = useMemo(() => new Map(storyDays.map((day) => [day.id, day.day_number])), [storyDays]);
   const locationsById = useMemo(() => new Map(locations.map((location) => [location.id, location])), [locations]);
+  const sceneKey = useCallback((index: number) => listScenes[index]?.id ?? `end:${index}`, [listScenes]);
+  // The open form keeps its draft while the list is scrolled away from it.
+  const editedKeys = useMemo(() => (editingId === null ? [] : [editingId]), [editingId]);
   const detailsById = useMemo(() => new Map(details.map((detail) => [detail.id, detail])), [details]);
 
   const saveScene = useCallback(
@@ -211,11 +219,18 @@ export function ScenesPage() {
 
       <TabsContent value="list" className="min-h-0 overflow-auto p-4">
         {scenes.length === 0 && <p className="py-8 text-center text-muted-foreground">{t('scenes_empty')}</p>}
-        <div className="grid gap-1">
-          {listScenes.map((scene) =>
-            scene.id === editingId ? (
+        <VirtualCardList
+          aria-label={t('scenes_heading')}
+          count={listScenes.length}
+          itemKey={sceneKey}
+          estimatedHeight={SCENE_CARD_HEIGHT_PX}
+          gap={SCENE_CARD_GAP_PX}
+          keptKeys={editedKeys}
+          renderItem={(index) => {
+            const scene = listScenes[index];
+            if (!scene) return null;
+            return scene.id === editingId ? (
               <SceneForm
-                key={scene.id}
                 scene={scene}
                 storyDays={storyDays}
                 locations={locations}
@@ -226,7 +241,6 @@ export function ScenesPage() {
               />
             ) : (
               <SceneCard
-                key={scene.id}
                 scene={scene}
                 characters={charactersByScene.get(scene.id)}
                 storyDayNumber={scene.story_day_id === null ? undefined : dayNumbers.get(scene.story_day_id)}
@@ -237,9 +251,9 @@ export function ScenesPage() {
                 onEdit={setEditingId}
                 onDelete={askDelete}
               />
-            ),
-          )}
-        </div>
+            );
+          }}
+        />
       </TabsContent>
 
       <ConfirmDeleteDialog

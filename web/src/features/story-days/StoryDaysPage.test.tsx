@@ -6,8 +6,11 @@ import { setupI18n } from '../../i18n/setup';
 import { location, scene, storyDay } from '../../test/locationRecords';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
 import { StoryDaysPage } from './StoryDaysPage';
+import { stubGridLayout } from '../../components/grid/gridTestKit';
 
 setupI18n();
+// The cards are a virtualised list: jsdom lays nothing out, so sizes are stood in for.
+stubGridLayout();
 afterEach(removeFakeBridge);
 
 interface World {

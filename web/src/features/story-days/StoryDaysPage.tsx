@@ -1,12 +1,20 @@
 // The numbered days of the story: add, edit, delete, and the scenes of each day.
 import { PlusIcon, Trash2Icon } from 'lucide-react';
-import { useMemo, useState, type SyntheticEvent } from 'react';
+import { useCallback, useMemo, useState, type SyntheticEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Scene, StoryDay, StoryDayInput } from '../../api/types';
 import { Button, ConfirmDeleteDialog } from '../../components/ui';
-import { useDeleteStoryDay, useLocations, useScenes, useStoryDays, useUpsertStoryDay } from '../../data';
+import {
+  cachedUntilChanged,
+  useDeleteStoryDay,
+  useLocations,
+  useScenes,
+  useStoryDays,
+  useUpsertStoryDay,
+} from '../../data';
 import { locationNames } from '../locations';
-import { SceneCountToggle, type LocationNames } from '../locations';
+import { SceneCountToggle, useOpenToggles, type LocationNames, type OpenToggles } from '../locations';
+import { VirtualCardList } from '../../components/card-list';
 import { TableLoading } from '../../components/TableLoading';
 import { failedReads, ReadFailed } from '../../components/ReadFailed';
 import { StoryDayForm } from './StoryDayForm';
@@ -15,6 +23,9 @@ import { nextDayNumber, sortDays } from './storyDayInput';
 type DayEdit = null | 'new' | number;
 
 const NO_SCENES: readonly Scene[] = [];
+// A card with its day, a title line and the scene count.
+const DAY_CARD_HEIGHT_PX = 96;
+const DAY_CARD_GAP_PX = 8;
 
 /** Presses and keys inside a card's controls stay there instead of opening the card's form. */
 const keepInside = (event: SyntheticEvent) => event.stopPropagation();
@@ -22,7 +33,8 @@ const keepInside = (event: SyntheticEvent) => event.stopPropagation();
 export function StoryDaysPage() {
   const { t } = useTranslation();
   const daysQuery = useStoryDays();
-  const scenesQuery = useScenes();
+  // The counts and chips need no fresh copy of the whole scene list while the cached one holds.
+  const scenesQuery = useScenes(cachedUntilChanged);
   const locationsQuery = useLocations();
   const [editing, setEditing] = useState<DayEdit>(null);
   const [deleting, setDeleting] = useState<{ id: number; number: number } | null>(null);
@@ -42,6 +54,10 @@ export function StoryDaysPage() {
     }
     return groups;
   }, [scenesQuery.data]);
+  const toggles = useOpenToggles();
+  const dayKey = useCallback((index: number) => days[index]?.id ?? `end:${index}`, [days]);
+  // The open form keeps its draft while the list is scrolled away from it.
+  const keptKeys = useMemo(() => (typeof editing === 'number' ? [editing] : []), [editing]);
 
   const reads = [daysQuery, scenesQuery, locationsQuery];
   if (failedReads(reads).length > 0) return <ReadFailed reads={reads} />;
@@ -83,23 +99,33 @@ export function StoryDaysPage() {
       )}
 
       {days.length > 0 && (
-        <div className="flex flex-col gap-2">
-          {days.map((day) => (
-            <DayCard
-              key={day.id}
-              day={day}
-              scenes={scenesByDay.get(day.id) ?? NO_SCENES}
-              names={names}
-              editing={editing === day.id}
-              nextDayNumber={next}
-              isSaving={upsert.isPending}
-              onOpen={() => setEditing(day.id)}
-              onSave={save}
-              onCancel={cancel}
-              onDelete={() => setDeleting({ id: day.id, number: day.day_number })}
-            />
-          ))}
-        </div>
+        <VirtualCardList
+          aria-label={t('story_days_heading')}
+          count={days.length}
+          itemKey={dayKey}
+          estimatedHeight={DAY_CARD_HEIGHT_PX}
+          gap={DAY_CARD_GAP_PX}
+          keptKeys={keptKeys}
+          renderItem={(index) => {
+            const day = days[index];
+            if (!day) return null;
+            return (
+              <DayCard
+                day={day}
+                scenes={scenesByDay.get(day.id) ?? NO_SCENES}
+                names={names}
+                toggles={toggles}
+                editing={editing === day.id}
+                nextDayNumber={next}
+                isSaving={upsert.isPending}
+                onOpen={() => setEditing(day.id)}
+                onSave={save}
+                onCancel={cancel}
+                onDelete={() => setDeleting({ id: day.id, number: day.day_number })}
+              />
+            );
+          }}
+        />
       )}
 
       <ConfirmDeleteDialog
@@ -118,6 +144,7 @@ interface DayCardProps {
   day: StoryDay;
   scenes: readonly Scene[];
   names: LocationNames;
+  toggles: OpenToggles;
   editing: boolean;
   nextDayNumber: number;
   isSaving: boolean;
@@ -131,6 +158,7 @@ function DayCard({
   day,
   scenes,
   names,
+  toggles,
   editing,
   nextDayNumber,
   isSaving,
@@ -140,6 +168,7 @@ function DayCard({
   onDelete,
 }: DayCardProps) {
   const { t } = useTranslation();
+  const toggleName = `day:${day.id}`;
 
   // The card opens on a press anywhere; its summary is the button that the keyboard reaches,
   // so that the delete button and the scene toggle sit beside it rather than inside it.
@@ -193,7 +222,12 @@ function DayCard({
       )}
       {/* eslint-disable-next-line jsx-a11y/no-static-element-interactions -- only keeps the toggle's presses from reaching the card */}
       <div className="w-fit max-w-full" onClick={keepInside} onKeyDown={keepInside}>
-        <SceneCountToggle scenes={scenes} locationsById={names} />
+        <SceneCountToggle
+          scenes={scenes}
+          locationsById={names}
+          open={toggles.isOpen(toggleName)}
+          onOpenChange={(open) => toggles.setOpen(toggleName, open)}
+        />
       </div>
     </div>
   );

@@ -1,0 +1,2 @@
+// Lists of cards drawn only where the view shows them.
+export * from './VirtualCardList';
