@@ -9,8 +9,14 @@ import { errorText } from '../../../api/errorText';
 import { queryKeys } from '../../../api/queryKeys';
 import type { Character } from '../../../api/types';
 import { RefreshSet } from '../../../data/refreshes';
+import { createCallLine, type CallLine } from '../../../lib/callLine';
 import type { BulkRows } from '../../../components/grid/useBulkRows';
-import { useRowSaveEngine, type RowStore, type SaveState } from '../../../components/grid/useRowSaveEngine';
+import {
+  useRowSaveEngine,
+  type RowStore,
+  type SaveProgress,
+  type SaveState,
+} from '../../../components/grid/useRowSaveEngine';
 import { useStableCallback } from '../../../components/grid/useStableCallback';
 import type { CharacterTableType } from './characterColumns';
 import { characterRecord, isNamedRow, unreadType } from './characterRecord';
@@ -40,6 +46,8 @@ export interface CharacterBulkSave {
   flushDirtyRows: () => Promise<boolean>;
   saving: boolean;
   saveState: SaveState;
+  /** The running batch's count, or null. */
+  progress: SaveProgress | null;
   /** Numbers of the rows whose last save failed. */
   failedRows: number[];
   /** The rows' messages in row order. */
@@ -48,7 +56,7 @@ export interface CharacterBulkSave {
 
 interface CharacterBatch {
   refresh: RefreshSet;
-  tail: Promise<unknown>;
+  line: CallLine;
 }
 
 export function useCharacterBulkSave({
@@ -73,22 +81,17 @@ export function useCharacterBulkSave({
 
   const store: RowStore<CharacterBatch> = {
     isStorable: isNamedRow,
-    beginBatch: () => ({ refresh: new RefreshSet(), tail: Promise.resolve() }),
-    // One after another: new characters are placed in the order they are stored.
-    storeRow: (job, batch) => {
+    beginBatch: () => ({ refresh: new RefreshSet(), line: createCallLine() }),
+    // Sent in row order, none waiting for another's answer: new characters are placed in the order they arrive.
+    storeRow: async (job, batch) => {
       const unread = unreadType(type, job.row);
       // Held back with the row's own message rather than sent for the database to refuse.
-      if (unread !== null) return Promise.reject(new UnreadTypeError(unread));
-      const step = batch.tail.then(async () => {
-        const saved = await upsertCharacter(
-          characterRecord(type, job.row, job.recordId, cachedCharacter(job.recordId)),
-        );
-        if (job.recordId === null) job.setRecordId(saved.id);
-        batch.refresh.add('upsert_character');
-        return { id: saved.id, notes: [] };
-      });
-      batch.tail = step.catch(() => undefined);
-      return step;
+      if (unread !== null) throw new UnreadTypeError(unread);
+      const record = characterRecord(type, job.row, job.recordId, cachedCharacter(job.recordId));
+      const saved = await batch.line.send(() => upsertCharacter(record));
+      if (job.recordId === null) job.setRecordId(saved.id);
+      batch.refresh.add('upsert_character');
+      return { id: saved.id, notes: [] };
     },
     endBatch: (batch) => batch.refresh.refresh(client),
     discard: async (id) => {
@@ -142,6 +145,7 @@ export function useCharacterBulkSave({
     flushDirtyRows: engine.flush,
     saving,
     saveState: engine.saveState,
+    progress: engine.progress,
     failedRows: engine.failedRows,
     errors,
   };
