@@ -178,7 +178,8 @@ async function fillDown(count) {
     await source.click();
     await page.keyboard.press('Control+a');
     await page.keyboard.type('Filled');
-    await (await cellAt(page, count, 2)).click({ modifiers: ['Shift'] });
+    // The selection grows row by row, as the user's keys grow it, to the last target.
+    for (let i = 0; i < count; i++) await page.keyboard.press('Shift+ArrowDown');
     const before = await s.commandTime();
     const start = Date.now();
     await page.keyboard.press('Control+d');

@@ -1,6 +1,5 @@
 // Stores one scene-table row as a scene: its story day, location, record
-// and cast. The rows of a batch send their commands through one line, row
-// after row in the order a save of each row alone would send them, without
+// and cast. The rows of a batch send their commands row after row, without
 // waiting for an answer that a call's arguments are not made of; a story day
 // or location shared by rows is asked for once. What cannot be read of a row
 // is left as stored and reported; everything else is stored.
@@ -31,6 +30,9 @@ export interface SceneBatch {
   newDays: Map<number, Promise<number>>;
   /** The last insert of the batch: the next one goes after the scene it made. */
   lastInsert: Promise<unknown>;
+  /** The rows' inserts and reads of stored scenes, row after row. */
+  reads: CallLine;
+  /** The rows' story days, locations, updates and casts, row after row. */
   line: CallLine;
   refresh: RefreshSet;
   /** The scenes as the batch's commands left them, in the order written. */
@@ -45,6 +47,7 @@ export function newSceneBatch(refresh: RefreshSet, full = false): SceneBatch {
     locations: new Map(),
     newDays: new Map(),
     lastInsert: Promise.resolve(),
+    reads: createCallLine(),
     line: createCallLine(),
     refresh,
     written: [],
@@ -118,14 +121,16 @@ function isScene(value: unknown): value is Scene {
  * read. The row's record id is written as soon as a new scene exists, so a
  * later failure does not leave a second scene behind on the next save.
  *
- * Every call of the row joins the batch's line at once, in the order of a
- * row saved alone: story day, location, then the insert or the read of the
- * stored scene, the update, the cast. A call waits only for the answers it
- * is made of: the update for the scene (and the day and location ids), the
- * insert for the insert of the row above, whose scene it goes after. So the
- * backend is never left waiting a round trip between rows, while no other
- * row's update can come between a location being made and the row taking it
- * (an update prunes the locations no scene uses).
+ * Every call of the row is added to the batch's two lines at once: its
+ * insert or the read of its stored scene to the reads, its story day,
+ * location, update and cast, in that order, to the writes. A call waits only
+ * for the answers it is made of: the update for the scene (and the day and
+ * location ids), the insert for the insert of the row above, whose scene it
+ * goes after. The reads run ahead of the writes, as an insert changes only
+ * places and an update never does, so the backend is never left waiting a
+ * round trip between rows; and in the writes no other row's update comes
+ * between a location being made and the row taking it (an update prunes
+ * the locations no scene uses).
  */
 export async function saveSceneRow(
   state: StoredSceneState,
@@ -157,7 +162,7 @@ export async function saveSceneRow(
   // The scene to write: a new one, inserted after the scene of the row above, or the stored one as it reads now.
   let target: Promise<{ sceneId: number; base: Partial<Scene> }>;
   if (recordId === null) {
-    target = line
+    target = batch.reads
       .send(
         () => insertSceneAfter(job.afterId()),
         batch.lastInsert.catch(() => undefined),
@@ -172,7 +177,7 @@ export async function saveSceneRow(
     batch.lastInsert = target;
   } else {
     // Fields the table does not show, and those it could not read, keep their stored values.
-    target = line.send(() => getScene(recordId)).then((scene) => ({ sceneId: recordId, base: scene }));
+    target = batch.reads.send(() => getScene(recordId)).then((scene) => ({ sceneId: recordId, base: scene }));
   }
   quiet(target);
 
