@@ -178,6 +178,9 @@ async function fillDown(count) {
     await source.click();
     await page.keyboard.press('Control+a');
     await page.keyboard.type('Filled');
+    // Committed first: a fill-down copies the source row's stored text.
+    await page.keyboard.press('Enter');
+    await source.click();
     // The selection grows row by row, as the user's keys grow it, to the last target.
     for (let i = 0; i < count; i++) await page.keyboard.press('Shift+ArrowDown');
     const before = await s.commandTime();
