@@ -47,10 +47,14 @@ export function bridgeInitScript() {
     }
     return new Blob(slices);
   };
+  // The host runs a page's calls in the order they are made; the server is told
+  // that order, as the browser may send calls over several connections at once.
+  const pageId = `${Date.now()}-${Math.random()}`;
+  let calls = 0;
   const postMessage = (text) =>
     fetch('/ipc', {
       method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
+      headers: { 'Content-Type': 'application/json', 'X-Call-Order': `${pageId}:${calls++}` },
       body: bodyOf(text),
     }).then((response) => response.text());
   window.webkit = { messageHandlers: { ipc: { postMessage } } };
@@ -135,6 +139,11 @@ export async function openSession({ colorScheme = 'light', viewport = { width: 1
     },
     /** Answers for the next file dialogs, in order; null is a cancel. */
     queueDialogs: (answers) => post('/test/dialog-answers', answers),
+    /** Milliseconds the server has spent running commands so far. */
+    async commandTime() {
+      const response = await fetch(`${base}/test/command-time`);
+      return (await response.json()) / 1000;
+    },
     async hostLog() {
       const response = await fetch(`${base}/test/host-log`);
       return response.json();

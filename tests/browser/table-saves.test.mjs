@@ -345,6 +345,84 @@ describe('scene table saves', () => {
     });
   }
 
+  test('a committed mood held in its save, a view switch and back, then another cell of the row: both are stored', async () => {
+    const { page } = s;
+    const [first] = await projectWith(async () => [
+      await addScene(s, null, { scene_number: '1', int_ext: 'EXT', time_of_day: 'DAY' }),
+      await addScene(s, null, { scene_number: '2' }),
+    ]);
+    const nav = (name) => page.getByRole('navigation').getByRole('button', { name });
+    const update = await hold('update_scene');
+    await cell(0, 3).click();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('im');
+    await page.keyboard.press('Enter');
+    await update.reached;
+    // The table goes while the save is held, and the save ends while the Scenes view is away.
+    await nav('Costumes').click();
+    await page.getByRole('heading', { name: 'Costumes' }).waitFor();
+    update.release();
+    await until(
+      () => s.command('get_scene', { id: first.id }),
+      (scene) => scene.int_ext === 'INT',
+    );
+    await nav('Scenes').click();
+    await cell(0, 8).click();
+    await page.keyboard.type('Later synopsis');
+    await cell(1, 2).click();
+    const stored = await until(
+      () => s.command('get_scene', { id: first.id }),
+      (scene) => scene.synopsis === 'Later synopsis',
+    );
+    assert.deepEqual([stored.int_ext, stored.time_of_day, stored.synopsis], ['INT', 'MORNING', 'Later synopsis']);
+    assert.deepEqual(s.pageErrors, []);
+  });
+
+  test('an edit of each kind of cell is saved once, and a row save does not read the scene list again', async () => {
+    const { page } = s;
+    await projectWith(async () => {
+      let after = null;
+      for (const number of ['1', '2', '3']) {
+        after = (await addScene(s, after, { scene_number: number, int_ext: 'EXT', time_of_day: 'DAY' })).id;
+      }
+    });
+    // The calls the page makes, as the host receives them.
+    await page.evaluate(() => {
+      const ipc = window.webkit.messageHandlers.ipc;
+      const post = ipc.postMessage;
+      window.__sent = [];
+      ipc.postMessage = (text) => {
+        const { cmd, args } = JSON.parse(text);
+        window.__sent.push(cmd === 'update_scene' ? `${cmd} ${args.input.scene_number}` : cmd);
+        return post(text);
+      };
+    });
+    const edits = [
+      ['descriptor', 2, 'Fight'],
+      ['mood', 3, 'I/N'],
+      ['location', 4, 'Dock'],
+      ['synopsis', 8, 'Blows'],
+    ];
+    for (const [name, col, text] of edits) {
+      await page.evaluate(() => (window.__sent.length = 0));
+      // The focus comes from a cell of another row, which is left unchanged.
+      await cell(2, 1).click();
+      await cell(1, col).click();
+      await page.keyboard.type(text);
+      await cell(2, 1).click();
+      await until(
+        () => page.evaluate(() => [...window.__sent]),
+        (sent) => sent.includes('update_scene 2'),
+      );
+      await until(saveState, (state) => state === 'saved');
+      const sent = await page.evaluate(() => [...window.__sent]);
+      const updates = sent.filter((cmd) => cmd.startsWith('update_scene'));
+      assert.deepEqual(updates, ['update_scene 2'], `${name}: ${sent.join(', ')}`);
+      assert.ok(!sent.includes('list_scenes'), `${name}: ${sent.join(', ')}`);
+    }
+    assert.deepEqual(s.pageErrors, []);
+  });
+
   test("while a row's save has failed, its message leaves the rows in view and the status names it", async () => {
     const { page } = s;
     await projectWith();

@@ -3,13 +3,17 @@
 // from web/dist. Usage: test_server <port|0> [dist-folder]
 #include <httplib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -93,6 +97,35 @@ struct HostStandIn {
   }
 };
 
+// The host takes a page's calls in the order the page makes them, while a
+// browser may send them over several connections at once. A call that names
+// its place ("page:number" in X-Call-Order) waits for the calls before it of
+// the same page; one lost on the way holds the rest up for a moment only.
+class CallOrder {
+ public:
+  struct Place {
+    std::string page;
+    unsigned long long number = 0;
+  };
+  // Waits for the turn of `place`; none when the call keeps no order.
+  std::optional<Place> wait_turn(std::unique_lock<std::mutex>& lock, const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos) return std::nullopt;
+    Place place{text.substr(0, colon), std::strtoull(text.c_str() + colon + 1, nullptr, 10)};
+    turn_.wait_for(lock, std::chrono::seconds(1), [&] { return next_[place.page] >= place.number; });
+    return place;
+  }
+  void done(const Place& place) {
+    auto& next = next_[place.page];
+    if (next <= place.number) next = place.number + 1;
+    turn_.notify_all();
+  }
+
+ private:
+  std::condition_variable turn_;
+  std::unordered_map<std::string, unsigned long long> next_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +139,9 @@ int main(int argc, char** argv) {
   qm::DbState db;
   // Commands run one at a time, as on the program's main thread.
   std::mutex calls;
+  CallOrder order;
+  // The commands' own time, for benchmarks that compare the page's time with it.
+  std::chrono::steady_clock::duration command_time{};
   HostStandIn host;
 
   httplib::Server server;
@@ -130,12 +166,16 @@ int main(int argc, char** argv) {
     qm::Json args = call.contains("args") ? std::move(call["args"]) : qm::Json::object();
     std::string body;
     {
-      std::lock_guard lock(calls);
+      std::unique_lock lock(calls);
+      const auto place = order.wait_turn(lock, req.get_header_value("X-Call-Order"));
+      const auto start = std::chrono::steady_clock::now();
       if (name.rfind("plugin:", 0) == 0) {
         body = host.run(name, std::move(args));
       } else {
         body = qm::run_call_envelope(std::move(name), std::move(args), app, db);
       }
+      command_time += std::chrono::steady_clock::now() - start;
+      if (place) order.done(*place);
     }
     res.status = 200;
     send_as_is(res, std::move(body), "application/json");
@@ -150,6 +190,11 @@ int main(int argc, char** argv) {
     std::lock_guard lock(calls);
     for (const auto& a : answers) host.dialog_answers.push_back(a);
     send_as_is(res, "null", "application/json");
+  });
+  server.Get("/test/command-time", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(calls);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(command_time).count();
+    send_as_is(res, std::to_string(micros), "application/json");
   });
   server.Get("/test/host-log", [&](const httplib::Request&, httplib::Response& res) {
     std::lock_guard lock(calls);

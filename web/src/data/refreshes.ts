@@ -2,6 +2,7 @@
 // engines both refresh through this one table, so they cannot disagree.
 import type { QueryClient, QueryKey } from '@tanstack/react-query';
 import { queryKeys } from '../api/queryKeys';
+import { forgetWrittenScenes } from './sceneListCache';
 
 /** The record a command touched, for the lists kept per scene or per character. */
 export interface RefreshScope {
@@ -65,15 +66,34 @@ export class RefreshSet {
     return this.keys.size;
   }
 
-  /** Marks every collected list stale and waits for the shown ones to be fetched again. */
-  async refresh(client: QueryClient): Promise<void> {
-    const keys = [...this.keys.values()];
+  /**
+   * Marks every collected list stale and waits for the shown ones to be
+   * fetched again; those in `staleOnly` are only marked. A read of a list
+   * still under way began before the commands it is refreshed for, and is
+   * dropped first: it would otherwise land after them and count as current.
+   */
+  async refresh(client: QueryClient, { staleOnly = [] }: { staleOnly?: readonly QueryKey[] } = {}): Promise<void> {
+    const keys = [...this.keys.entries()];
     this.keys.clear();
-    await Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey })));
+    const onlyMarked = new Set(staleOnly.map((key) => JSON.stringify(key)));
+    await Promise.all(
+      keys.map(async ([name, queryKey]) => {
+        await client.cancelQueries({ queryKey });
+        if (onlyMarked.has(name)) {
+          await client.invalidateQueries({ queryKey, refetchType: 'none' });
+          return;
+        }
+        forgetWrittenScenes(client, queryKey);
+        await client.invalidateQueries({ queryKey });
+      }),
+    );
   }
 }
 
 /** Starts the refreshes of one command and returns at once. */
 export function refreshAfter(client: QueryClient, command: RefreshingCommand, scope: RefreshScope = {}): void {
-  for (const queryKey of refreshesOf[command](scope)) void client.invalidateQueries({ queryKey });
+  for (const queryKey of refreshesOf[command](scope)) {
+    forgetWrittenScenes(client, queryKey);
+    void client.invalidateQueries({ queryKey });
+  }
 }

@@ -230,6 +230,7 @@ export const de: Record<TextKey, string> = {
   setup_finish: 'Fertigstellen',
   setup_save_failed: 'Speichern fehlgeschlagen: {{error}}',
   table_saving: 'Speichern…',
+  table_saving_count: 'Speichern: {{done}} von {{total}}…',
   table_saved: 'Alles gespeichert',
   table_save_failed: 'Nicht alles gespeichert',
   table_rows_not_saved_one: 'Zeile {{rows}} nicht gespeichert',

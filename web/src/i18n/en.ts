@@ -228,6 +228,7 @@ export const en = {
   setup_finish: 'Finish',
   setup_save_failed: 'Save failed: {{error}}',
   table_saving: 'Saving…',
+  table_saving_count: 'Saving {{done}} of {{total}}…',
   table_saved: 'All saved',
   table_save_failed: 'Not all saved',
   table_rows_not_saved_one: 'Row {{rows}} not saved',

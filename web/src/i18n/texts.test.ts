@@ -10,8 +10,8 @@ afterEach(() => i18n.changeLanguage('en'));
 const placeholders = (text: string) => [...text.matchAll(/\{\{(\w+)\}\}/g)].map((m) => m[1]).sort();
 
 describe('text tables', () => {
-  it('hold the same 276 keys in both languages, none empty', () => {
-    expect(Object.keys(en)).toHaveLength(276);
+  it('hold the same 277 keys in both languages, none empty', () => {
+    expect(Object.keys(en)).toHaveLength(277);
     expect(Object.keys(de).sort()).toEqual(Object.keys(en).sort());
     for (const [key, text] of [...Object.entries(en), ...Object.entries(de)]) {
       expect(text.trim(), key).not.toBe('');

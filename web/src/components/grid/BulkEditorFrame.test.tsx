@@ -1,5 +1,6 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
+import i18n from 'i18next';
 import { setupI18n } from '../../i18n/setup';
 import { BulkEditorFrame } from './BulkEditorFrame';
 
@@ -34,5 +35,26 @@ describe('BulkEditorFrame', () => {
     expect(screen.getByRole('button', { name: 'Saving…' }).hasAttribute('disabled')).toBe(true);
     expect(screen.getByRole('button', { name: 'Back' }).hasAttribute('disabled')).toBe(true);
     expect(screen.queryByText(/entered/)).toBeNull();
+  });
+
+  it.each([
+    ['en', 'Saving 120 of 500…'],
+    ['de', 'Speichern: 120 von 500…'],
+  ])('in %s counts the rows of a save once it takes longer than a second', async (language, text) => {
+    vi.useFakeTimers();
+    try {
+      await i18n.changeLanguage(language);
+      const status = () => screen.getByRole('status').textContent;
+      const { rerender } = render(<BulkEditorFrame saveState="saving" progress={{ done: 0, total: 500 }} />);
+      expect(status()).toBe(i18n.t('table_saving'));
+      rerender(<BulkEditorFrame saveState="saving" progress={{ done: 120, total: 500 }} />);
+      act(() => vi.advanceTimersByTime(1000));
+      expect(status()).toBe(text);
+      rerender(<BulkEditorFrame saveState="saved" progress={null} />);
+      expect(status()).toBe(i18n.t('table_saved'));
+    } finally {
+      vi.useRealTimers();
+      await i18n.changeLanguage('en');
+    }
   });
 });

@@ -1,7 +1,7 @@
-import type { ReactNode } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Button } from '../ui';
-import type { SaveState } from './useRowSaveEngine';
+import type { SaveProgress, SaveState } from './useRowSaveEngine';
 
 export interface BulkEditorFrameProps {
   title?: string | undefined;
@@ -17,7 +17,26 @@ export interface BulkEditorFrameProps {
   saveState?: SaveState | undefined;
   /** Numbers of the rows whose save failed, named by the state line. */
   failedRows?: readonly number[] | undefined;
+  /** The running batch's count, shown once a save takes longer than a moment. */
+  progress?: SaveProgress | null | undefined;
   children?: ReactNode;
+}
+
+/** A save shorter than this shows no count. */
+export const COUNT_AFTER_MS = 1000;
+
+/** Whether a batch has been running for longer than `COUNT_AFTER_MS`. */
+function useLongRunning(running: boolean): boolean {
+  const [long, setLong] = useState(false);
+  useEffect(() => {
+    if (!running) {
+      setLong(false);
+      return;
+    }
+    const timer = setTimeout(() => setLong(true), COUNT_AFTER_MS);
+    return () => clearTimeout(timer);
+  }, [running]);
+  return long && running;
 }
 
 const SAVE_STATE_KEYS = {
@@ -39,15 +58,19 @@ export function BulkEditorFrame({
   errors,
   saveState = 'idle',
   failedRows = [],
+  progress = null,
   children,
 }: BulkEditorFrameProps) {
   const { t } = useTranslation();
+  const counting = useLongRunning(progress !== null && progress.total > 1);
   const stateText =
     saveState === 'idle'
       ? ''
       : saveState === 'failed' && failedRows.length > 0
         ? t('table_rows_not_saved', { count: failedRows.length, rows: failedRows.join(', ') })
-        : t(SAVE_STATE_KEYS[saveState]);
+        : saveState === 'saving' && counting && progress
+          ? t('table_saving_count', { done: progress.done, total: progress.total })
+          : t(SAVE_STATE_KEYS[saveState]);
   const showHeader = !!title || !!onBack || !!actionLabel;
   return (
     <div className="flex h-full min-h-0 flex-col">

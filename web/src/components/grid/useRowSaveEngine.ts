@@ -34,13 +34,17 @@ export interface RowJob {
 
 /**
  * How one table stores its rows; the engine decides when. The rows of a batch
- * are begun in row order but run side by side, a few at a time, so a store
+ * are all begun at once, in row order, and run side by side, so a store
  * orders what must be ordered itself, before its first wait.
  */
 export interface RowStore<Batch> {
   isStorable: (row: TextRow | undefined) => boolean;
-  /** What the rows of one batch share: caches and the lists to refresh afterwards. */
-  beginBatch: () => Batch;
+  /**
+   * What the rows of one batch share: caches and the lists to refresh
+   * afterwards. `full` for the save of every row, which refreshes what is
+   * shown; a batch of single saves may only mark lists stale.
+   */
+  beginBatch: (full: boolean) => Batch;
   /** Stores the row and returns its record id and what could not be read of it. */
   storeRow: (job: RowJob, batch: Batch) => Promise<{ id: number; notes: readonly RowNote[] }>;
   /** Runs after every batch, also a failed one: some rows may have been stored. */
@@ -52,6 +56,12 @@ export interface RowStore<Batch> {
 }
 
 export type SaveState = 'idle' | 'saving' | 'saved' | 'failed';
+
+/** How far the running batch has come: rows stored and rows in it. */
+export interface SaveProgress {
+  done: number;
+  total: number;
+}
 
 export interface RowSaveEngine {
   /** Saves a row that is dirty or not stored yet; settles when done. Never rejects. */
@@ -65,6 +75,8 @@ export interface RowSaveEngine {
   /** Saves every dirty row and resolves once the queue is empty: false when a save failed. */
   flush: () => Promise<boolean>;
   saveState: SaveState;
+  /** The running batch's count, or null while none runs. */
+  progress: SaveProgress | null;
   /** Numbers of the rows whose last save failed, in row order. */
   failedRows: number[];
   /** The rows' messages in row order. */
@@ -79,6 +91,11 @@ interface Engine {
   waiting: Set<RowKey>;
   /** Rows to save even when they are not dirty. */
   forced: Set<RowKey>;
+  /** The next batch saves every row (the full save). */
+  full: boolean;
+  progress: SaveProgress | null;
+  /** A drawing of the progress is due. */
+  progressDue: boolean;
   /** Writes queued or running. */
   busy: number;
   /** Rows whose last save failed; a later batch that stores others leaves them failed. */
@@ -88,7 +105,26 @@ interface Engine {
   notes: Map<RowKey, readonly RowNote[]>;
 }
 
-const ROWS_IN_FLIGHT = 6;
+/** The count is drawn at most this often while a batch runs. */
+const PROGRESS_DRAW_MS = 100;
+
+/**
+ * Resolves once the browser has painted what the caller just changed (a
+ * paste's rows), or after a short while where no frame comes (a hidden
+ * window), so that saves never wait for a paint that does not happen.
+ */
+function afterPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    const fallback = setTimeout(resolve, 50);
+    if (typeof requestAnimationFrame !== 'function') return;
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        clearTimeout(fallback);
+        resolve();
+      }, 0),
+    );
+  });
+}
 
 function predecessorId(table: BulkRows, index: number): number | null {
   for (let i = index - 1; i >= 0; i--) {
@@ -112,6 +148,9 @@ export function useRowSaveEngine<Batch>(
     queue: createSerialQueue(),
     waiting: new Set(),
     forced: new Set(),
+    full: false,
+    progress: null,
+    progressDue: false,
     busy: 0,
     failed: new Set(),
     saved: false,
@@ -120,6 +159,21 @@ export function useRowSaveEngine<Batch>(
   const [notes, setNotes] = useState<ReadonlyMap<RowKey, readonly RowNote[]>>(engine.notes);
   const [failed, setFailed] = useState<ReadonlySet<RowKey>>(engine.failed);
   const [progress, setProgress] = useState<Exclude<SaveState, 'failed'>>('idle');
+  const [count, setCount] = useState<SaveProgress | null>(null);
+  const drawCount = (now: boolean) => {
+    if (now) {
+      engine.progressDue = false;
+      setCount(engine.progress);
+      return;
+    }
+    if (engine.progressDue) return;
+    engine.progressDue = true;
+    setTimeout(() => {
+      if (!engine.progressDue) return;
+      engine.progressDue = false;
+      setCount(engine.progress);
+    }, PROGRESS_DRAW_MS);
+  };
 
   const markFailed = (key: RowKey, failedNow: boolean) => {
     if (engine.failed.has(key) === failedNow) return;
@@ -208,32 +262,43 @@ export function useRowSaveEngine<Batch>(
   };
 
   const batchTask = async (): Promise<boolean> => {
+    // A paste's rows are painted before their saves begin.
+    if (engine.waiting.size > 1) await afterPaint();
     const keys = [...engine.waiting]
       .map((key) => ({ key, index: table.indexOfKey(key) }))
       .filter(({ index }) => index !== -1)
       .sort((a, b) => a.index - b.index)
       .map(({ key }) => key);
     engine.waiting.clear();
-    const batch = store.beginBatch();
+    const full = engine.full;
+    engine.full = false;
+    const batch = store.beginBatch(full);
+    engine.progress = { done: 0, total: keys.length };
+    drawCount(true);
     let ok = true;
-    let next = 0;
-    const worker = async () => {
-      while (next < keys.length) {
-        const key = keys[next++] as RowKey;
-        if (!(await storeOne(key, batch))) ok = false;
-      }
-    };
     try {
-      // Rows in flight at once: their round trips overlap instead of adding up.
-      await Promise.all(Array.from({ length: Math.min(ROWS_IN_FLIGHT, keys.length) }, worker));
+      // Every row at once: the store sends their calls in row order, never waiting a round trip between rows.
+      await Promise.all(
+        keys.map(async (key) => {
+          if (!(await storeOne(key, batch))) ok = false;
+          if (engine.progress) engine.progress = { ...engine.progress, done: engine.progress.done + 1 };
+          drawCount(false);
+        }),
+      );
     } finally {
-      await store.endBatch(batch);
+      try {
+        await store.endBatch(batch);
+      } finally {
+        engine.progress = null;
+        drawCount(true);
+      }
     }
     engine.saved = true;
     return ok;
   };
 
-  const schedule = (keys: readonly RowKey[], force: boolean): Promise<boolean> => {
+  const schedule = (keys: readonly RowKey[], force: boolean, full = false): Promise<boolean> => {
+    if (full) engine.full = true;
     for (const key of keys) {
       engine.waiting.add(key);
       if (force) engine.forced.add(key);
@@ -262,7 +327,7 @@ export function useRowSaveEngine<Batch>(
     rows.forEach((row, index) => {
       if (store.isStorable(row)) keys.push(table.keyOf(index));
     });
-    const ok = await schedule(keys, true);
+    const ok = await schedule(keys, true, true);
     return ok && keys.every((key) => !engine.notes.has(key));
   });
 
@@ -303,5 +368,5 @@ export function useRowSaveEngine<Batch>(
   // A failure is shown until its row is stored, also while other rows are being saved.
   const saveState: SaveState = failedRows.length > 0 ? 'failed' : progress;
 
-  return { saveRow, saveRows, saveAll, run, flush, saveState, failedRows, messages, noted };
+  return { saveRow, saveRows, saveAll, run, flush, saveState, progress: count, failedRows, messages, noted };
 }

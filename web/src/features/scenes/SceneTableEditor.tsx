@@ -212,7 +212,8 @@ export function SceneTableEditor({
   );
 
   const handleRowChange = useStableCallback((row: number, col: number, value: string) => {
-    if (isCharacterColumn(col)) return;
+    // A cell left as it was changes nothing, so merely passing through a row does not store it again.
+    if (isCharacterColumn(col) || (table.getTextRows()[row]?.[col] ?? '') === value) return;
     table.markDirty(row);
     if (col === SCENE_CELL.episode || col === SCENE_CELL.sceneNumber) order.markSortColumnEdited();
     table.updateRow(row, (draft) => {
@@ -437,6 +438,7 @@ export function SceneTableEditor({
       errors={bulk.errors}
       saveState={bulk.saveState}
       failedRows={bulk.failedRows}
+      progress={bulk.progress}
     >
       {showOwnFilters && (
         // Kept at one button's height even while empty, so a filter appearing moves no row.

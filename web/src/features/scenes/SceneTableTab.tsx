@@ -6,6 +6,7 @@ import { queryKeys } from '../../api/queryKeys';
 import type { Location, LocationDetail, ProjectOverview, Scene, StoryDay } from '../../api/types';
 import { hasBusySaves, savesSettled } from '../../components/grid/pendingSaves';
 import { useAllLocationDetails, useLocations, useProjectOverview, useScenes, useStoryDays } from '../../data';
+import { holdsLatest } from '../../data/sceneListCache';
 import { buildSceneTableStart } from './sceneTableRows';
 import { SceneTableEditor } from './SceneTableEditor';
 import { TableLoading } from '../../components/TableLoading';
@@ -40,6 +41,32 @@ interface TableLists {
   details: LocationDetail[];
 }
 
+const LIST_KEYS = [
+  queryKeys.scenes,
+  queryKeys.storyDays,
+  queryKeys.projectOverview,
+  queryKeys.locations,
+  queryKeys.allLocationDetails,
+];
+
+/** Whether every list is cached as the last writes left it. */
+function listsCurrent(client: QueryClient): boolean {
+  return LIST_KEYS.every((queryKey) => holdsLatest(client, queryKey));
+}
+
+/**
+ * Reads again each list marked stale since it was read (a save made while
+ * its screen was away marks it only): rows built from it would show, and
+ * their next save would send, values older than those stored.
+ */
+async function readStaleLists(client: QueryClient): Promise<void> {
+  await Promise.all(
+    LIST_KEYS.filter((queryKey) => !holdsLatest(client, queryKey)).map((queryKey) =>
+      client.refetchQueries({ queryKey, exact: true }, { cancelRefetch: false }),
+    ),
+  );
+}
+
 /** The lists as the cache holds them now, which the hooks' results may show only a moment later. */
 function cachedLists(client: QueryClient): TableLists | null {
   const lists = {
@@ -53,33 +80,40 @@ function cachedLists(client: QueryClient): TableLists | null {
 }
 
 /**
- * The table that this one replaces (a tab change, a new order) may still be
- * saving: the rows are built once its saves, and the refreshes of the lists
- * they changed, are done, from the lists as they then are; and so again for
- * each new `rebuild` value. Null while waiting; `undefined` when the lists of
- * the queries hold.
+ * The table that this one replaces (a tab change, a new order, a view left
+ * and come back to) may still be saving: the rows are built once its saves
+ * are done, from the lists as they then stand, each read again first when a
+ * save marked it stale; and so again for each new `rebuild` value. Null while
+ * waiting; `undefined` when the lists of the queries hold.
  */
 function useListsAfterSaves(rebuild: unknown): TableLists | null | undefined {
   const client = useQueryClient();
   // Taken at mount from the cache, which is fresher than the hooks' results right after a refresh.
-  const [lists, setLists] = useState<TableLists | null | undefined>(() =>
-    hasBusySaves() ? null : (cachedLists(client) ?? undefined),
-  );
+  const [lists, setLists] = useState<TableLists | null | undefined>(() => {
+    if (hasBusySaves()) return null;
+    const cached = cachedLists(client);
+    if (!cached) return undefined;
+    return listsCurrent(client) ? cached : null;
+  });
   const mounting = useRef(true);
   useEffect(() => {
     const atMount = mounting.current;
     mounting.current = false;
     // A table replaced in the same drawing queues its last saves only now, before this runs.
-    if (!hasBusySaves()) {
+    if (!hasBusySaves() && listsCurrent(client)) {
       // At mount the lists are those just taken; a later rebuild takes them anew.
       setLists((current) => (atMount && current !== null ? current : (cachedLists(client) ?? undefined)));
       return;
     }
     setLists(null);
     let mounted = true;
-    void savesSettled().then(() => {
-      if (mounted) setLists(cachedLists(client) ?? undefined);
-    });
+    void savesSettled()
+      .then(() => readStaleLists(client))
+      // A failed read is shown by the queries; the table waits for them then.
+      .catch(() => undefined)
+      .then(() => {
+        if (mounted) setLists(cachedLists(client) ?? undefined);
+      });
     return () => {
       mounted = false;
     };

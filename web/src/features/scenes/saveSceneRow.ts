@@ -1,16 +1,18 @@
 // Stores one scene-table row as a scene: its story day, location, record
-// and cast. Rows of a batch run side by side; new scenes are still inserted
-// one after another in row order, each after the scene above it, and a story
-// day or location shared by rows is asked for once. What cannot be read of a
-// row is left as stored and reported; everything else is stored.
+// and cast. The rows of a batch send their commands row after row, without
+// waiting for an answer that a call's arguments are not made of; a story day
+// or location shared by rows is asked for once. What cannot be read of a row
+// is left as stored and reported; everything else is stored.
 import { getScene, insertSceneAfter, resolveSceneLocation, updateScene, upsertStoryDay } from '../../api/commands';
 import type { ResolvedLocation, Scene } from '../../api/types';
 import type { RefreshSet } from '../../data/refreshes';
+import type { WrittenScene } from '../../data/sceneListCache';
 import type { RowJob } from '../../components/grid/useRowSaveEngine';
+import { createCallLine, type CallLine } from '../../lib/callLine';
 import { readMood } from './sceneMood';
 import { SCENE_CELL, sceneCell } from './sceneRowCells';
 import { parseStoryDayNumber } from './storyDayNumbers';
-import { storeSceneCast } from './syncSceneCharacters';
+import { sendSceneCast } from './syncSceneCharacters';
 
 /** The engine's memory of what is stored; both maps are changed by the saves. */
 export interface StoredSceneState {
@@ -25,18 +27,33 @@ export interface StoredSceneState {
 /** What the rows of one batch share. */
 export interface SceneBatch {
   /** name + "|||" + detail to the resolved ids. */
-  locations: Map<string, ResolvedLocation>;
+  locations: Map<string, Promise<ResolvedLocation>>;
   /** Story days being made, by number. */
   newDays: Map<number, Promise<number>>;
-  /** The last insert of the batch; the next one waits for it. */
-  inserts: Promise<unknown>;
-  /** The last update turn of the batch; the next one waits for it. */
-  writes: Promise<unknown>;
+  /** The last insert of the batch: the next one goes after the scene it made. */
+  lastInsert: Promise<unknown>;
+  /** The rows' inserts and reads of stored scenes, row after row. */
+  reads: CallLine;
+  /** The rows' story days, locations, updates and casts, row after row. */
+  line: CallLine;
   refresh: RefreshSet;
+  /** The scenes as the batch's commands left them, in the order written. */
+  written: WrittenScene[];
+  /** The save of every row, which reads the lists it changed again. */
+  full: boolean;
 }
 
-export function newSceneBatch(refresh: RefreshSet): SceneBatch {
-  return { locations: new Map(), newDays: new Map(), inserts: Promise.resolve(), writes: Promise.resolve(), refresh };
+export function newSceneBatch(refresh: RefreshSet, full = false): SceneBatch {
+  return {
+    full,
+    locations: new Map(),
+    newDays: new Map(),
+    lastInsert: Promise.resolve(),
+    reads: createCallLine(),
+    line: createCallLine(),
+    refresh,
+    written: [],
+  };
 }
 
 /** A cell of a row that could not be read. */
@@ -46,46 +63,59 @@ function orNull(text: string): string | null {
   return text === '' ? null : text;
 }
 
+/** Settled here too, so a failure while a call waits for its turn is no unhandled rejection. */
+function quiet<T>(promise: Promise<T>): Promise<T> {
+  promise.catch(() => undefined);
+  return promise;
+}
+
 function storyDayId(state: StoredSceneState, batch: SceneBatch, day: number): Promise<number> {
   const known = state.storyDays.get(day);
   if (known !== undefined) return Promise.resolve(known);
   let making = batch.newDays.get(day);
   if (!making) {
-    making = upsertStoryDay({ day_number: day, title: null }).then((created) => {
-      state.storyDays.set(day, created.id);
-      batch.refresh.add('upsert_story_day');
-      return created.id;
-    });
+    making = batch.line
+      .send(() => upsertStoryDay({ day_number: day, title: null }))
+      .then((created) => {
+        state.storyDays.set(day, created.id);
+        batch.refresh.add('upsert_story_day');
+        return created.id;
+      });
     // A failure is the asking row's; another row may try again.
     making.catch(() => batch.newDays.delete(day));
     batch.newDays.set(day, making);
   }
-  return making;
+  return quiet(making);
+}
+
+interface LocationIds {
+  key: string | null;
+  location_id: number | null;
+  location_detail_id: number | null;
 }
 
 /** The location cells' ids; a location shared with a row above comes from the batch's cache. */
-async function locationIds(
-  row: RowJob['row'],
-  batch: SceneBatch,
-): Promise<{ key: string | null; location_id: number | null; location_detail_id: number | null }> {
+function locationIds(row: RowJob['row'], batch: SceneBatch): Promise<LocationIds> {
   const name = sceneCell(row, SCENE_CELL.location);
-  if (name === '') return { key: null, location_id: null, location_detail_id: null };
+  if (name === '') return Promise.resolve({ key: null, location_id: null, location_detail_id: null });
   const detail = sceneCell(row, SCENE_CELL.locationDetail);
   const key = `${name}|||${detail}`;
   let resolved = batch.locations.get(key);
   if (!resolved) {
-    resolved = await resolveSceneLocation(name, orNull(detail));
+    resolved = batch.line.send(() => resolveSceneLocation(name, orNull(detail)));
+    resolved.then(
+      () => batch.refresh.add('resolve_scene_location'),
+      () => batch.locations.delete(key),
+    );
     batch.locations.set(key, resolved);
-    batch.refresh.add('resolve_scene_location');
   }
-  return { key, location_id: resolved.location_id, location_detail_id: resolved.location_detail_id ?? null };
+  return quiet(
+    resolved.then((ids) => ({ key, location_id: ids.location_id, location_detail_id: ids.location_detail_id ?? null })),
+  );
 }
 
-/** Runs `step` after the batch's earlier steps of the same line, in the order asked for. */
-function inTurn<T>(batch: SceneBatch, line: 'inserts' | 'writes', step: () => Promise<T>): Promise<T> {
-  const turn = batch[line].then(step);
-  batch[line] = turn.catch(() => undefined);
-  return turn;
+function isScene(value: unknown): value is Scene {
+  return typeof value === 'object' && value !== null && typeof (value as Scene).id === 'number';
 }
 
 /**
@@ -93,22 +123,24 @@ function inTurn<T>(batch: SceneBatch, line: 'inserts' | 'writes', step: () => Pr
  * read. The row's record id is written as soon as a new scene exists, so a
  * later failure does not leave a second scene behind on the next save.
  *
- * A row takes two turns of its batch before anything is awaited. Its insert
- * goes in the insert line, one after another, so new scenes keep the rows'
- * order, each after the scene the row above got. Its location and update go
- * in the update line: an update prunes the locations that no scene uses yet,
- * so no other row's update may come between a location being made and the
- * row taking it. The two lines run side by side, as an insert changes only
- * places and an update never does, so a paste costs about one round trip a
- * row, not two. The story day, the stored scene and the cast overlap with
- * other rows.
+ * Every call of the row is added to the batch's two lines at once: its
+ * insert or the read of its stored scene to the reads, its story day,
+ * location, update and cast, in that order, to the writes. A call waits only
+ * for the answers it is made of: the update for the scene (and the day and
+ * location ids), the insert for the insert of the row above, whose scene it
+ * goes after. The reads run ahead of the writes, as an insert changes only
+ * places and an update never does, so the backend is never left waiting a
+ * round trip between rows; and in the writes no other row's update comes
+ * between a location being made and the row taking it (an update prunes
+ * the locations no scene uses).
  */
 export async function saveSceneRow(
   state: StoredSceneState,
   batch: SceneBatch,
   job: RowJob,
 ): Promise<{ id: number; unread: UnreadCell[] }> {
-  const { row } = job;
+  const { row, recordId } = job;
+  const { line } = batch;
   const unread: UnreadCell[] = [];
   const fields: Partial<Scene> = {
     scene_number: sceneCell(row, SCENE_CELL.sceneNumber),
@@ -123,43 +155,63 @@ export async function saveSceneRow(
   const day = parseStoryDayNumber(row[SCENE_CELL.storyDay]);
   if (day.kind === 'invalid') unread.push({ kind: 'storyDay' });
   const dayId = day.kind === 'number' ? storyDayId(state, batch, day.value) : Promise.resolve(null);
-  const { recordId } = job;
-  // The scene to write: a new one, inserted in its turn, or the stored one as it reads now.
-  const target: Promise<{ sceneId: number; base: Partial<Scene> }> =
-    recordId === null
-      ? inTurn(batch, 'inserts', async () => {
-          const created = await insertSceneAfter(job.afterId());
-          job.setRecordId(created.id);
-          batch.refresh.add('insert_scene_after');
-          // A new scene has nothing stored to keep for a cell that cannot be read.
-          return { sceneId: created.id, base: { int_ext: null, time_of_day: null, story_day_id: null } };
-        })
-      : // Fields the table does not show, and those it could not read, keep their stored values.
-        getScene(recordId).then((scene) => ({ sceneId: recordId, base: scene }));
-  // Settled here too, so a failure while the row waits for its turn is no unhandled rejection.
-  dayId.catch(() => undefined);
-  target.catch(() => undefined);
+  const location = locationIds(row, batch);
 
-  const id = await inTurn(batch, 'writes', async () => {
-    if (day.kind !== 'invalid') fields.story_day_id = await dayId;
-    const { sceneId, base } = await target;
-    const { key, ...location } = await locationIds(row, batch);
-    try {
-      await updateScene({ ...base, ...fields, ...location, id: sceneId } as Scene);
-    } catch (error) {
-      // The location may be pruned now that no scene took it.
-      if (key !== null) batch.locations.delete(key);
-      throw error;
-    }
-    batch.refresh.add('update_scene');
-    if (mood.kind === 'read') state.moods.set(sceneId, moodText);
-    return sceneId;
-  });
-
-  const castBefore = state.storedCasts.get(id) ?? [];
-  await storeSceneCast(state.storedCasts, id, job.charIds);
-  if (castBefore.length !== job.charIds.length || castBefore.some((c, i) => c !== job.charIds[i])) {
-    batch.refresh.add('assign_character_to_scene', { sceneId: id });
+  // The scene to write: a new one, inserted after the scene of the row above, or the stored one as it reads now.
+  let target: Promise<{ sceneId: number; base: Partial<Scene> }>;
+  if (recordId === null) {
+    target = batch.reads
+      .send(
+        () => insertSceneAfter(job.afterId()),
+        batch.lastInsert.catch(() => undefined),
+      )
+      .then((created) => {
+        job.setRecordId(created.id);
+        batch.refresh.add('insert_scene_after');
+        batch.written.push({ scene: created, inserted: true });
+        // A new scene has nothing stored to keep for a cell that cannot be read.
+        return { sceneId: created.id, base: { int_ext: null, time_of_day: null, story_day_id: null } };
+      });
+    batch.lastInsert = target;
+  } else {
+    // Fields the table does not show, and those it could not read, keep their stored values.
+    target = batch.reads.send(() => getScene(recordId)).then((scene) => ({ sceneId: recordId, base: scene }));
   }
+  quiet(target);
+
+  let made!: [number | null, { sceneId: number; base: Partial<Scene> }, LocationIds];
+  const parts = Promise.all([dayId, target, location]).then((values) => {
+    made = values;
+  });
+  const update = line.send(() => {
+    const [storyDay, { sceneId, base }, { location_id, location_detail_id }] = made;
+    if (day.kind !== 'invalid') fields.story_day_id = storyDay;
+    return updateScene({ ...base, ...fields, location_id, location_detail_id, id: sceneId } as Scene);
+  }, parts);
+  const cast = sendSceneCast(
+    line,
+    state.storedCasts,
+    target.then(({ sceneId }) => sceneId),
+    recordId,
+    job.charIds,
+  );
+  quiet(cast);
+
+  let id: number;
+  try {
+    const saved = await update;
+    id = made[1].sceneId;
+    if (isScene(saved)) batch.written.push({ scene: saved, inserted: false });
+    batch.refresh.add('update_scene');
+    if (mood.kind === 'read') state.moods.set(id, moodText);
+  } catch (error) {
+    // The location may be pruned now that no scene took it.
+    const key = made?.[2].key;
+    if (key) batch.locations.delete(key);
+    await cast.catch(() => undefined);
+    throw error;
+  }
+  const changed = await cast;
+  if (changed) batch.refresh.add('assign_character_to_scene', { sceneId: id });
   return { id, unread };
 }

@@ -1,45 +1,35 @@
 // Brings a stored scene's cast in line with a new list by single removes and adds.
 import { assignCharacterToScene, removeCharacterFromScene } from '../../api/commands';
+import type { CallLine } from '../../lib/callLine';
 
 /**
- * All calls are sent at once, removes first; the whole waits for every call
- * and then fails with the first failure in that order, so no call is left
- * running behind a reported failure.
+ * A row save's cast: the difference to the stored cast (none for a new
+ * scene) joins the line at once, each call sent once the scene's id is
+ * known. Resolves to whether anything was sent. The stored record follows on
+ * success; on failure it stays as it was, so the next save sends the whole
+ * difference again.
  */
-export async function syncSceneCharacters(
-  sceneId: number,
+export async function sendSceneCast(
+  line: CallLine,
+  storedCasts: Map<number, readonly number[]>,
+  sceneId: Promise<number>,
+  recordId: number | null,
   next: readonly number[],
-  stored: readonly number[],
-): Promise<void> {
+): Promise<boolean> {
+  const old = recordId === null ? [] : (storedCasts.get(recordId) ?? []);
   const keep = new Set(next);
-  const had = new Set(stored);
+  const had = new Set(old);
+  let id = 0;
+  const known = sceneId.then((value) => {
+    id = value;
+  });
   const calls = [
-    ...stored.filter((id) => !keep.has(id)).map((id) => removeCharacterFromScene(sceneId, id)),
-    ...next.filter((id) => !had.has(id)).map((id) => assignCharacterToScene(sceneId, id)),
+    ...old.filter((c) => !keep.has(c)).map((c) => line.send(() => removeCharacterFromScene(id, c), known)),
+    ...next.filter((c) => !had.has(c)).map((c) => line.send(() => assignCharacterToScene(id, c), known)),
   ];
-  const results = await Promise.allSettled(calls);
+  const results = await Promise.allSettled([known, ...calls]);
   const failed = results.find((result) => result.status === 'rejected');
   if (failed) throw failed.reason;
-}
-
-/**
- * Records a scene's new cast as stored and sends the difference to the last
- * stored one. On failure the old record comes back, so that the next save
- * sends the whole difference again.
- */
-export async function storeSceneCast(
-  storedCasts: Map<number, readonly number[]>,
-  sceneId: number,
-  next: readonly number[],
-): Promise<void> {
-  const had = storedCasts.has(sceneId);
-  const old = storedCasts.get(sceneId) ?? [];
-  storedCasts.set(sceneId, [...next]);
-  try {
-    await syncSceneCharacters(sceneId, next, old);
-  } catch (error) {
-    if (had) storedCasts.set(sceneId, old);
-    else storedCasts.delete(sceneId);
-    throw error;
-  }
+  storedCasts.set(id, [...next]);
+  return calls.length > 0;
 }

@@ -6,6 +6,7 @@ import type { Scene, StoryDay } from '../../api/types';
 import { useBulkRows, type RecordId } from '../../components/grid/useBulkRows';
 import { setupI18n } from '../../i18n/setup';
 import { installFakeBridge, Rejection, removeFakeBridge, type Answer } from '../../test/fakeBridge';
+import { queryKeys } from '../../api/queryKeys';
 import { useSceneBulkSave } from './useSceneBulkSave';
 import * as records from '../../test/records';
 
@@ -120,7 +121,7 @@ function mount(options: MountOptions) {
     { wrapper },
   );
   const current = () => hook.result.current;
-  return { ...hook, current, invalidated, keys: () => invalidated.map(([key]) => key) };
+  return { ...hook, client, current, invalidated, keys: () => invalidated.map(([key]) => key) };
 }
 
 function gate() {
@@ -157,8 +158,8 @@ describe('saveRow of a new row', () => {
 
     expect(sent(bridge)).toEqual([
       ['upsert_story_day', { input: { day_number: 2, title: null } }],
-      ['insert_scene_after', { afterId: 5 }],
       ['resolve_scene_location', { name: 'Pub', detailName: 'Bar' }],
+      ['insert_scene_after', { afterId: 5 }],
       [
         'update_scene',
         {
@@ -184,9 +185,9 @@ describe('saveRow of a new row', () => {
     expect(m.current().engine.errors).toEqual([]);
     expect(m.keys()).toEqual([
       ['storyDays'],
-      ['scenes'],
       ['locations'],
       ['locationDetails', 'all'],
+      ['scenes'],
       ['sceneCharacters', 50],
       ['projectOverview'],
     ]);
@@ -216,8 +217,36 @@ describe('saveRow of a new row', () => {
         },
       ],
     ]);
-    // No location, no new day, no cast change: only the scene list is fetched again, for every view of it.
-    expect(m.invalidated).toEqual([[['scenes'], undefined]]);
+    // No location, no new day, no cast change: the scene list is only marked stale.
+    expect(m.invalidated).toEqual([[['scenes'], 'none']]);
+  });
+
+  it('writes what the saves answered into the cached scene list and marks it stale without reading it again', async () => {
+    const stored = [
+      records.scene(5, { scene_number: '1', position: 10 }),
+      records.scene(6, { scene_number: '2', position: 20 }),
+    ];
+    const bridge = backend({
+      // The new scene goes between the two stored ones, which moves the second up.
+      insert_scene_after: () => records.scene(50, { scene_number: '', position: 11 }),
+      update_scene: (args) => args.input,
+      list_scenes: stored,
+    });
+    const m = mount({
+      rows: [row({ num: '1', title: 'Edited' }), row({ num: '1A' }), row({ num: '2' })],
+      ids: [5, null, 6],
+    });
+    m.client.setQueryData(queryKeys.scenes, stored);
+    act(() => m.current().table.markDirty(0));
+    await act(() => m.current().engine.saveRows([0, 1]));
+    expect(bridge.commands()).not.toContain('list_scenes');
+    const list = m.client.getQueryData<Scene[]>(queryKeys.scenes)!;
+    expect(list.map((scene) => [scene.id, scene.scene_number, scene.title, scene.position])).toEqual([
+      [5, '1', 'Edited', 10],
+      [50, '1A', null, 11],
+      [6, '2', null, 22],
+    ]);
+    expect(m.client.getQueryState(queryKeys.scenes)?.isInvalidated).toBe(true);
   });
 
   it('places a new row after the nearest stored row above in data order, or after the last scene when there is none', async () => {

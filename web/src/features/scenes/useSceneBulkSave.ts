@@ -7,9 +7,17 @@ import { useTranslation } from 'react-i18next';
 import { deleteScene } from '../../api/commands';
 import { errorText } from '../../api/errorText';
 import type { StoryDay } from '../../api/types';
+import { queryKeys } from '../../api/queryKeys';
 import { RefreshSet } from '../../data/refreshes';
+import { writeScenesToCache } from '../../data/sceneListCache';
 import type { BulkRows, RowKey } from '../../components/grid/useBulkRows';
-import { useRowSaveEngine, type RowNote, type RowStore, type SaveState } from '../../components/grid/useRowSaveEngine';
+import {
+  useRowSaveEngine,
+  type RowNote,
+  type RowStore,
+  type SaveProgress,
+  type SaveState,
+} from '../../components/grid/useRowSaveEngine';
 import { useStableCallback } from '../../components/grid/useStableCallback';
 import { rowCheckText } from './rowCheck';
 import { newSceneBatch, saveSceneRow, type SceneBatch, type StoredSceneState } from './saveSceneRow';
@@ -48,6 +56,8 @@ export interface SceneBulkSave {
   /** A full save is running. */
   saving: boolean;
   saveState: SaveState;
+  /** The running batch's count, or null. */
+  progress: SaveProgress | null;
   /** Numbers of the rows whose last save failed. */
   failedRows: number[];
   /** Row messages in row order. */
@@ -83,13 +93,17 @@ export function useSceneBulkSave({
 
   const store: RowStore<SceneBatch> = {
     isStorable: hasSceneNumber,
-    beginBatch: () => newSceneBatch(new RefreshSet()),
+    beginBatch: (full) => newSceneBatch(new RefreshSet(), full),
     storeRow: async (job, batch) => {
       const { id, unread } = await saveSceneRow(stored, batch, job);
       const notes: RowNote[] = unread.map((cell) => (row) => rowCheckText({ ...cell, row }, t));
       return { id, notes: [...notes, ...(extraNotes?.(job.key) ?? [])] };
     },
-    endBatch: (batch) => batch.refresh.refresh(client),
+    endBatch: async (batch) => {
+      // A row save only marks the scene list stale; the table holds its own rows.
+      await writeScenesToCache(client, batch.written);
+      await batch.refresh.refresh(client, batch.full ? {} : { staleOnly: [queryKeys.scenes] });
+    },
     discard: async (id) => {
       await deleteScene(id);
     },
@@ -132,6 +146,7 @@ export function useSceneBulkSave({
     flushDirtyRows: engine.flush,
     saving,
     saveState: engine.saveState,
+    progress: engine.progress,
     failedRows: engine.failedRows,
     errors: engine.messages,
     noted: engine.noted,

@@ -87,7 +87,7 @@ function enter(container: HTMLElement, row: number, col: number, text: string) {
   act(() => cell(container, row, col).blur());
 }
 
-/** Enters a cell and leaves it unchanged; the commit alone marks the row dirty. */
+/** Enters a cell and leaves it unchanged. */
 function touch(container: HTMLElement, row: number, col: number) {
   focus(cell(container, row, col));
   act(() => cell(container, row, col).blur());
@@ -148,12 +148,16 @@ describe('row saves on the Characters page', () => {
     expect(bridge.calls).toHaveLength(2);
   });
 
-  it('sends a stored principal back from its cached copy, with quantity 1, once a cell of it was left', async () => {
+  it('sends a stored principal back from its cached copy, with quantity 1, once a cell of it changed; passing through sends nothing', async () => {
     const bridge = backend();
     const { container } = mount(pagePrincipals(), { principals: [ANN, BEN] });
     touch(container, 1, 0);
+    touch(container, 0, 1);
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    expect(bridge.calls).toHaveLength(0);
+    enter(container, 1, 2, 'Bo');
     await waitFor(() => expect(bridge.calls).toHaveLength(1));
-    expect(upserts(bridge)[0]).toEqual({ ...BEN, quantity: 1 });
+    expect(upserts(bridge)[0]).toEqual({ ...BEN, actor_name: 'Bo', quantity: 1 });
   });
 
   it('never stores a row without a name, yet offers it the delete button', async () => {
@@ -170,7 +174,7 @@ describe('row saves on the Characters page', () => {
     expect(screen.getAllByRole('button', { name: 'Delete' })).toHaveLength(1);
   });
 
-  it('stores each named row of a paste at once, one command after another', async () => {
+  it('stores each named row of a paste at once, sending every command in row order without waiting for an answer', async () => {
     const held = gate();
     let running = 0;
     let overlapped = false;
@@ -179,18 +183,19 @@ describe('row saves on the Characters page', () => {
       upsert_character: async (args) => {
         running += 1;
         if (running > 1) overlapped = true;
-        if (nextId === 200) await held.opened;
+        const id = nextId++;
+        if (id === 200) await held.opened;
         running -= 1;
-        return { ...(args.input as CharacterInput), id: nextId++ };
+        return { ...(args.input as CharacterInput), id };
       },
     });
     const { container } = mount({ ...pagePrincipals(), initialRows: [], initialIds: [] });
     focus(cell(container, 0, 0));
     paste(cell(container, 0, 0), '01\tAnn\tJo\n02\tBen\n03\t\tNobody\n04\tDan\n05\tEve\tEd\n');
-    await waitFor(() => expect(bridge.calls).toHaveLength(1));
-    held.open();
+    // All four are out while the first answer is held; the backend runs them in the order they came.
     await waitFor(() => expect(bridge.calls).toHaveLength(4));
-    expect(overlapped).toBe(false);
+    expect(overlapped).toBe(true);
+    held.open();
     expect(upserts(bridge).map((input) => (input as CharacterInput).character_name)).toEqual([
       'Ann',
       'Ben',

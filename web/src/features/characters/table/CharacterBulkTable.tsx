@@ -76,6 +76,8 @@ export function CharacterBulkTable({
   const filledCount = useMemo(() => namedRowCount(textRows), [textRows]);
 
   const handleCellChange = useStableCallback((row: number, col: number, text: string) => {
+    // A cell left as it was changes nothing, so merely passing through a row does not store it again.
+    if ((table.getTextRows()[row]?.[col] ?? '') === text) return;
     table.markDirty(row);
     table.updateRow(row, (draft) => {
       while (draft.length < col) draft.push('');
@@ -168,6 +170,7 @@ export function CharacterBulkTable({
       errors={engine.errors}
       saveState={engine.saveState}
       failedRows={engine.failedRows}
+      progress={engine.progress}
     >
       <SpreadsheetGrid
         headers={headers}

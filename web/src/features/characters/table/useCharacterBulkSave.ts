@@ -9,8 +9,15 @@ import { errorText } from '../../../api/errorText';
 import { queryKeys } from '../../../api/queryKeys';
 import type { Character } from '../../../api/types';
 import { RefreshSet } from '../../../data/refreshes';
+import { createCallLine, type CallLine } from '../../../lib/callLine';
 import type { BulkRows } from '../../../components/grid/useBulkRows';
-import { RowNotSent, useRowSaveEngine, type RowStore, type SaveState } from '../../../components/grid/useRowSaveEngine';
+import {
+  RowNotSent,
+  useRowSaveEngine,
+  type RowStore,
+  type SaveProgress,
+  type SaveState,
+} from '../../../components/grid/useRowSaveEngine';
 import { useStableCallback } from '../../../components/grid/useStableCallback';
 import type { CharacterTableType } from './characterColumns';
 import { characterRecord, isNamedRow, unreadType } from './characterRecord';
@@ -40,6 +47,8 @@ export interface CharacterBulkSave {
   flushDirtyRows: () => Promise<boolean>;
   saving: boolean;
   saveState: SaveState;
+  /** The running batch's count, or null. */
+  progress: SaveProgress | null;
   /** Numbers of the rows whose last save failed. */
   failedRows: number[];
   /** The rows' messages in row order. */
@@ -48,6 +57,8 @@ export interface CharacterBulkSave {
 
 interface CharacterBatch {
   refresh: RefreshSet;
+  line: CallLine;
+  /** Settles when the batch's last row has been answered. */
   tail: Promise<unknown>;
   /** A full save (the wizard's Continue) stops at its first failing row: the rows after it are not sent. */
   stopsAtFailure: boolean;
@@ -79,20 +90,23 @@ export function useCharacterBulkSave({
     isStorable: isNamedRow,
     beginBatch: () => ({
       refresh: new RefreshSet(),
+      line: createCallLine(),
       tail: Promise.resolve(),
       stopsAtFailure: fullSave.current,
       stopped: false,
     }),
-    // One after another: new characters are placed in the order they are stored.
+    // Sent in row order: new characters are placed in the order they arrive. A full save must know
+    // whether a row failed before it sends the next, so its rows wait for each other's answers;
+    // other batches send every row without waiting.
     storeRow: (job, batch) => {
-      const step = batch.tail.then(async () => {
+      const turn = batch.stopsAtFailure ? batch.tail : Promise.resolve();
+      const step = turn.then(async () => {
         if (batch.stopped) throw new RowNotSent();
         const unread = unreadType(type, job.row);
         // Held back with the row's own message rather than sent for the database to refuse.
         if (unread !== null) throw new UnreadTypeError(unread);
-        const saved = await upsertCharacter(
-          characterRecord(type, job.row, job.recordId, cachedCharacter(job.recordId)),
-        );
+        const record = characterRecord(type, job.row, job.recordId, cachedCharacter(job.recordId));
+        const saved = await batch.line.send(() => upsertCharacter(record));
         if (job.recordId === null) job.setRecordId(saved.id);
         batch.refresh.add('upsert_character');
         return { id: saved.id, notes: [] };
@@ -155,6 +169,7 @@ export function useCharacterBulkSave({
     flushDirtyRows: engine.flush,
     saving,
     saveState: engine.saveState,
+    progress: engine.progress,
     failedRows: engine.failedRows,
     errors,
   };
