@@ -128,7 +128,7 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
   if (!journal_name_fits(current.parent_path().string(), stem)) {
     return CommandError::message("Project title is too long for a file name");
   }
-  QM_TRY(db::refuse_non_project_file(path));
+  QM_TRY(db::check_received_file(path));
   const fs::path target = current.parent_path() / (stem + ".db");
   const std::string target_text = target.string();
   QM_TRY(db::refuse_overlong_path(target_text));
