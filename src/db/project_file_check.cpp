@@ -34,9 +34,17 @@ CommandError damaged(std::string finding) {
 }
 
 // SQLite's quick check reads every page and tells the first fault it finds;
-// without it a damaged file would open and fail one view at a time.
+// without it a damaged file would open and fail one view at a time. The
+// tables' CHECK constraints are left out of it: a value they would refuse is
+// no damage (every reader takes it), and testing them row by row costs two
+// thirds of the check's time on a season.
 Status refuse_damaged_file(const Connection& conn) {
+  QM_TRY(conn.execute_batch("PRAGMA ignore_check_constraints = ON;"));
   auto first = query_one(conn, "PRAGMA quick_check(1)", [](RowReader& r) { return r.text(); });
+  const bool corrupt = !first.ok() && (sqlite3_extended_errcode(conn.handle()) & 0xff) == SQLITE_CORRUPT;
+  const std::string why = corrupt ? sqlite3_errmsg(conn.handle()) : "";
+  QM_TRY(conn.execute_batch("PRAGMA ignore_check_constraints = OFF;"));
+  if (corrupt) return damaged(why);
   if (!first.ok()) return std::move(first).error();
   if (first.value() == "ok") return ok_status();
   return damaged(std::move(first).value());

@@ -141,24 +141,36 @@ TEST_F(ReceivedFiles, FilesOfThisProgramStillOpen) {
 }
 
 TEST_F(ReceivedFiles, ADamagedFileIsRefusedSayingSo) {
-  const std::string file = season("damaged.db");
-  const auto page_size = shell_count(file, "PRAGMA page_size");
-  ASSERT_GT(shell_count(file, "PRAGMA page_count"), 40);
-  {
-    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(page_size * 20);
-    const std::string junk(static_cast<std::size_t>(page_size) * 3, '\x5a');
-    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  const std::string base = season("base.db");
+  const auto page_size = shell_count(base, "PRAGMA page_size");
+  ASSERT_GT(shell_count(base, "PRAGMA page_count"), 40);
+  const struct {
+    const char* what;
+    std::int64_t at;
+    std::int64_t bytes;
+  } damages[] = {
+      {"three pages in the middle", page_size * 20, page_size * 3},
+      {"the schema's cells at the end of the first page", page_size - 600, 596},
+  };
+  for (const auto& d : damages) {
+    const std::string file = path("damaged.db");
+    fs::copy_file(base, file, fs::copy_options::overwrite_existing);
+    {
+      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(d.at);
+      const std::string junk(static_cast<std::size_t>(d.bytes), '\x5a');
+      f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    const std::string before = read_file(file);
+    const std::string refusal = open_error(file);
+    EXPECT_EQ(refusal.rfind("This project file is damaged, so it was not opened; the file was left unchanged. "
+                            "SQLite's check found: ",
+                            0),
+              0u)
+        << d.what << ": " << refusal;
+    EXPECT_TRUE(read_file(file) == before) << d.what;
+    expect_kept_open();
   }
-  const std::string before = read_file(file);
-  const std::string refusal = open_error(file);
-  EXPECT_EQ(refusal.rfind("This project file is damaged, so it was not opened; the file was left unchanged. SQLite's "
-                          "check found: ",
-                          0),
-            0u)
-      << refusal;
-  EXPECT_TRUE(read_file(file) == before);
-  expect_kept_open();
 }
 
 // Another program adds a trigger and a view while the project is open: the
