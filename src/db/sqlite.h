@@ -75,7 +75,9 @@ class RowReader {
   std::string text() { return std::string(text_view()); }
   std::optional<std::int64_t> optional_integer() {
     const int c = column_++;
-    if (holds(c, SQLITE_INTEGER)) return sqlite3_column_int64(stmt_, c);
+    const int type = type_of(c);
+    if (type == SQLITE_INTEGER) return sqlite3_column_int64(stmt_, c);
+    if (type == SQLITE_NULL) return std::nullopt;
     return converted_integer(c, true);
   }
   std::optional<std::string> optional_text() {
@@ -91,7 +93,9 @@ class RowReader {
   }
   std::optional<std::string_view> optional_text_view() {
     const int c = column_++;
-    if (holds(c, SQLITE_TEXT)) return utf8_text(c);
+    const int type = type_of(c);
+    if (type == SQLITE_TEXT) return utf8_text(c);
+    if (type == SQLITE_NULL) return std::nullopt;
     return converted_text(c, true);
   }
   void skip() { ++column_; }
@@ -116,9 +120,10 @@ class RowReader {
   std::optional<std::string> shown_value(int column) const;
 
  private:
-  bool holds(int column, int wanted) const {
-    return !error_ && column < count_ && sqlite3_column_type(stmt_, column) == wanted;
-  }
+  // The column's storage class, or 0 when it cannot be read (an earlier
+  // failure, or no such column); the common kinds are taken here, inline.
+  int type_of(int column) const { return !error_ && column < count_ ? sqlite3_column_type(stmt_, column) : 0; }
+  bool holds(int column, int wanted) const { return type_of(column) == wanted; }
   std::optional<std::int64_t> converted_integer(int column, bool allow_null);
   std::optional<std::string_view> converted_text(int column, bool allow_null);
   // Whether the read may go on: no earlier failure, and a column to read.
