@@ -446,6 +446,18 @@ std::size_t bare_project_settings(sqlite3* db) {
   return run(db, "SELECT settings_json FROM project_settings WHERE id = 1");
 }
 
+// A connection of its own to the season with the foreign keys on, then the
+// title and the version, as the least an open must do before it replies.
+std::size_t bare_open_project(sqlite3*) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(g_season->path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  RawDb db(raw);
+  if (rc != SQLITE_OK) throw std::runtime_error("open raw");
+  exec(raw, "PRAGMA foreign_keys = ON");
+  return run(raw, "SELECT value FROM project_meta WHERE key = 'title'") +
+         run(raw, "SELECT value FROM project_meta WHERE key = 'schema_version'");
+}
+
 // Takes away the scene that an insert benchmark added, outside the timing.
 void drop_newest_scene(benchmark::State& st) {
   st.PauseTiming();
@@ -585,6 +597,9 @@ int main(int argc, char** argv) {
         {"shooting_date", "2025-03-01"},
         {"episode", " E5 "}}}}.dump();
   const std::string resolve_args = R"({"name": " location 17 ", "detailName": "detail 2"})";
+  // Opening the project that is open: a second connection is opened and
+  // migrated, then takes the first one's place.
+  const std::string open_args = qm::Json{{"path", season.path}}.dump();
 
   struct Pair {
     std::string command;
@@ -606,6 +621,7 @@ int main(int argc, char** argv) {
       {"list_locations", "{}", bare_locations, false},
       {"list_all_location_details", "{}", bare_all_location_details, false},
       {"get_project_settings", "{}", bare_project_settings, false},
+      {"open_project", open_args, bare_open_project, false},
   };
   std::vector<std::string> commands;
   for (const auto& p : pairs) {

@@ -39,7 +39,10 @@ constexpr Field<R, T> field(std::string_view key, T R::*member, std::string_view
 //
 // with the fields in the order they are written and read. The JSON writer, the
 // readers of the page's input and of stored text, the row reader and the
-// failure texts that name the record all come from it.
+// failure texts that name the record all come from it. A stored record may
+// also say how a failure text shows one of its rows to the user: its word
+// (`shown_as`, "Scene") and the field that tells it from the others
+// (`named_by`, "scene_number").
 template <class R>
 struct Shape;
 

@@ -36,6 +36,8 @@ struct Scene {
 template <>
 struct Shape<Scene> {
   static constexpr std::string_view name = "Scene";
+  static constexpr std::string_view shown_as = "Scene";
+  static constexpr std::string_view named_by = "scene_number";
   static constexpr auto fields = std::tuple{
       field("id", &Scene::id),
       field("scene_number", &Scene::scene_number),
@@ -68,6 +70,8 @@ struct StoryDay {
 template <>
 struct Shape<StoryDay> {
   static constexpr std::string_view name = "StoryDay";
+  static constexpr std::string_view shown_as = "Story day";
+  static constexpr std::string_view named_by = "day_number";
   static constexpr auto fields = std::tuple{
       field("id", &StoryDay::id),     field("day_number", &StoryDay::day_number), field("title", &StoryDay::title),
       field("date", &StoryDay::date), field("notes", &StoryDay::notes),
@@ -88,6 +92,8 @@ struct Character {
 template <>
 struct Shape<Character> {
   static constexpr std::string_view name = "Character";
+  static constexpr std::string_view shown_as = "Character";
+  static constexpr std::string_view named_by = "character_name";
   static constexpr auto fields = std::tuple{
       field("id", &Character::id),
       field("role_number", &Character::role_number),
@@ -112,6 +118,8 @@ struct Costume {
 template <>
 struct Shape<Costume> {
   static constexpr std::string_view name = "Costume";
+  static constexpr std::string_view shown_as = "Costume";
+  static constexpr std::string_view named_by = "name";
   static constexpr auto fields = std::tuple{
       field("id", &Costume::id),       field("character_id", &Costume::character_id),
       field("name", &Costume::name),   field("description", &Costume::description),
@@ -130,6 +138,7 @@ struct CostumeAssignment {
 template <>
 struct Shape<CostumeAssignment> {
   static constexpr std::string_view name = "CostumeAssignment";
+  static constexpr std::string_view shown_as = "Costume assignment";
   static constexpr auto fields = std::tuple{
       field("scene_id", &CostumeAssignment::scene_id),
       field("character_id", &CostumeAssignment::character_id),
@@ -183,6 +192,8 @@ struct Location {
 template <>
 struct Shape<Location> {
   static constexpr std::string_view name = "Location";
+  static constexpr std::string_view shown_as = "Location";
+  static constexpr std::string_view named_by = "name";
   static constexpr auto fields = std::tuple{
       field("id", &Location::id),
       field("name", &Location::name),
@@ -201,6 +212,8 @@ struct LocationDetail {
 template <>
 struct Shape<LocationDetail> {
   static constexpr std::string_view name = "LocationDetail";
+  static constexpr std::string_view shown_as = "Location detail";
+  static constexpr std::string_view named_by = "name";
   static constexpr auto fields = std::tuple{
       field("id", &LocationDetail::id),
       field("location_id", &LocationDetail::location_id),

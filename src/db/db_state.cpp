@@ -12,6 +12,8 @@ DbState::Guard::~Guard() {
 Result<DbState::Guard> DbState::lock() {
   Guard guard(*this);
   if (poisoned_) return CommandError::message("Lock poisoned");
+  // Whoever takes the lock runs one command on the connection: its time starts.
+  if (connection_) connection_->start_clock();
   return guard;
 }
 

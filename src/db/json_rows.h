@@ -16,6 +16,7 @@
 #include "core/json_writer.h"
 #include "core/record_shape.h"
 #include "core/records_json.h"
+#include "db/record_row.h"
 #include "db/sqlite.h"
 
 namespace qm::db {
@@ -140,9 +141,11 @@ void write_column(RowReader& row, RowText& out, const std::string*& literal) {
 // The next columns of the row as one R.
 template <Described R>
 void write_record(RowReader& row, RowText& out) {
+  const int first = row.position();
   const std::string* literal = row_literals<R>().data();
   write_column<R>(row, out, literal);
   out.append(*literal);
+  if (row.unnamed_fault_column() >= 0) name_fault<R>(row, first);
 }
 
 // Every row of the query as one JSON list of R; the first column of an

@@ -171,14 +171,25 @@ Status run_migration_008_costume_pk(const Connection& conn) {
   return due ? run_script(conn, "008_costume_one_per_scene_character") : ok_status();
 }
 
-Result<Connection> open_project_db(const std::string& path) {
-  const bool created_here = !path_names_existing_file(path);
+namespace {
+
+Result<Connection> open_and_migrate(const std::string& path, bool created_here) {
   QM_TRY_ASSIGN(Connection conn, open_plain_connection(path));
-  QM_TRY(refuse_non_project_database(conn, created_here));
+  QM_TRY(check_received_file(conn, created_here));
   QM_TRY(conn.execute_batch("PRAGMA foreign_keys = ON;"));
   QM_TRY(refuse_legacy_costume_with_rows(conn));
   for (const Migration& m : kMigrations) QM_TRY(run_migration(conn, m));
   return conn;
+}
+
+}  // namespace
+
+Result<Connection> open_project_db(const std::string& path) {
+  return open_and_migrate(path, !path_names_existing_file(path));
+}
+
+Result<Connection> create_project_db(const std::string& path) {
+  return open_and_migrate(path, true);
 }
 
 }  // namespace qm::db

@@ -23,6 +23,10 @@ Result<Connection> open_plain_connection(const std::string& path);
 // is closed and the file keeps whatever the steps before the failure did.
 Result<Connection> open_project_db(const std::string& path);
 
+// The same for the empty file that create_project has just made for the new
+// project: an empty file found at a path is no project, this one is.
+Result<Connection> create_project_db(const std::string& path);
+
 // The guard around the destructive rebuild of scene_character_costume.
 Status run_migration_008_costume_pk(const Connection& conn);
 

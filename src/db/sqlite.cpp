@@ -1,11 +1,17 @@
 #include "db/sqlite.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "core/utf8.h"
+#include "db/connection_setup.h"
 #include "db/write_refusal_text.h"
 
 namespace qm::db {
 
 CommandError sqlite_error(sqlite3* handle, int rc) {
+  // Nothing but the work clock interrupts a statement.
+  if ((rc & 0xff) == SQLITE_INTERRUPT) return CommandError::database(over_time_text());
   if (handle != nullptr) {
     if (auto plain = write_refusal_text(handle, sqlite3_extended_errcode(handle))) {
       return CommandError::database(*std::move(plain));
@@ -44,6 +50,8 @@ Result<Connection> Connection::open(const std::string& path, int flags) {
     sqlite3_extended_result_codes(raw, 1);
     return sqlite_error(raw, sqlite3_extended_errcode(raw));
   }
+  if (const int set_up = set_up_for_received_file(raw); set_up != SQLITE_OK) return sqlite_error(raw, set_up);
+  conn.clock_->install(raw);
   return conn;
 }
 
@@ -117,45 +125,150 @@ void Statement::reset() {
 }
 
 namespace {
-const char* storage_class_name(int type) {
-  switch (type) {
-    case SQLITE_INTEGER:
-      return "Integer";
-    case SQLITE_FLOAT:
-      return "Real";
-    case SQLITE_TEXT:
-      return "Text";
-    case SQLITE_BLOB:
-      return "Blob";
-    default:
-      return "Null";
-  }
+
+constexpr std::size_t kShownTextLength = 40;
+
+std::string_view bytes_of(sqlite3_stmt* stmt, int column) {
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+  return {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
 }
+
+std::string_view text_of(sqlite3_stmt* stmt, int column) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+// A whole number written as SQLite writes one: an optional minus, then digits
+// without a leading zero; nothing before or after.
+std::optional<std::int64_t> whole_number_text(std::string_view text) {
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || (digits.size() > 1 && digits[0] == '0') || text == "-0") return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (fault != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The real number as a whole number when it is one that fits.
+std::optional<std::int64_t> whole_number_real(double value) {
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (!(value >= -kTwoTo63 && value < kTwoTo63) || value != std::trunc(value)) return std::nullopt;
+  return static_cast<std::int64_t>(value);
+}
+
+std::string real_text(double value) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+  return std::string(buf, end);
+}
+
+std::string quoted(std::string_view text) {
+  return "\"" + shown_utf8(text, kShownTextLength) + "\"";
+}
+
 }  // namespace
 
-bool RowReader::wrong_kind(int column, int type) {
-  const char* name = sqlite3_column_name(stmt_, column);
-  error_ = std::string("Invalid column type ") + storage_class_name(type) + " at index: " + std::to_string(column) +
-           ", name: " + (name ? name : "");
+bool RowReader::readable(int column) {
+  if (error_) return false;
+  if (column < count_) return true;
+  error_ = "Column index " + std::to_string(column) + " read past the row's " + std::to_string(count_) + " columns";
   return false;
 }
 
+void RowReader::value_fault(int column, std::string what) {
+  const char* name = sqlite3_column_name(stmt_, column);
+  fault_column_ = column;
+  error_ = "Column " + std::string(name ? name : "") + " (index " + std::to_string(column) + ") " + what;
+  what_ = std::move(what);
+}
+
+void RowReader::name_fault(const std::string& record, std::string_view field) {
+  error_ = record + ": " + std::string(field) + " " + what_;
+  named_ = true;
+}
+
+std::optional<std::int64_t> RowReader::converted_integer(int column, bool allow_null) {
+  if (!readable(column)) return std::nullopt;
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+      if (!allow_null) value_fault(column, "is empty where a whole number belongs");
+      return std::nullopt;
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(stmt_, column);
+      if (const auto whole = whole_number_real(value)) return whole;
+      value_fault(column, "holds the number " + real_text(value) + " where a whole number belongs");
+      return std::nullopt;
+    }
+    case SQLITE_TEXT: {
+      const std::string_view text = text_of(stmt_, column);
+      if (const auto whole = whole_number_text(text)) return whole;
+      value_fault(column, "holds the text " + quoted(text) + " where a whole number belongs");
+      return std::nullopt;
+    }
+    default: {  // a blob
+      const std::string_view bytes = bytes_of(stmt_, column);
+      if (valid_utf8(bytes)) {
+        if (const auto whole = whole_number_text(bytes)) return whole;
+      }
+      value_fault(column, "holds a blob where a whole number belongs");
+      return std::nullopt;
+    }
+  }
+}
+
+std::optional<std::string_view> RowReader::converted_text(int column, bool allow_null) {
+  if (!readable(column)) return std::nullopt;
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+      if (!allow_null) value_fault(column, "is empty where a text belongs");
+      return std::nullopt;
+    case SQLITE_INTEGER:
+      return text_of(stmt_, column);
+    case SQLITE_FLOAT: {
+      // SQLite writes a real with 15 digits: taken only when it reads back as the same number.
+      const double value = sqlite3_column_double(stmt_, column);
+      const std::string_view text = text_of(stmt_, column);
+      double read_back = 0;
+      const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), read_back);
+      if (fault == std::errc{} && end == text.data() + text.size() && read_back == value) return text;
+      value_fault(column, "holds the number " + real_text(value) + ", which has no exact text form");
+      return std::nullopt;
+    }
+    case SQLITE_TEXT:
+      return utf8_text(column);
+    default: {  // a blob
+      const std::string_view bytes = bytes_of(stmt_, column);
+      if (valid_utf8(bytes)) return bytes;
+      value_fault(column, "holds a blob that is not UTF-8 text");
+      return std::nullopt;
+    }
+  }
+}
+
 // SQLite stores whatever bytes it is given; text that is not UTF-8 would make
-// the reply invalid JSON, so it fails the read like a wrong storage class.
+// the reply invalid JSON, and no reading of it keeps every byte, so it fails
+// the read.
 std::string_view RowReader::utf8_text(int column) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  const std::string_view out(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+  const std::string_view out = text_of(stmt_, column);
   if (!valid_utf8(out)) {
-    const char* name = sqlite3_column_name(stmt_, column);
-    error_ = "Invalid UTF-8 text at index: " + std::to_string(column) + ", name: " + (name ? name : "");
+    value_fault(column, "holds text that is not valid UTF-8");
     return {};
   }
   return out;
 }
 
-bool RowReader::past_last(int column) {
-  error_ = "Column index " + std::to_string(column) + " read past the row's " + std::to_string(count_) + " columns";
-  return false;
+std::optional<std::string> RowReader::shown_value(int column) const {
+  if (column >= count_) return std::nullopt;
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+      return std::nullopt;
+    case SQLITE_INTEGER:
+      return std::to_string(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT:
+      return real_text(sqlite3_column_double(stmt_, column));
+    default:
+      return quoted(bytes_of(stmt_, column));
+  }
 }
 
 Status RowReader::status() const {
@@ -182,7 +295,10 @@ Status Transaction::commit() {
 }
 
 Transaction::~Transaction() {
-  if (conn_ != nullptr) (void)conn_->execute_batch("ROLLBACK");
+  if (conn_ == nullptr) return;
+  // The rollback gets time of its own: the command's may be up.
+  conn_->start_clock();
+  (void)conn_->execute_batch("ROLLBACK");
 }
 
 }  // namespace qm::db

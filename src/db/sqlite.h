@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "db/work_clock.h"
 
 namespace qm::db {
 
@@ -26,9 +27,14 @@ std::vector<std::string_view> split_statements(std::string_view sql);
 
 // Owns one connection; closing finalizes nothing by itself, so statements are
 // owned separately and always die first (they hold the connection by pointer).
+// Every connection is set up for a file from anyone (connection_setup.h) and
+// carries its work clock, started when it opens.
 class Connection {
  public:
   static Result<Connection> open(const std::string& path, int flags);
+
+  // A new command's time starts now (work_clock.h).
+  void start_clock() const { clock_->start(); }
 
   sqlite3* handle() const { return db_.get(); }
   Result<Statement> prepare(std::string_view sql) const;
@@ -42,14 +48,20 @@ class Connection {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
   };
   explicit Connection(sqlite3* db) : db_(db) {}
+  // Declared first so that it outlives the connection that calls it.
+  std::unique_ptr<WorkClock> clock_ = std::make_unique<WorkClock>();
   std::unique_ptr<sqlite3, Closer> db_;
 };
 
-// Reads one row column by column, in order; the first column of an
-// unexpected storage class fails the whole read, and so does a read that
-// takes more or fewer columns than the statement has: a record whose
-// description and column list differ fails loudly rather than reading a
-// missing column as NULL.
+// Reads one row column by column, in order. A column of another storage
+// class than the one wanted is read the way SQLite converts it where that
+// loses nothing (a whole number as text, a whole number stored as text or as
+// a real, a blob that holds UTF-8 text as text); any other value fails the
+// whole read, and so does a read that takes more or fewer columns than the
+// statement has: a record whose description and column list differ fails
+// loudly rather than reading a missing column as NULL. A failed value is
+// told by its column until a record reader names the record and the field
+// it belongs to (record_row.h).
 // Written here so that a long list's many columns each cost their SQLite
 // calls and little else.
 class RowReader {
@@ -57,13 +69,16 @@ class RowReader {
   RowReader(sqlite3_stmt* stmt) : stmt_(stmt), count_(sqlite3_column_count(stmt)) {}  // NOLINT
   std::int64_t integer() {
     const int c = column_++;
-    return expect(c, false, SQLITE_INTEGER) ? sqlite3_column_int64(stmt_, c) : 0;
+    if (holds(c, SQLITE_INTEGER)) return sqlite3_column_int64(stmt_, c);
+    return converted_integer(c, false).value_or(0);
   }
   std::string text() { return std::string(text_view()); }
   std::optional<std::int64_t> optional_integer() {
     const int c = column_++;
-    if (!expect(c, true, SQLITE_INTEGER)) return std::nullopt;
-    return sqlite3_column_int64(stmt_, c);
+    const int type = type_of(c);
+    if (type == SQLITE_INTEGER) return sqlite3_column_int64(stmt_, c);
+    if (type == SQLITE_NULL) return std::nullopt;
+    return converted_integer(c, true);
   }
   std::optional<std::string> optional_text() {
     const auto view = optional_text_view();
@@ -73,13 +88,15 @@ class RowReader {
   // The same texts as views into the statement's row, valid until it steps.
   std::string_view text_view() {
     const int c = column_++;
-    if (!expect(c, false, SQLITE_TEXT)) return {};
-    return utf8_text(c);
+    if (holds(c, SQLITE_TEXT)) return utf8_text(c);
+    return converted_text(c, false).value_or(std::string_view());
   }
   std::optional<std::string_view> optional_text_view() {
     const int c = column_++;
-    if (!expect(c, true, SQLITE_TEXT)) return std::nullopt;
-    return utf8_text(c);
+    const int type = type_of(c);
+    if (type == SQLITE_TEXT) return utf8_text(c);
+    if (type == SQLITE_NULL) return std::nullopt;
+    return converted_text(c, true);
   }
   void skip() { ++column_; }
   // Passes over the rest of the row, for a statement whose last columns are
@@ -88,27 +105,38 @@ class RowReader {
   // The next column as an integer without reading past it, to look up a
   // record's id before reading the record.
   std::int64_t peek_integer() const { return sqlite3_column_int64(stmt_, column_); }
+  // The index of the next column to be read.
+  int position() const { return column_; }
   Status status() const;
   // The status once the row is read: a column left unread fails it too.
   Status finished();
 
+  // The column of a value that failed and is not yet named, else -1.
+  int unnamed_fault_column() const { return error_ && !named_ ? fault_column_ : -1; }
+  // Names that value: `record` as the user knows it, and the field's key.
+  void name_fault(const std::string& record, std::string_view field);
+  // A column's value as it may be shown in a text (an id, a scene number, a
+  // name), read as it is stored; none for NULL.
+  std::optional<std::string> shown_value(int column) const;
+
  private:
-  // Whether the column holds the wanted kind; NULL, where allowed, is not it
-  // but no failure either.
-  bool expect(int column, bool allow_null, int wanted) {
-    if (error_) return false;
-    if (column >= count_) return past_last(column);
-    const int type = sqlite3_column_type(stmt_, column);
-    if (type == wanted || (allow_null && type == SQLITE_NULL)) return type == wanted;
-    return wrong_kind(column, type);
-  }
-  bool wrong_kind(int column, int type);
-  bool past_last(int column);
+  // The column's storage class, or 0 when it cannot be read (an earlier
+  // failure, or no such column); the common kinds are taken here, inline.
+  int type_of(int column) const { return !error_ && column < count_ ? sqlite3_column_type(stmt_, column) : 0; }
+  bool holds(int column, int wanted) const { return type_of(column) == wanted; }
+  std::optional<std::int64_t> converted_integer(int column, bool allow_null);
+  std::optional<std::string_view> converted_text(int column, bool allow_null);
+  // Whether the read may go on: no earlier failure, and a column to read.
+  bool readable(int column);
+  void value_fault(int column, std::string what);
   std::string_view utf8_text(int column);
   sqlite3_stmt* stmt_;
   int count_;
   int column_ = 0;
   std::optional<std::string> error_;
+  std::string what_;  // what is wrong with the failed value, after its column's or field's name
+  int fault_column_ = -1;
+  bool named_ = false;
 };
 
 class Statement {

@@ -16,11 +16,12 @@ afterEach(async () => {
 
 /**
  * Stores a value of the wrong kind in one row of each table through a second
- * connection, as a damaged file or another program would: each of those lists
- * then fails to read as a whole. `undo` puts the texts back.
+ * connection, as a damaged file or another program would: a blob that is not
+ * UTF-8 text, so each of those lists then fails to read as a whole. `undo`
+ * puts the texts back.
  */
 function damage(file, undo = false) {
-  const value = (text) => (undo ? `'${text}'` : "X'00'");
+  const value = (text) => (undo ? `'${text}'` : "X'FF00'");
   const sql = [
     `UPDATE character SET character_name = ${value('Jonas Brandt-Hohenstein')} WHERE role_number = '1';`,
     `UPDATE story_day SET title = ${value('Tag 1: Die lange Nacht am See')} WHERE day_number = 1;`,

@@ -85,7 +85,7 @@ TEST_F(StreamedRows, StoredValueOfWrongKindOrBrokenTextFailsTheSameWay) {
   auto& conn = guard->connection();
   const std::string list = scene_select() + " ORDER BY position ASC";
   const char* damage[] = {
-      "UPDATE scene SET title = X'41' WHERE id = 2",
+      "UPDATE scene SET title = X'FF41' WHERE id = 2",
       "UPDATE scene SET title = NULL, notes = CAST(X'C328' AS TEXT) WHERE id = 2",
       "UPDATE scene SET notes = NULL, position = 'late' WHERE id = 1",
   };

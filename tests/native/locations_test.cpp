@@ -128,7 +128,8 @@ TEST_F(Locations, ResolveFindsOrCreates) {
 }
 
 TEST_F(Locations, ResolveRollsBackTheLocationWhenTheDetailFails) {
-  sql("CREATE TRIGGER refuse BEFORE INSERT ON location_detail BEGIN SELECT RAISE(ABORT, 'no details'); END;");
+  // A trigger of the connection: a file's own triggers are switched off.
+  sql("CREATE TEMP TRIGGER refuse BEFORE INSERT ON location_detail BEGIN SELECT RAISE(ABORT, 'no details'); END;");
   EXPECT_EQ(fail_text("resolve_scene_location", R"({"name": "New", "detailName": "Part"})"),
             "Database error: no details");
   EXPECT_EQ(count("location"), 0);

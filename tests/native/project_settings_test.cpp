@@ -116,8 +116,9 @@ TEST_F(ProjectSettingsCommands, OverviewGroupsScenesByDayWithTheirCast) {
             R"("quantity":1,"role_number":null,"sort_position":null})");
 
   // A value of another kind fails the whole command.
-  store("UPDATE scene SET title = x'00' WHERE id = 4");
-  EXPECT_EQ(err("get_project_overview").rfind("Database error: Invalid column type Blob", 0), 0u);
+  store("UPDATE scene SET title = x'ff' WHERE id = 4");
+  EXPECT_EQ(err("get_project_overview"),
+            "Database error: Scene \"s4\" (id 4): title holds a blob that is not UTF-8 text");
 }
 
 }  // namespace

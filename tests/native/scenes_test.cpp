@@ -132,8 +132,9 @@ TEST_F(Scenes, DeleteAndStoryDay) {
 
 TEST_F(Scenes, UpdateStaysWhenPruningFails) {
   const auto id = new_scene("1");
-  // Make the clean-up's first statement fail after the update has committed.
-  sql("CREATE TRIGGER no_detail_delete BEFORE DELETE ON location_detail BEGIN SELECT RAISE(ABORT, 'kept'); END;"
+  // Make the clean-up's first statement fail after the update has committed
+  // (a trigger of the connection: a file's own triggers are switched off).
+  sql("CREATE TEMP TRIGGER no_detail_delete BEFORE DELETE ON location_detail BEGIN SELECT RAISE(ABORT, 'kept'); END;"
       "INSERT INTO location (name, auto_created) VALUES ('L', 1);"
       "INSERT INTO location_detail (location_id, name, auto_created) VALUES (last_insert_rowid(), 'D', 1);");
   EXPECT_EQ(fail_text("update_scene", Json{{"input", {{"id", id}, {"scene_number", "2"}}}}.dump()),
@@ -147,10 +148,10 @@ TEST_F(Scenes, StoredValueOfWrongKindFailsTheWholeList) {
   new_scene();
   const auto bad = new_scene();
   sql("UPDATE scene SET position = 'late' WHERE id = " + std::to_string(bad));
-  EXPECT_EQ(fail_text("list_scenes"), "Database error: Invalid column type Text at index: 3, name: position");
+  const std::string named = "Database error: Scene \"\" (id " + std::to_string(bad) + "): ";
+  EXPECT_EQ(fail_text("list_scenes"), named + "position holds the text \"late\" where a whole number belongs");
   sql("UPDATE scene SET position = 2, title = CAST(x'c328' AS TEXT) WHERE id = " + std::to_string(bad));
-  EXPECT_EQ(fail_text("get_scene", Json{{"id", bad}}.dump()),
-            "Database error: Invalid UTF-8 text at index: 4, name: title");
+  EXPECT_EQ(fail_text("get_scene", Json{{"id", bad}}.dump()), named + "title holds text that is not valid UTF-8");
 }
 
 TEST_F(Scenes, NoProjectOpen) {

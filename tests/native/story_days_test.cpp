@@ -59,7 +59,8 @@ TEST_F(StoryDays, Reorder) {
 TEST_F(StoryDays, ReorderRollsBackOnFailure) {
   const auto a = new_story_day(1), b = new_story_day(2);
   // b is renumbered first, then the change of a fails: b must be back at 2.
-  sql("CREATE TRIGGER refuse_a BEFORE UPDATE ON story_day WHEN NEW.id = " + std::to_string(a) +
+  // (A trigger of the connection: a file's own triggers are switched off.)
+  sql("CREATE TEMP TRIGGER refuse_a BEFORE UPDATE ON story_day WHEN NEW.id = " + std::to_string(a) +
       " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
   EXPECT_EQ(fail_text("reorder_story_days", Json{{"ids", {b, a}}}.dump()), "Database error: refused");
   EXPECT_EQ(sql_int("SELECT day_number FROM story_day WHERE id = " + std::to_string(a)), 1);

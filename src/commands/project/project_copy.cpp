@@ -1,6 +1,5 @@
 #include "commands/project/project_copy.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,14 +72,16 @@ void remove_abandoned_temporaries(const fs::path& dst) {
   for (const auto& file : abandoned) remove_with_companions(file);
 }
 
-// A temporary file beside `dst` made by hand, so that a folder that is
-// missing or cannot be written is told in the file system's words.
-Result<fs::path> make_temporary(const fs::path& dst) {
-  remove_abandoned_temporaries(dst);
-  const fs::path temp = temporary_beside(dst);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return copy_error(std::error_code(errno, std::generic_category()));
-  ::close(fd);
+// A temporary file beside the file the copy replaces, made by hand, so that
+// a folder that is missing or cannot be written is told in the file
+// system's words; it has the replaced file's permission bits and owner,
+// which SQLite keeps as it fills it.
+Result<fs::path> make_temporary(const ReplaceTarget& target) {
+  remove_abandoned_temporaries(target.file);
+  const fs::path temp = temporary_beside(target.file);
+  auto created = create_replacement(target, temp);
+  if (auto* why = std::get_if<std::string>(&created)) return copy_error(*why);
+  ::close(std::get<int>(created));
   return temp;
 }
 
@@ -112,9 +113,13 @@ Status copy_database_file(const std::string& src, const std::string& dst,
     return copy_error(std::error_code(errno, std::generic_category()));
   }
   if (same_file(src, dst)) return copy_error(std::make_error_code(std::errc::file_exists));
+  // A link at dst is followed: the file it leads to is replaced.
+  auto found = find_replace_target(dst);
+  if (auto* why = std::get_if<std::string>(&found)) return copy_error(*why);
+  const ReplaceTarget target = std::get<ReplaceTarget>(std::move(found));
   auto source = db::open_plain_connection(src);
   if (!source.ok()) return copy_error(sqlite_words(source.error()));
-  QM_TRY_ASSIGN(fs::path temp, make_temporary(dst));
+  QM_TRY_ASSIGN(fs::path temp, make_temporary(target));
   Status copied = ok_status();
   Status finished = ok_status();
   {
@@ -130,10 +135,10 @@ Status copy_database_file(const std::string& src, const std::string& dst,
     remove_with_companions(temp);
     return copy_error(sqlite_words(copied.error()));
   }
-  const auto lock = clear_the_way(dst);
-  if (const auto ec = move_into_place(temp, dst)) {
+  const auto lock = clear_the_way(target.file.string());
+  if (const auto why = move_into_place(temp, target)) {
     remove_with_companions(temp);
-    return copy_error(ec);
+    return copy_error(*why);
   }
   return finished;
 }

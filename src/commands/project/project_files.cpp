@@ -12,6 +12,7 @@
 #include "commands/project/project_move.h"
 #include "commands/settings/settings_file.h"
 #include "commands/text_trim.h"
+#include "core/file_replace.h"
 #include "core/folder_write_error.h"
 #include "db/db_state.h"
 #include "db/open_project_db.h"
@@ -75,11 +76,24 @@ Result<ProjectInfo> create_project(const CommandRequest& req, const std::string&
   QM_TRY(db::refuse_nul_in_path(path));
   QM_TRY(db::refuse_overlong_path(path));
   QM_TRY(refuse_missing_folder(path));
-  if (status_known(path) && ::unlink(path.c_str()) != 0) {
+  // A link is followed: the file it leads to is replaced and the link stays.
+  // A link that leads nowhere, and anything but a regular file, is refused:
+  // the project is made nowhere but where the user said.
+  auto found = find_replace_target(path);
+  if (const auto* why = std::get_if<std::string>(&found)) {
+    return CommandError::message("Cannot create the project file: " + *why);
+  }
+  const ReplaceTarget target = std::get<ReplaceTarget>(std::move(found));
+  const std::string file = target.file.string();
+  if (target.replaced && ::unlink(file.c_str()) != 0) {
     return CommandError::message("Cannot remove old file: " +
                                  std::error_code(errno, std::generic_category()).message());
   }
-  QM_TRY_ASSIGN(db::Connection conn, db::open_project_db(path));
+  // Made here first with the replaced file's permission bits and owner,
+  // which SQLite keeps. Where that fails, SQLite's open below says why in
+  // its own words.
+  if (auto made = create_replacement(target, file); std::holds_alternative<int>(made)) ::close(std::get<int>(made));
+  QM_TRY_ASSIGN(db::Connection conn, db::create_project_db(file));
   QM_TRY(write_title(conn, title));
   QM_TRY(db::execute(conn, kVersionWrite));
   QM_TRY_ASSIGN(DbState::Guard guard, req.db.lock());
@@ -128,7 +142,7 @@ Result<ProjectInfo> rename_project(const CommandRequest& req, const std::string&
   if (!journal_name_fits(current.parent_path().string(), stem)) {
     return CommandError::message("Project title is too long for a file name");
   }
-  QM_TRY(db::refuse_non_project_file(path));
+  QM_TRY(db::check_received_file(path));
   const fs::path target = current.parent_path() / (stem + ".db");
   const std::string target_text = target.string();
   QM_TRY(db::refuse_overlong_path(target_text));

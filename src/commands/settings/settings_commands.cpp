@@ -52,8 +52,8 @@ Result<AppSettings> set_pdf_export_path(const CommandRequest& req, const std::op
   return change_settings(req.app, [&](AppSettings& s) { s.pdf_export_path = path; });
 }
 
-// Written beside the target and renamed over it: a failed save leaves the
-// PDF that was there before.
+// Written beside the target and renamed over it (file_replace.h): a failed
+// save leaves the PDF that was there before.
 Status write_pdf(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const auto fail = [](const std::string& why) { return CommandError::message("Failed to write PDF: " + why); };
   // The system takes a C string: a NUL would cut the path and write elsewhere.
@@ -61,7 +61,7 @@ Status write_pdf(const std::string& path, const std::vector<std::uint8_t>& bytes
   // The rename would replace a file that may not be written; it stays refused.
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return fail(errno_text(errno));
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (const auto ec = replace_file(path, data)) return fail(ec.message());
+  if (const auto why = replace_file(path, data)) return fail(*why);
   return ok_status();
 }
 

@@ -66,7 +66,12 @@ Result<std::string> read_whole_file(const fs::path& path, mode_t mode) {
 
 // Only called under the lock: every writer holds it while its temporary file
 // exists, so any such file found then belongs to a writer that was killed.
-void remove_stale_temporaries(const fs::path& target) {
+// They lie beside the file that is written: the one a link leads to.
+void remove_stale_temporaries(const fs::path& path) {
+  const auto found = find_replace_target(path);
+  const auto* written = std::get_if<ReplaceTarget>(&found);
+  if (written == nullptr) return;  // the write refuses it too, and makes no temporary file
+  const fs::path& target = written->file;
   std::error_code ec;
   const std::string name = target.filename().string();
   for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
@@ -151,8 +156,8 @@ Result<fs::path> settings_path_in_made_folder(const Application& app) {
 
 Status save_settings(const Application& app, const AppSettings& settings) {
   QM_TRY_ASSIGN(fs::path path, settings_path_in_made_folder(app));
-  if (const auto ec = replace_file(path, settings_pretty_text(settings))) {
-    return CommandError::message("Failed to write settings: " + ec.message());
+  if (const auto why = replace_file(path, settings_pretty_text(settings))) {
+    return CommandError::message("Failed to write settings: " + *why);
   }
   return ok_status();
 }
