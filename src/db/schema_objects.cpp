@@ -16,7 +16,8 @@ constexpr std::size_t kShownNameLength = 60;
 // assignment table among them, by their names), SQLite's own table of the
 // AUTOINCREMENT counters, each index with its table, and the indexes SQLite
 // makes for the text key of project_meta and for the UNIQUE and composite
-// keys of the cast and assignment tables.
+// keys of the cast and assignment tables. The planner's statistics tables
+// that an ANALYZE in another tool leaves are SQLite's own and harmless.
 struct KnownObject {
   std::string_view type;
   std::string_view name;
@@ -35,6 +36,8 @@ constexpr KnownObject kKnownObjects[] = {
     {"table", "project_settings", "project_settings"},
     {"table", "scene_character_costume", "scene_character_costume"},
     {"table", "sqlite_sequence", "sqlite_sequence"},
+    {"table", "sqlite_stat1", "sqlite_stat1"},
+    {"table", "sqlite_stat4", "sqlite_stat4"},
     {"index", "idx_scene_position", "scene"},
     {"index", "idx_scene_story_day", "scene"},
     {"index", "idx_scene_char_scene", "scene_character"},

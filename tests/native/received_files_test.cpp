@@ -111,7 +111,6 @@ TEST_F(ReceivedFiles, ObjectsThisProgramNeverMakesAreRefusedAndTheFileLeftAsItWa
       {"CREATE VIEW busy AS " + std::string(kEndless), "the view \"busy\""},
       {"CREATE TABLE notes (x)", "the table \"notes\""},
       {"CREATE INDEX idx_title ON scene(title)", "the index \"idx_title\" on the table scene"},
-      {"ANALYZE", "the table \"sqlite_stat1\""},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -138,6 +137,11 @@ TEST_F(ReceivedFiles, FilesOfThisProgramStillOpen) {
   ok("close_project");
   EXPECT_EQ(ok("open_project", Json{{"path", file}}.dump()), R"({"title":"Season","schema_version":"1"})");
   EXPECT_EQ(Json::parse(ok("list_scenes")).size(), 500u);
+  ok("close_project");
+  // The planner's statistics that the sqlite3 shell's ANALYZE or PRAGMA optimize leave behind.
+  shell(file, "ANALYZE");
+  ASSERT_GT(shell_count(file, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"), 0);
+  EXPECT_EQ(ok("open_project", Json{{"path", file}}.dump()), R"({"title":"Season","schema_version":"1"})");
 }
 
 TEST_F(ReceivedFiles, ADamagedFileIsRefusedSayingSo) {
