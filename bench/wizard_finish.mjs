@@ -64,8 +64,9 @@ async function pressButton(win, text) {
     return 1;`);
 }
 
-// In the page: a save count shown by the frame (its button or its state line), "Saving 120 of 300…".
-const COUNT_JS = `[...document.querySelectorAll('${SETUP} button, ${SETUP} [role="status"]')].some((e) => /\\d[\\d,.]*\\s+(of|von)\\s+\\d/.test(e.textContent))`;
+// In the page: a save count shown by the frame (its button, its state line or a label of its own), "Saving 120
+// of 300…"; not the subtitle's "Step 3 of 3".
+const COUNT_JS = `[...document.querySelectorAll('${SETUP} :is(button, [role="status"], [aria-live], span)')].some((e) => /\\d[\\d,.]*\\s+(of|von)\\s+\\d/.test(e.textContent))`;
 
 /**
  * Presses Finish: until the last write is answered, and until a save count
