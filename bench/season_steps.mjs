@@ -2,10 +2,10 @@
 // user's action until its result is painted (and, for writes, until the
 // project file holds it), beside its goal: every view shown, the start-up
 // that reopens the project, sort, filter, a character's delete, a 500-row
-// paste and a 500-cell fill-down. A write's goal is set by the same calls run
-// back to back in the backend, without the page (bench/window_remote's
-// replay, on a copy of the file as it was before the write), measured in the
-// same run.
+// paste and a 500-cell fill-down (the setup wizard's Finish is in
+// wizard_finish.mjs). A write's goal is set by the same calls run back to
+// back in the backend, without the page (bench/window_remote's replay, on a
+// copy of the file as it was before the write), measured in the same run.
 import { execFile } from 'node:child_process';
 import { mkdtemp } from 'node:fs/promises';
 import path from 'node:path';
@@ -33,6 +33,9 @@ export const VIEW_GOAL_MS = 300;
 export const PAINT_GOAL_MS = 100;
 export const WRITE_GOAL_MS = 2000;
 export const WRITE_GOAL_RATIO = 1.25;
+// A write's count ("Saving 120 of 500…") is due once it has taken this long.
+export const COUNT_AFTER_MS = 1000;
+export const COUNT_SHOWN = 'first save count painted';
 
 // In the page: the first element of `selector` whose text begins with `text`.
 export const element = (selector, text = null) =>
@@ -186,9 +189,11 @@ export async function scrollToRow(win, row, col = 2) {
     return 1;`);
 }
 
-/** In the page: presses the field of a grid cell and says whether it has the focus. */
-export const pressCell = (row, col, { shift = false } = {}) => `
-  const cell = document.querySelector('[data-page="scenes"] [data-row="${row}"][data-col="${col}"]');
+const SCENES = '[data-page="scenes"]';
+
+/** In the page: presses the field of a grid cell (in the grid inside `scope`) and says whether it has the focus. */
+export const pressCell = (row, col, { shift = false, scope = SCENES } = {}) => `
+  const cell = document.querySelector('${scope} [data-row="${row}"][data-col="${col}"]');
   const field = cell.matches('input, textarea') ? cell : cell.querySelector('input, textarea') ?? cell;
   window.__bench.press(field, { shiftKey: ${shift} });
   await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
@@ -196,35 +201,27 @@ export const pressCell = (row, col, { shift = false } = {}) => `
 
 // In the page: the value of a grid cell's field, wherever the field sits.
 const cellValue = (row, col) =>
-  `(() => { const c = document.querySelector('[data-page="scenes"] [data-row="${row}"][data-col="${col}"]'); const f = c && (c.matches('input, textarea') ? c : c.querySelector('input, textarea')); return f ? f.value : c?.textContent; })()`;
+  `(() => { const c = document.querySelector('${SCENES} [data-row="${row}"][data-col="${col}"]'); const f = c && (c.matches('input, textarea') ? c : c.querySelector('input, textarea')); return f ? f.value : c?.textContent; })()`;
+
+// The calls that are a write's own: its commands and the reads of one record its steps need (a stored
+// row's scene before its update), not the lists and summaries read again once it is over.
+const REFETCH = /^(list_|get_(app|project)_)/;
 
 /**
- * A write started by a real key (`key`, with Ctrl): until `paintedJs` is
- * painted, and until its last call is answered (each call is committed
- * before its answer); then the same calls replayed in the backend on the
- * copy made before the key.
+ * A write's figures from the page's calls recorded since it began (`at`, the
+ * page's time of the user's action): until its last write was answered (each
+ * call is committed before its answer), and its own calls replayed back to
+ * back in the backend on `copy`, the file as it was before the action.
  */
-async function timedWrite(win, { name, key, paintedJs, file, work, figures }) {
-  const copy = path.join(await mkdtemp(path.join(work, 'before-')), 'project.db');
-  await backup(file, copy);
-  await win.tool('recordCalls');
-  await win.evaluate(`window.__bench.armKey(() => Boolean(${paintedJs})); return 1;`);
-  await win.request({ op: 'key', name: key, ctrl: true });
-  const painted = await win.evaluate('return await window.__benchArmed;', 300_000);
-  const settled = await win.evaluate(
-    'return await window.__bench.callsSettled({quietMs: 2000, timeoutMs: 300000});',
-    400_000,
-  );
-  const { at, calls } = await win.evaluate(
-    'return {at: window.__benchKeyAt, calls: window.__benchCalls.map(({cmd, args, sent, replied, bytes}) => ({cmd, args, sent, replied, bytes}))};',
-  );
-  const writes = calls.filter((c) => !/^(list_|get_)/.test(c.cmd));
+export async function callFigures(win, { name, at, calls, settled, copy, figures }) {
+  const own = calls.filter((c) => !REFETCH.test(c.cmd));
+  const writes = own.filter((c) => !c.cmd.startsWith('get_'));
   const stored = settled && writes.length ? Math.max(...writes.map((c) => c.replied)) - at : NaN;
   const replay = await win.request({
     op: 'replay',
     path: copy,
     data_dir: path.dirname(copy),
-    calls: writes.map(({ cmd, args }) => ({ cmd, args })),
+    calls: own.map(({ cmd, args }) => ({ cmd, args })),
   });
   if (replay.error || replay.failed)
     console.error(`  ${name}: the replay failed: ${replay.error ?? replay.first_error}`);
@@ -232,13 +229,42 @@ async function timedWrite(win, { name, key, paintedJs, file, work, figures }) {
     .map(([cmd, { calls: count, ms }]) => `${cmd} ${count} x ${(ms / count).toFixed(1)} ms`)
     .join(', ');
   console.error(`  ${name}: in the backend: ${costs}`);
-  figures[`${name}: painted`] = painted;
   figures[`${name}: stored`] = stored;
   figures[`${name}: its calls back to back in the backend`] = replay.error || replay.failed ? NaN : replay.ms;
   figures[`${name}: stored / back to back`] = stored / replay.ms;
   figures[`${name}: calls that write`] = writes.length;
   figures[`${name}: calls that read`] = calls.length - writes.length;
   figures[`${name}: KB of replies`] = calls.reduce((sum, c) => sum + c.bytes, 0) / 1024;
+}
+
+/** In the page: the calls recorded since `recordCalls`, without the answers' text. */
+export const RECORDED_CALLS =
+  'window.__benchCalls.map(({cmd, args, sent, replied, bytes}) => ({cmd, args, sent, replied, bytes}))';
+
+/** A copy of `file` in a folder of its own under `work`, made through SQLite's backup. */
+export async function copyBefore(file, work) {
+  const copy = path.join(await mkdtemp(path.join(work, 'before-')), 'project.db');
+  await backup(file, copy);
+  return copy;
+}
+
+/**
+ * A write started by a real key (`key`, with Ctrl): until `paintedJs` is
+ * painted, and until its last call is answered; then the same calls
+ * replayed in the backend on the copy made before the key.
+ */
+async function timedWrite(win, { name, key, paintedJs, file, work, figures }) {
+  const copy = await copyBefore(file, work);
+  await win.tool('recordCalls');
+  await win.evaluate(`window.__bench.armKey(() => Boolean(${paintedJs})); return 1;`);
+  await win.request({ op: 'key', name: key, ctrl: true });
+  figures[`${name}: painted`] = await win.evaluate('return await window.__benchArmed;', 300_000);
+  const settled = await win.evaluate(
+    'return await window.__bench.callsSettled({quietMs: 2000, timeoutMs: 300000});',
+    400_000,
+  );
+  const { at, calls } = await win.evaluate(`return {at: window.__benchKeyAt, calls: ${RECORDED_CALLS}};`);
+  await callFigures(win, { name, at, calls, settled, copy, figures });
 }
 
 /** Fills the descriptor of rows 0-499 down from row 0 with Ctrl+D, then pastes 500 rows below the last scene. */
@@ -337,14 +363,16 @@ export async function seasonLead(file) {
   };
 }
 
+/** The groups of steps a season run takes, in the order it takes them (`--steps`). */
+export const SEASON_STEPS = ['views', 'orders', 'writes', 'delete'];
+
 /**
  * One run of the steps on its own copy of the season (`file`): the start-up
  * on fresh settings (the dashboard), where the season is opened; then, in a
- * second start, the start-up that reopens it, the views, the orders, the
- * writes and the delete.
+ * second start, the start-up that reopens it and the groups of `steps` (all
+ * of SEASON_STEPS unless given) into `figures`.
  */
-export async function stepsRun({ work, modeSettings, windowOptions, file, label }) {
-  const figures = shownAsTaken(label);
+export async function stepsRun({ work, modeSettings, windowOptions, file, label, steps = SEASON_STEPS, figures }) {
   const { env } = await environment(work, modeSettings);
   let win = await openWindow(env, windowOptions);
   try {
@@ -359,17 +387,16 @@ export async function stepsRun({ work, modeSettings, windowOptions, file, label 
   try {
     figures['start-up that reopens the project: rows shown'] = await startUntil(win, SHOWN.scenes);
     await win.evaluate(settle(2000));
-    await viewFigures(win, figures, lead);
-    await orderFigures(win, figures);
-    await writeFigures(win, figures, { file, work, scenes });
-    await deleteFigure(win, figures, lead);
+    if (steps.includes('views')) await viewFigures(win, figures, lead);
+    if (steps.includes('orders')) await orderFigures(win, figures);
+    if (steps.includes('writes')) await writeFigures(win, figures, { file, work, scenes });
+    if (steps.includes('delete')) await deleteFigure(win, figures, lead);
   } catch (error) {
     // The figures taken so far still count; the table shows the rest as missing.
     console.error(`  ${label}: the run stopped: ${error.message}`);
   } finally {
     await win.close();
   }
-  return figures;
 }
 
 /** A run's figures, each also shown on standard error as it is taken: a run takes minutes. */
@@ -388,8 +415,17 @@ export function shownAsTaken(label) {
 
 /** Each step's goal, given the medians of the run's figures; null for counts and floors. */
 export function stepGoal(name, all) {
+  // A write that takes longer than a second shows a count by then.
+  if (name.endsWith(`: ${COUNT_SHOWN}`)) {
+    const stored = all[`${name.slice(0, -COUNT_SHOWN.length - 2)}: stored`];
+    return stored > COUNT_AFTER_MS
+      ? { text: `<= ${COUNT_AFTER_MS} ms (stored takes longer)`, max: COUNT_AFTER_MS }
+      : null;
+  }
   if (name === 'start-up that reopens the project: rows shown') {
     const max = all['start-up, fresh settings: dashboard shown'] + all['Scenes table shown'];
+    // Without the views (--steps) there is no Scenes table's time to add.
+    if (Number.isNaN(max)) return { text: 'dashboard + Scenes table (views not taken)', max: null };
     return { text: `<= ${max.toFixed(0)} ms (dashboard + Scenes table)`, max };
   }
   if (name.endsWith('stored / back to back')) return { text: `<= ${WRITE_GOAL_RATIO}`, max: WRITE_GOAL_RATIO };

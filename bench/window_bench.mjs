@@ -6,6 +6,7 @@
 // Usage: node bench/window_bench.mjs [--build=DIR] [--scenes=5000] [--modes=chosen,default,off]
 //                                    [--runs=3] [--starts=5] [--principals=4]
 //                                    [--only=startup|grid|paste|season|pdf|steps|session]
+//                                    [--steps=views,orders,writes,delete,wizard]
 //                                    [--remote=FILE] [--log=FILE] [--minutes=30] [--seed=1] [--export-every=5]
 // Needs DIR/bench/window_remote and DIR/bench/breakdown_bench (make build).
 // Each run starts the window afresh (its own settings folder, display and bus)
@@ -16,7 +17,9 @@
 // export's status and the web process's size are shown every 5 s while it runs.
 // --log appends the window's standard error (the engine's messages) to FILE;
 // without it they are dropped. --only=steps times a season's views, orders
-// and bulk writes beside their goals (season_steps.mjs); --only=session runs
+// and bulk writes beside their goals (season_steps.mjs), and the setup
+// wizard's Finish in a new project (wizard_finish.mjs), or the groups of them
+// that --steps names; --only=session runs
 // a long session of --minutes (long_session.mjs). Both run only when asked.
 import { copyFile, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -25,7 +28,8 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { longSession } from './long_session.mjs';
 import { plainTablePage, quantile, frameSummary, spreadsheetSceneLines, FRAME_MS, PLAIN_ROWS } from './page_tools.mjs';
-import { stepGoal, stepsRun } from './season_steps.mjs';
+import { SEASON_STEPS, shownAsTaken as stepFigures, stepGoal, stepsRun } from './season_steps.mjs';
+import { wizardRun } from './wizard_finish.mjs';
 import {
   click,
   environment,
@@ -50,6 +54,8 @@ const { values: flags } = parseArgs({
     starts: { type: 'string', default: '5' },
     principals: { type: 'string', default: '4' },
     only: { type: 'string' },
+    // The groups of --only=steps to take: views, orders, writes, delete (on the season) and wizard.
+    steps: { type: 'string', default: [...SEASON_STEPS, 'wizard'].join(',') },
     // Another build of the window (a copy of window_remote made before a change, say).
     remote: { type: 'string' },
     log: { type: 'string' },
@@ -386,15 +392,28 @@ try {
   }
   // The steps of a season's work and the long session run only when asked for: they write to the season.
   if (only === 'steps') {
+    const steps = flags.steps.split(',');
+    for (const step of steps)
+      if (![...SEASON_STEPS, 'wizard'].includes(step))
+        throw new Error(`unknown steps ${step}; known: ${SEASON_STEPS},wizard`);
+    const seasonSteps = SEASON_STEPS.filter((step) => steps.includes(step));
     for (const scenes of flags.scenes.split(',').map(Number)) {
-      const season = await makeSeason(path.resolve(root, flags.build), work, scenes);
+      const season = seasonSteps.length ? await makeSeason(path.resolve(root, flags.build), work, scenes) : null;
       const byMode = Object.fromEntries(modes.map((m) => [m, []]));
       for (let k = 0; k < runs; k++) {
         for (const mode of modes) {
-          const file = path.join(work, `steps-${scenes}-${mode}-${k}.db`);
-          await copyFile(season, file);
           const label = `${scenes} scenes, ${mode} #${k + 1}`;
-          byMode[mode].push(await stepsRun({ work, modeSettings: MODES[mode], windowOptions, file, label }));
+          const figures = stepFigures(label);
+          const run = { work, modeSettings: MODES[mode], windowOptions, figures };
+          if (season) {
+            const file = path.join(work, `steps-${scenes}-${mode}-${k}.db`);
+            await copyFile(season, file);
+            await stepsRun({ ...run, file, label, steps: seasonSteps });
+          }
+          // A new project of its own, whatever the season's size.
+          if (steps.includes('wizard'))
+            await wizardRun(run).catch((error) => console.error(`  ${label}: the wizard stopped: ${error.message}`));
+          byMode[mode].push({ ...figures });
         }
       }
       printTable(`season steps, ${scenes} scenes, ${runs} runs (load average ${load()})`, byMode, stepGoal);
