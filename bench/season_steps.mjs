@@ -172,8 +172,11 @@ export async function scrollToRow(win, row, col = 2) {
         // Towards the row by the places (data indices, in the table's own order) of the rows drawn: the
         // virtual list places rows not yet measured by an estimate, so the pixels per row are read off
         // where the view stands now.
-        const places = [...document.querySelectorAll('[data-page="scenes"] [data-index]')].map((e) => Number(e.getAttribute('data-index')));
-        const middle = places.length ? (Math.min(...places) + Math.max(...places)) / 2 : 0;
+        // The median, not the ends: the row holding the focus stays drawn wherever the view stands.
+        const places = [...document.querySelectorAll('[data-page="scenes"] [data-index]')]
+          .map((e) => Number(e.getAttribute('data-index')))
+          .sort((a, b) => a - b);
+        const middle = places.length ? places[Math.floor(places.length / 2)] : 0;
         const perRow = middle > 0 ? box.scrollTop / middle : 34;
         box.scrollTop += (${row} - middle) * perRow;
       }
