@@ -6,11 +6,11 @@
 // Usage: node bench/card_list_bench.mjs [--build=DIR] [--dist=DIR] [--scenes=5000] [--tries=3]
 // Needs DIR/bench/breakdown_bench, DIR/tests/test_server and web/dist (make build);
 // --dist serves another build of the page, to compare two.
-import { spawn } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
+import { generateSeason } from './season_file.mjs';
 
 const { values: flags } = parseArgs({
   options: {
@@ -26,21 +26,6 @@ const { openSession, repoRoot } = await import('../tests/browser/harness.mjs');
 const { quantile } = await import('./page_tools.mjs');
 
 const GOAL = '<= 300 ms';
-
-function run(command, args) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { stdio: ['ignore', 'ignore', 'inherit'] });
-    child.once('error', reject);
-    child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`${command} exited with ${code}`))));
-  });
-}
-
-async function generateSeason(dir, scenes) {
-  const file = path.join(dir, `season-${scenes}.db`);
-  const generator = path.resolve(repoRoot, flags.build, 'bench', 'breakdown_bench');
-  await run(generator, [`--scenes=${scenes}`, `--keep-season=${file}`, '--benchmark_list_tests=true']);
-  return file;
-}
 
 // Counts the page's backend calls with their reply sizes.
 function countCallsScript() {
@@ -176,7 +161,7 @@ const dir = await mkdtemp(path.join(tmpdir(), 'qm-card-bench-'));
 try {
   for (const scenes of flags.scenes.split(',').map(Number)) {
     console.error(`${scenes} scenes:`);
-    const file = await generateSeason(dir, scenes);
+    const file = await generateSeason(path.resolve(repoRoot, flags.build), dir, scenes);
     console.table(await measure(file, scenes, Number(flags.tries)));
   }
 } finally {

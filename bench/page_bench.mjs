@@ -11,13 +11,13 @@
 // --profile=DIR keeps the page's CPU profile of the click that opens the history
 // there and prints where its time went; --trace writes a Chromium trace and a CPU
 // profile of the grid's scroll to PREFIX-<scenes>.json and .cpuprofile.
-import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { createWriteStream } from 'node:fs';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
+import { generateSeason } from './season_file.mjs';
 
 const { values: flags } = parseArgs({
   options: {
@@ -41,24 +41,6 @@ if (flags.only && !['grid', 'history'].includes(flags.only)) {
 }
 const everything = !flags.only;
 const gridToo = flags.only !== 'history';
-
-function run(command, args) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, {
-      stdio: ['ignore', 'ignore', 'inherit'],
-    });
-    child.once('error', reject);
-    child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`${command} exited with ${code}`))));
-  });
-}
-
-/** The season file, made by the native benchmark's generator without timing anything. */
-async function generateSeason(dir, scenes) {
-  const file = path.join(dir, `season-${scenes}.db`);
-  const generator = path.resolve(repoRoot, flags.build, 'bench', 'breakdown_bench');
-  await run(generator, [`--scenes=${scenes}`, `--keep-season=${file}`, '--benchmark_list_tests=true']);
-  return file;
-}
 
 // Counts the page's backend calls, by command, with the reply sizes.
 function countCallsScript() {
@@ -325,7 +307,7 @@ function printTable(title, rows) {
 const dir = await mkdtemp(path.join(tmpdir(), 'qm-page-bench-'));
 try {
   for (const scenes of flags.scenes.split(',').map(Number)) {
-    const file = await generateSeason(dir, scenes);
+    const file = await generateSeason(path.resolve(repoRoot, flags.build), dir, scenes);
     printTable(`${scenes} scenes`, await measureSeason(file, scenes, Number(flags.step)));
   }
 } finally {

@@ -6,16 +6,7 @@ import { loadavg } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { pageTools } from './page_tools.mjs';
-
-export function run(command, args) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, {
-      stdio: ['ignore', 'ignore', 'inherit'],
-    });
-    child.once('error', reject);
-    child.once('exit', (code) => (code === 0 ? resolve() : reject(new Error(`${command} exited with ${code}`))));
-  });
-}
+import { run } from './season_file.mjs';
 
 /** The environment of one start: its own folders, the mode's engine settings and no other. */
 export async function environment(work, modeSettings) {
