@@ -233,15 +233,21 @@ export function pageTools() {
     window.__benchCalls = [];
   }
 
-  /** Resolves once no call has been open or sent for `quietMs`, or after `timeoutMs`. */
-  function callsSettled({ quietMs = 1500, timeoutMs = 120000 }) {
+  /**
+   * Resolves once no call has been open or sent for `quietMs`, or after
+   * `timeoutMs`. With `firstCall`, the quiet counts only once a call has been
+   * recorded: work that sends its calls a frame later (a paste's saves begin
+   * after its rows are painted) is not taken for settled before it starts.
+   */
+  function callsSettled({ quietMs = 1500, timeoutMs = 120000, firstCall = false }) {
     const end = performance.now() + timeoutMs;
     return new Promise((resolve) => {
       const look = () => {
         const calls = window.__benchCalls;
         const open = calls.some((c) => Number.isNaN(c.replied));
         const last = Math.max(0, ...calls.map((c) => (Number.isNaN(c.replied) ? c.sent : c.replied)));
-        if ((!open && performance.now() - last >= quietMs) || performance.now() > end) resolve(!open);
+        const begun = !firstCall || calls.length > 0;
+        if ((begun && !open && performance.now() - last >= quietMs) || performance.now() > end) resolve(begun && !open);
         else setTimeout(look, 50);
       };
       look();

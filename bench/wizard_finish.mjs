@@ -140,8 +140,16 @@ export async function wizardRun({ work, modeSettings, windowOptions, figures }) 
     await win.evaluate(settle(1000));
     await win.tool('recordCalls');
     await pasteRows(win, sceneLines());
-    // The paste stores its rows by itself: Finish is pressed once they are in the file, as a user waits.
-    await win.evaluate('return await window.__bench.callsSettled({quietMs: 2000, timeoutMs: 300000});', 400_000);
+    // The paste stores its rows by itself: Finish is pressed once they are in the file, as a user waits. Its
+    // saves begin only after its rows are painted, so the count above may show before the first one is sent.
+    const pasteStored = await win.evaluate(
+      'return await window.__bench.callsSettled({quietMs: 2000, timeoutMs: 300000, firstCall: true});',
+      400_000,
+    );
+    if (!pasteStored) {
+      console.error(`  ${WIZARD_NAME}: the scene paste's saves did not settle before Finish`);
+      figures[`${WIZARD_NAME}: stored`] = NaN;
+    }
     await timedFinish(win, { file, work, figures });
     await win.evaluate(waitFor('[data-screen="project"]'));
     const wrong = await checkStored(file);

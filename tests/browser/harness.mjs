@@ -191,6 +191,14 @@ export async function focusedSoon(locator) {
   return false;
 }
 
+/** Puts the text on the system clipboard, clicks `target` and pastes it there with Ctrl+V. */
+export async function pasteInto(page, target, text) {
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await target.click();
+  await page.keyboard.press('Control+v');
+}
+
 /** Reads until `ready` holds for what was read (saves run behind the page's back); gives the last reading. */
 export async function until(read, ready) {
   for (let i = 0; i < 600; i++) {

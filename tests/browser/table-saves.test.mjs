@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession, addScene, focusedSoon, until } from './harness.mjs';
+import { openSession, addScene, focusedSoon, pasteInto, until } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -63,12 +63,7 @@ async function deleteRow(row) {
   await buttons.nth(index).click();
 }
 
-async function pasteAt(row, col, text) {
-  await s.page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
-  await s.page.evaluate((t) => navigator.clipboard.writeText(t), text);
-  await cell(row, col).click();
-  await s.page.keyboard.press('Control+v');
-}
+const pasteAt = (row, col, text) => pasteInto(s.page, cell(row, col), text);
 
 describe('scene table saves', () => {
   test('a row keeps its new id when an unsaved row above it is deleted while its insert is held', async () => {

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, test } from 'node:test';
-import { openSession, until } from './harness.mjs';
+import { openSession, pasteInto, until } from './harness.mjs';
 
 let s;
 beforeEach(async () => {
@@ -22,6 +22,8 @@ async function typeInto(row, col, text) {
   await cell(row, col).click();
   await s.page.keyboard.type(text);
 }
+
+const pasteAt = (row, col, text) => pasteInto(s.page, cell(row, col), text);
 
 /** A new project through the dashboard's New Project, answered by the save dialog. */
 async function newProject(fileName, labels = { newProject: 'New Project', setUp: 'Set up your project' }) {
@@ -161,6 +163,69 @@ describe('setup wizard', () => {
     // The wizard does not come back on the next start.
     await page.reload();
     await expectShellOnScenes('Harbour');
+    assert.deepEqual(s.pageErrors, []);
+  });
+
+  test('a pasted breakdown is stored by the paste itself, casts and story days too; Finish then inserts nothing again', async () => {
+    const { page } = s;
+    await newProject('Paste.db');
+    await page.getByRole('button', { name: /Quick Import/ }).click();
+    await heading('Principal Cast').waitFor();
+    const principals = Array.from({ length: 10 }, (_, i) => [String(i + 1), `Principal ${i + 1}`, `Actor ${i + 1}`]);
+    await pasteAt(0, 0, principals.map((cells) => cells.join('\t')).join('\r\n'));
+    await page.getByText('10 entered').waitFor();
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await heading('Background & Stunts').waitFor();
+    const extras = Array.from({ length: 10 }, (_, i) => [`E${i + 1}`, `Extra ${i + 1}`, '2', '']);
+    await pasteAt(0, 0, extras.map((cells) => cells.join('\t')).join('\r\n'));
+    await page.getByText('10 entered').waitFor();
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await heading('Scene Breakdown').waitFor();
+
+    const count = 40;
+    const lines = Array.from({ length: count }, (_, i) =>
+      [
+        '1',
+        String(i + 1),
+        `Wizard scene ${i + 1}`,
+        'I/T',
+        `Place ${i % 20}`,
+        'Door',
+        `Principal ${(i % 10) + 1}, Principal ${((i + 3) % 10) + 1}`,
+        `Extra ${(i % 10) + 1}`,
+        'Synopsis',
+        String((i % 30) + 1),
+      ].join('\t'),
+    );
+    await pasteAt(0, 0, lines.join('\r\n'));
+    await page.getByText(`${count} entered`).waitFor();
+    const whole = (list) =>
+      list.length === count && list.every((scene) => scene.synopsis !== null && scene.story_day_id !== null);
+    const stored = await until(() => s.command('list_scenes'), whole);
+    assert.equal(stored.length, count);
+    assert.ok(whole(stored), 'every pasted scene is stored with its fields before Finish');
+    const casts = await until(
+      () => s.command('list_scene_characters', { sceneId: stored[count - 1].id }),
+      (cast) => cast.length === 3,
+    );
+    assert.equal(casts.length, 3);
+    await until(
+      () => page.locator('[data-save-state]').first().getAttribute('data-save-state'),
+      (state) => state === 'saved',
+    );
+
+    const sent = [];
+    await page.route('**/ipc', async (route) => {
+      sent.push(route.request().postDataJSON().cmd);
+      await route.continue();
+    });
+    await page.getByRole('button', { name: 'Finish' }).click();
+    await expectShellOnScenes('Paste');
+    assert.deepEqual(
+      sent.filter((cmd) => cmd === 'insert_scene_after' || cmd === 'assign_character_to_scene'),
+      [],
+    );
+    assert.equal((await s.command('list_scenes')).length, count);
     assert.deepEqual(s.pageErrors, []);
   });
 
