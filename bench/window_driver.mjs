@@ -1,7 +1,7 @@
 // The program's window (bench/window_remote) under a headless X server with
 // a session bus, driven from node: shared by the window benchmarks.
 import { spawn } from 'node:child_process';
-import { mkdir, mkdtemp, open, readFile, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, open, readFile, rm, writeFile } from 'node:fs/promises';
 import { loadavg } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
@@ -152,6 +152,8 @@ export async function exportPdf(win, home, principals) {
   await win.evaluate(click('[role="dialog"] button', 'Save as PDF'));
   await win.evaluate(settle(300));
   const before = (await win.request({ op: 'memory_reset' })).now;
+  // An earlier export's file would make the dialog ask whether to replace it, which nothing answers.
+  await rm(file, { force: true });
   await win.request({ op: 'next_save', path: file });
   const started = performance.now();
   await win.evaluate(`
